@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace karvista::base {
+
+// The data directory ("ProgramDirectory"): settings file, engine configuration,
+// ablink.dat, template table set, branch directories and temp/. Always ends in '/'.
+QString ProgramDirectory();
+void SetProgramDirectory(const QString& dir);
+
+// Picks the data directory: the command-line value, else $KARVISTA_HOME, else
+// $XDG_DATA_HOME/karvista/ (~/.local/share/karvista/). Does not create it.
+QString ResolveDataDirectory(const QString& command_line_value);
+
+// The folder the site is generated into; site/ of the data directory unless a run
+// chose another one. Always ends in '/'.
+QString SiteDirectory();
+void SetSiteDirectory(const QString& dir);  // empty: back to site/ of the data directory
+
+// ProgramDirectory + customer number + '/'.
+QString BranchDirectory(const QString& customer_number);
+
+// Files delivered with the program (share/karvista of the install, share/ of a build tree).
+QString ShareDirectory();
+
+// Ensures a trailing '/' on a non-empty directory path.
+QString WithTrailingSeparator(const QString& dir);
+
+}  // namespace karvista::base
