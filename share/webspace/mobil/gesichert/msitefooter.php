@@ -1,0 +1,3 @@
+<?php
+// The protected mobile page includes its hooks from its own folder.
+include __DIR__ . '/../../msitefooter.php';
