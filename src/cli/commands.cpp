@@ -3,9 +3,10 @@
 namespace karvista::cli {
 
 // Each subsystem that offers commands declares its Register function here.
+void RegisterStoreCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
-  (void)registry;
+  RegisterStoreCommands(registry);
 }
 
 }  // namespace karvista::cli
