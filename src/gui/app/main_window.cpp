@@ -1,10 +1,401 @@
 #include "gui/app/main_window.h"
 
-namespace karvista::gui {
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("Karvista"));
-  resize(1200, 800);
+#include "base/error.h"
+#include "base/paths.h"
+#include "gui/app/command_icons.h"
+#include "gui/app/editor_pages.h"
+#include "gui/app/options_dialog.h"
+#include "gui/app/tips_window.h"
+#include "platform/shell_open.h"
+
+namespace karvista::gui {
+namespace {
+
+const char kPageNumberProperty[] = "pageNumber";
+
+bool IsRecordCommand(Command id) {
+  return id >= Command::kFirst && id <= Command::kDown && id != Command::kSave;
+}
+
+bool IsSiteCommand(Command id) { return id >= Command::kPreview && id <= Command::kQr; }
+
+bool IsFormattingCommand(Command id) { return id >= Command::kCut; }
+
+}  // namespace
+
+MainWindow::MainWindow(platform::ShellLifecycle& lifecycle, QWidget* parent)
+    : QMainWindow(parent), lifecycle_(lifecycle) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowIcon(MakeApplicationIcon());
+  lifecycle_.Create();
+
+  BuildCommands();
+  BuildMenus();
+  BuildTabs();
+  BuildStatusBar();
+  SetBranchCaption(QString(), QString());
+
+  const platform::BranchMenu& branches = lifecycle_.branch_menu();
+  RebuildBranchMenu(branches.captions);
+  SetBranchMenuVisible(branches.visible);
+
+  // The window takes most of the screen but never more than it.
+  QSize size(1280, 860);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableSize() * 0.94);
+  }
+  resize(size);
+  setMinimumSize(900, 600);
+
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { HandleSystemShutdown(); });
+  }
+  UpdateDataState();
+}
+
+MainWindow::~MainWindow() { lifecycle_.OnMainWindowDestroyed(); }
+
+QAction* MainWindow::AddCommand(Command id, const QString& text, const QString& hint, int icon) {
+  auto* action = new QAction(MakeCommandIcon(static_cast<CommandIcon>(icon)), text, this);
+  action->setToolTip(hint.isEmpty() ? text : hint);
+  action->setStatusTip(hint.isEmpty() ? text : hint);
+  commands_.insert(id, action);
+  return action;
+}
+
+void MainWindow::BuildCommands() {
+  using CI = CommandIcon;
+  auto add = [this](Command id, const char* text, const char* hint, CI icon) {
+    return AddCommand(id, QString::fromUtf8(text), QString::fromUtf8(hint), static_cast<int>(icon));
+  };
+  add(Command::kFirst, "Erster Datensatz", "", CI::kFirst);
+  add(Command::kPrior, "Vorheriger Datensatz", "", CI::kPrior);
+  add(Command::kNext, "Nächster Datensatz", "", CI::kNext);
+  add(Command::kLast, "Letzer Datensatz", "", CI::kLast);
+  add(Command::kInsert, "Einfügen", "Fügt einen neuen Datensatz ein", CI::kInsert);
+  add(Command::kDelete, "Datensatz löschen", "", CI::kDelete);
+  add(Command::kPost, "Änderungen Übernehmen", "", CI::kPost);
+  add(Command::kCancel, "Abbrechen", "", CI::kCancel);
+  add(Command::kSave, "&Speichern", "Speichern", CI::kSave)->setShortcut(QKeySequence::Save);
+  add(Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben", CI::kUp);
+  add(Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben",
+      CI::kDown);
+  add(Command::kPreview, "Vorschau", "Vorschau der Seite im Browser", CI::kPreview);
+  add(Command::kMobilePreview, "Mobil", "Vorschau der Seite für Mobilgeräte", CI::kMobile);
+  add(Command::kSend, "Senden", "Internetauftritt erzeugen und veröffentlichen", CI::kSend);
+  add(Command::kQr, "QR", "Erzeugt einen QR-Code zum Scannen für Mobilgeräte", CI::kQr);
+  add(Command::kCut, "Ausschneiden", "", CI::kCut);
+  add(Command::kCopy, "Kopieren", "", CI::kCopy);
+  add(Command::kPaste, "Einfügen", "Text aus der Zwischenablage einfügen", CI::kPaste);
+  add(Command::kBold, "Fett", "", CI::kBold)->setCheckable(true);
+  add(Command::kItalic, "Kursiv", "", CI::kItalic)->setCheckable(true);
+  add(Command::kUnderline, "Unterstrichen", "", CI::kUnderline)->setCheckable(true);
+  add(Command::kStrikeOut, "Durchgestrichen", "", CI::kStrikeOut)->setCheckable(true);
+  add(Command::kSmaller, "Schrift verkleinern", "", CI::kSmaller);
+  add(Command::kLarger, "Schrift vergrößern", "", CI::kLarger);
+  add(Command::kSuperscript, "Hochgestellt", "", CI::kSuperscript)->setCheckable(true);
+  add(Command::kSubscript, "Tiefgestellt", "", CI::kSubscript)->setCheckable(true);
+  add(Command::kTextColour, "Textfarbe", "", CI::kTextColour);
+  add(Command::kHighlight, "BLAU", "Text blau hervorheben", CI::kHighlight);
+  add(Command::kTable, "Tabelle", "Tabelle einfügen", CI::kTable);
+
+  auto* records = addToolBar(QStringLiteral("Datensätze"));
+  records->setObjectName(QStringLiteral("CommandBar"));
+  records->setMovable(false);
+  records->setIconSize(QSize(22, 22));
+  for (Command id : {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast}) {
+    records->addAction(command(id));
+  }
+  records->addSeparator();
+  for (Command id :
+       {Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel, Command::kSave}) {
+    records->addAction(command(id));
+  }
+  records->addSeparator();
+  records->addAction(command(Command::kUp));
+  records->addAction(command(Command::kDown));
+  records->addSeparator();
+  // The site commands are the ones a dealer looks for: they carry their names.
+  for (Command id : {Command::kPreview, Command::kMobilePreview, Command::kSend, Command::kQr}) {
+    records->addAction(command(id));
+    if (auto* button = qobject_cast<QToolButton*>(records->widgetForAction(command(id)))) {
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+  }
+
+  auto* text = addToolBar(QStringLiteral("Text"));
+  text->setObjectName(QStringLiteral("FormatBar"));
+  text->setMovable(false);
+  text->setIconSize(QSize(20, 20));
+  for (Command id : {Command::kCut, Command::kCopy, Command::kPaste}) text->addAction(command(id));
+  text->addSeparator();
+  for (Command id : {Command::kBold, Command::kItalic, Command::kUnderline, Command::kStrikeOut}) {
+    text->addAction(command(id));
+  }
+  text->addSeparator();
+  for (Command id :
+       {Command::kSmaller, Command::kLarger, Command::kSuperscript, Command::kSubscript,
+        Command::kTextColour, Command::kHighlight, Command::kTable}) {
+    text->addAction(command(id));
+  }
+
+  connect(command(Command::kSave), &QAction::triggered, this, &MainWindow::Save);
+  for (auto it = commands_.cbegin(); it != commands_.cend(); ++it) {
+    if (IsFormattingCommand(it.key()) || IsSiteCommand(it.key())) it.value()->setEnabled(false);
+  }
+}
+
+void MainWindow::BuildMenus() {
+  file_menu_ = menuBar()->addMenu(QStringLiteral("&Datei"));
+  file_menu_->addAction(command(Command::kSave));
+  file_menu_->addSeparator();
+  file_menu_->addAction(command(Command::kPreview));
+  file_menu_->addAction(command(Command::kMobilePreview));
+  file_menu_->addAction(command(Command::kSend));
+  file_menu_->addSeparator();
+  QAction* quit =
+      file_menu_->addAction(MakeCommandIcon(CommandIcon::kExit), QStringLiteral("&Beenden"));
+  quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  quit->setObjectName(QStringLiteral("actionBeenden"));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+
+  branch_menu_ = menuBar()->addMenu(QStringLiteral("&Filialen"));
+  branch_menu_->setObjectName(QStringLiteral("menuFilialen"));
+  branch_group_ = new QActionGroup(this);
+  branch_group_->setExclusive(true);
+  connect(branch_group_, &QActionGroup::triggered, this, &MainWindow::OnBranchAction);
+
+  extras_menu_ = menuBar()->addMenu(QStringLiteral("&Extras"));
+  QAction* options = extras_menu_->addAction(MakeCommandIcon(CommandIcon::kOptions),
+                                             QStringLiteral("&Optionen..."));
+  options->setObjectName(QStringLiteral("actionOptionen"));
+  connect(options, &QAction::triggered, this, &MainWindow::ShowOptions);
+
+  help_menu_ = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+  QAction* help =
+      help_menu_->addAction(MakeCommandIcon(CommandIcon::kHelp), QStringLiteral("&Hilfe"));
+  help->setShortcut(QKeySequence::HelpContents);
+  connect(help, &QAction::triggered, this, &MainWindow::OpenHelp);
+  QAction* news = help_menu_->addAction(MakeCommandIcon(CommandIcon::kNews),
+                                        QStringLiteral("&Neuerungen dieser Version..."));
+  connect(news, &QAction::triggered, this, &MainWindow::ShowReleaseNews);
+  help_menu_->addSeparator();
+  QAction* about =
+      help_menu_->addAction(MakeCommandIcon(CommandIcon::kInfo), QStringLiteral("In&fo ..."));
+  connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::BuildTabs() {
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("PageControl"));
+  tabs_->setDocumentMode(false);
+  tabs_->setUsesScrollButtons(true);
+  tabs_->tabBar()->setExpanding(false);
+  tabs_->tabBar()->setElideMode(Qt::ElideNone);
+  for (const gui::EditorPage& page : EditorPages()) {
+    auto* widget = new QWidget(tabs_);
+    widget->setObjectName(page.object_name);
+    widget->setProperty(kPageNumberProperty, page.page_number);
+    tabs_->addTab(widget, page.caption);
+  }
+
+  // With this many pages most tabs sit outside the bar; the list reaches every one of them.
+  auto* pages = new QToolButton(tabs_);
+  pages->setText(QStringLiteral("Alle Seiten \u25BE"));
+  pages->setStyleSheet(
+      QStringLiteral("QToolButton { padding: 2px 8px; }"
+                     "QToolButton::menu-indicator { image: none; width: 0; }"));
+  pages->setToolTip(QStringLiteral("Alle Seiten des Editors"));
+  pages->setPopupMode(QToolButton::InstantPopup);
+  pages->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  pages->setAutoRaise(true);
+  auto* list = new QMenu(pages);
+  connect(list, &QMenu::aboutToShow, this, [this, list] {
+    list->clear();
+    for (int i = 0; i < tabs_->count(); ++i) {
+      if (!tabs_->isTabVisible(i)) continue;
+      QAction* a = list->addAction(tabs_->tabText(i));
+      a->setCheckable(true);
+      a->setChecked(i == tabs_->currentIndex());
+      connect(a, &QAction::triggered, tabs_, [this, i] { tabs_->setCurrentIndex(i); });
+    }
+  });
+  pages->setMenu(list);
+  tabs_->setCornerWidget(pages, Qt::TopRightCorner);
+
+  setCentralWidget(tabs_);
+}
+
+void MainWindow::BuildStatusBar() {
+  branch_label_ = new QLabel(this);
+  data_label_ = new QLabel(this);
+  for (QLabel* label : {branch_label_, data_label_}) label->setContentsMargins(10, 0, 10, 0);
+  data_label_->setText(QStringLiteral("Datenverzeichnis: %1")
+                           .arg(QDir::toNativeSeparators(base::ProgramDirectory())));
+  statusBar()->addPermanentWidget(branch_label_);
+  statusBar()->addPermanentWidget(data_label_);
+}
+
+QWidget* MainWindow::EditorPage(int page_number) const {
+  for (int i = 0; i < tabs_->count(); ++i) {
+    QWidget* page = tabs_->widget(i);
+    if (page->property(kPageNumberProperty).toInt() == page_number) return page;
+  }
+  return nullptr;
+}
+
+void MainWindow::SetDataModule(platform::DataModuleHooks* data_module) {
+  lifecycle_.SetDataModule(data_module);
+  UpdateDataState();
+}
+
+void MainWindow::UpdateDataState() {
+  const bool connected =
+      lifecycle_.data_module() != nullptr && lifecycle_.data_module()->IsConnected();
+  for (auto it = commands_.cbegin(); it != commands_.cend(); ++it) {
+    if (IsRecordCommand(it.key())) it.value()->setEnabled(connected);
+  }
+  if (!connected) {
+    branch_label_->setText(QStringLiteral("Keine Filiale geöffnet"));
+    statusBar()->showMessage(QStringLiteral("Bereit"));
+  }
+}
+
+void MainWindow::AddBranchMenuItem(const QString& name) {
+  QAction* action = branch_menu_->addAction(MakeCommandIcon(CommandIcon::kBranch), name);
+  action->setCheckable(true);
+  action->setIconVisibleInMenu(false);
+  branch_group_->addAction(action);
+}
+
+void MainWindow::RebuildBranchMenu(const QStringList& names) {
+  QString checked;
+  if (QAction* current = branch_group_->checkedAction()) checked = current->text();
+  for (QAction* action : branch_group_->actions()) {
+    branch_group_->removeAction(action);
+    branch_menu_->removeAction(action);
+    action->deleteLater();
+  }
+  for (const QString& name : names) AddBranchMenuItem(name);
+  if (!checked.isEmpty()) CheckBranchMenuItem(checked);
+}
+
+void MainWindow::SetBranchMenuVisible(bool visible) {
+  branch_menu_->menuAction()->setVisible(visible);
+}
+
+bool MainWindow::branch_menu_visible() const { return branch_menu_->menuAction()->isVisible(); }
+
+QStringList MainWindow::branch_menu_captions() const {
+  QStringList captions;
+  for (QAction* action : branch_group_->actions()) captions << action->text();
+  return captions;
+}
+
+void MainWindow::CheckBranchMenuItem(const QString& name) {
+  for (QAction* action : branch_group_->actions()) action->setChecked(action->text() == name);
+}
+
+void MainWindow::SetBranchCaption(const QString& identifier, const QString& name) {
+  setWindowTitle(platform::MainWindowCaption(identifier, name));
+  if (!identifier.isEmpty() || !name.isEmpty()) {
+    branch_label_->setText(QStringLiteral("Filiale: %1").arg(name.isEmpty() ? identifier : name));
+  }
+}
+
+void MainWindow::OnBranchAction(QAction* action) {
+  const QString caption = action->text();
+  Q_EMIT BranchMenuItemTriggered(caption);
+  if (platform::DataModuleHooks* data = lifecycle_.data_module()) {
+    try {
+      data->SwitchBranch(caption);
+    } catch (const Error& error) {
+      lifecycle_.interaction().ShowError(QStringLiteral("Filialen"), error.message());
+    }
+  }
+}
+
+void MainWindow::Save() {
+  lifecycle_.Save();
+  statusBar()->showMessage(QStringLiteral("Gespeichert"), 3000);
+}
+
+void MainWindow::ShowOptions() {
+  OptionsDialog dialog(lifecycle_.settings(), lifecycle_.interaction(), this);
+  dialog.exec();
+}
+
+void MainWindow::ShowReleaseNews() {
+  if (tips_) {
+    tips_->raise();
+    tips_->activateWindow();
+    return;
+  }
+  tips_ = new TipsWindow(platform::ReleaseNews(), this);
+  tips_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(tips_, &TipsWindow::Finished, this,
+          [this](bool show_again) { lifecycle_.FinishReleaseNews(show_again); });
+  tips_->open();
+}
+
+void MainWindow::ShowAbout() {
+  QMessageBox box(this);
+  box.setWindowTitle(QStringLiteral("Info über Karvista"));
+  box.setIconPixmap(MakeApplicationIcon().pixmap(64, 64));
+  box.setText(QStringLiteral("<b>Karvista %1</b>").arg(platform::ReleaseText()));
+  box.setInformativeText(
+      QStringLiteral("Ihr Internetauftritt für das Autohaus: Seiten bearbeiten, Vorschau "
+                     "ansehen und veröffentlichen.\n\nDatenverzeichnis: %1")
+          .arg(QDir::toNativeSeparators(base::ProgramDirectory())));
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
+void MainWindow::OpenHelp() {
+  const QString help = base::ShareDirectory() + QStringLiteral("help/karvista.html");
+  if (!QFileInfo::exists(help) || !platform::OpenWithDefaultApplication(help)) {
+    lifecycle_.interaction().Warning(
+        QStringLiteral("Hilfe"),
+        QStringLiteral("Die Hilfe konnte nicht geöffnet werden. Bitte prüfen Sie, ob ein "
+                       "Browser eingerichtet ist."));
+  }
+}
+
+void MainWindow::HandleSystemShutdown() {
+  lifecycle_.OnSystemShutdown([] { QCoreApplication::processEvents(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_once_) return;
+  shown_once_ = true;
+  Q_EMIT FirstShown();
+  if (lifecycle_.show_release_news()) ShowReleaseNews();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  lifecycle_.OnWindowClosing();
+  event->accept();
 }
 
 }  // namespace karvista::gui

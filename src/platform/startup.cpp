@@ -1,0 +1,153 @@
+#include "platform/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "base/error.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
+
+namespace karvista::platform {
+namespace {
+
+const QString kDataDirOption = QStringLiteral("--data-dir");
+const QString kExitWhenShownOption = QStringLiteral("--exit-when-shown");
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+StartupArguments ParseStartupArguments(const QStringList& arguments) {
+  StartupArguments result;
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments.at(i);
+    if (arg == kDataDirOption) {
+      if (i + 1 >= arguments.size()) {
+        throw Error(QStringLiteral("Zu --data-dir fehlt das Verzeichnis."));
+      }
+      result.data_dir = arguments.at(++i);
+    } else if (arg.startsWith(kDataDirOption + QLatin1Char('='))) {
+      result.data_dir = arg.mid(kDataDirOption.size() + 1);
+    } else if (arg == kExitWhenShownOption) {
+      result.exit_when_shown = true;
+    } else {
+      result.rest << arg;
+    }
+  }
+  const QString first = result.first();
+  result.debug_noadmin = SameText(first, QStringLiteral("/debug:noadmin"));
+  result.repdoc = SameText(first, QStringLiteral("repdoc")) ||
+                  SameText(first, QStringLiteral("-repdoc")) ||
+                  SameText(first, QStringLiteral("/repdoc"));
+  return result;
+}
+
+void PrepareDataDirectory(const QString& command_line_value) {
+  const QString dir = base::ResolveDataDirectory(command_line_value);
+  if (!QDir().mkpath(dir)) {
+    throw Error(QStringLiteral("Das Datenverzeichnis %1 kann nicht angelegt werden. Bitte prüfen "
+                               "Sie den Pfad und Ihre Schreibrechte.")
+                    .arg(QDir::toNativeSeparators(dir)));
+  }
+  base::SetProgramDirectory(dir);
+}
+
+bool CheckRightsAtStart(const StartupArguments& arguments, const SystemRights& system,
+                        base::Interaction& interaction, const std::function<void()>& show_guide) {
+  if (!RightsMissing(system, arguments.debug_noadmin)) return true;
+  const base::Button answer =
+      interaction.Ask(kRightsCaption, kRightsText, {base::Button::kOk, base::Button::kCancel},
+                      base::Icon::kError, base::Button::kOk);
+  if (answer == base::Button::kOk && show_guide) show_guide();
+  return false;
+}
+
+bool EnsureEngineConfiguration(const QString& program_directory) {
+  base::IniFile config(program_directory + QStringLiteral("adslocal.cfg"));
+  const QString section = QStringLiteral("SETTINGS");
+  bool wrote = false;
+  if (config.ReadString(section, QStringLiteral("ERROR_ASSERT_LOGS"), QStringLiteral("ERROR")) !=
+      program_directory) {
+    config.WriteString(section, QStringLiteral("ERROR_ASSERT_LOGS"), program_directory);
+    wrote = true;
+  }
+  if (config.ReadString(section, QStringLiteral("ANSI_CHAR_SET"), QStringLiteral("ERROR")) !=
+      QStringLiteral("German")) {
+    config.WriteString(section, QStringLiteral("ANSI_CHAR_SET"), QStringLiteral("German"));
+    wrote = true;
+  }
+  return wrote;
+}
+
+BranchMenu ReadBranchMenu(const base::IniFile& settings) {
+  const QString section = QStringLiteral("Allgemein");
+  const int count = settings.ReadInteger(section, QStringLiteral("Anzahl"), 1);
+  BranchMenu menu;
+  for (int i = 1; i <= count; ++i) {
+    menu.captions << settings.ReadString(section, QStringLiteral("Name%1").arg(i), QString());
+  }
+  menu.visible = count != 1;
+  return menu;
+}
+
+QList<NewsItem> ReleaseNews() {
+  return {
+      {QStringLiteral("Willkommen bei Karvista %1").arg(ReleaseText()),
+       QStringLiteral("Auf den folgenden Seiten stellen wir Ihnen die wichtigsten Neuerungen "
+                      "dieser Version vor. Mit „Nächste“ blättern Sie weiter, mit „Fertig“ "
+                      "schließen Sie die Übersicht.")},
+      {QStringLiteral("Ihre Seiten auf Smartphone und Tablet"),
+       QStringLiteral("Zu jeder Seite Ihres Internetauftritts erzeugt Karvista zusätzlich eine "
+                      "Fassung für mobile Geräte. Über den Knopf „Mobil“ sehen Sie in der "
+                      "Vorschau, wie die Seite auf einem Telefon oder Tablet aussieht, hochkant "
+                      "oder quer.")},
+      {QStringLiteral("Datenschutzerklärung und Impressum"),
+       QStringLiteral("Die Seite „Datenschutzerklärung“ gehört jetzt fest zu Ihrem Auftritt. "
+                      "Vor dem Senden prüft Karvista, ob eine Kontaktadresse und ein Text zum "
+                      "Datenschutz eingetragen sind. Für das Impressum wählen Sie die Rechtsform "
+                      "Ihres Betriebs; Karvista zeigt genau die Angaben, die sie verlangt.")},
+      {QStringLiteral("Mehr Platz für Ihre Angebote"),
+       QStringLiteral("Es stehen vierzehn freie Angebotsseiten und vier weitere Link-Seiten zur "
+                      "Verfügung. Im Reiter „Seiten“ schalten Sie sie ein, geben ihnen einen "
+                      "Namen und bestimmen ihre Reihenfolge im Menü.")},
+      {QStringLiteral("QR-Codes für Ihre Seiten"),
+       QStringLiteral("Der Knopf „QR“ erzeugt einen QR-Code zur aktuellen Seite. Drucken Sie "
+                      "ihn auf Preisschilder oder Prospekte, damit Ihre Kunden das Angebot mit "
+                      "dem Telefon sofort aufrufen können.")},
+      {QStringLiteral("Sicherung bei jeder Veröffentlichung"),
+       QStringLiteral("Bei jedem Senden legt Karvista eine Sicherung Ihrer Daten auf dem "
+                      "Webserver ab. Geht auf Ihrem Rechner etwas verloren, holen Sie Ihre Seiten "
+                      "damit vollständig zurück.")},
+  };
+}
+
+bool ShouldShowReleaseNews(const base::IniFile& settings, const StartupArguments& arguments) {
+  if (arguments.repdoc) return false;
+  return settings.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), 0) <
+         kReleaseNumber;
+}
+
+void FinishReleaseNews(base::IniFile& settings, bool show_again_next_start) {
+  if (show_again_next_start) return;
+  settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), kReleaseNumber);
+}
+
+QString ReleaseText(int release) {
+  const QString digits = QString::number(release);
+  if (digits.size() != 4) return digits;
+  return digits.left(1) + QLatin1Char('.') + digits.mid(1, 2) + QLatin1Char('.') + digits.mid(3);
+}
+
+QString MainWindowCaption(const QString& branch_identifier, const QString& branch_name) {
+  QString caption = QStringLiteral("Karvista ") + ReleaseText();
+  if (branch_identifier.isEmpty() && branch_name.isEmpty()) return caption;
+  return caption + QStringLiteral(" : ") + branch_identifier + QLatin1Char(' ') + branch_name;
+}
+
+QString ArchiveTemporaryDirectory() {
+  const QString system = QDir::tempPath();
+  if (!system.isEmpty() && QFileInfo(system).isDir()) return system;
+  return base::ProgramDirectory() + QStringLiteral("temp");
+}
+
+}  // namespace karvista::platform
