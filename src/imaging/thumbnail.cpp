@@ -1,0 +1,56 @@
+#include "imaging/thumbnail.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "imaging/image.h"
+#include "imaging/image_impl.h"
+#include "imaging/picture_info.h"
+#include "imaging/scaled_size.h"
+
+namespace karvista::imaging {
+namespace {
+
+// The JPEG decoder can scale by 1/2, 1/4 and 1/8 while it decodes. At least a factor of
+// two is left for the Lanczos-3 pass, as vipsthumbnail does, so the quality stays that
+// of a proper resample.
+int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
+  const double shrink = std::min(static_cast<double>(info.width) / size.width(),
+                                 static_cast<double>(info.height) / size.height());
+  if (shrink >= 16) return 8;
+  if (shrink >= 8) return 4;
+  if (shrink >= 4) return 2;
+  return 1;
+}
+
+}  // namespace
+
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
+  const PictureInfo info = ReadPictureInfo(data);  // refuses oversized pictures first
+  const QSize size = ScaledSize(info.width, info.height, width, height);
+  if (static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
+    throw Error(internal::TooLargeMessage(size.width(), size.height()));
+  }
+  if (info.format == QLatin1String("bmp")) {
+    // Qt reads the bitmap; the rest is the editor's Lanczos-3 path.
+    return Image::Decode(data).Resample(size.width(), size.height()).Encode(out);
+  }
+  try {
+    // One sequential pass: decode (shrunk where the format allows), resample, encode,
+    // all in small strips while `data` is alive. The orientation tag of a camera
+    // picture is ignored here as everywhere else, since the stored sizes are those of
+    // the unrotated file.
+    vips::VImage image =
+        internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL, JpegShrinkFor(info, size));
+    image = internal::Normalise(image);
+    return internal::EncodeVips(
+        internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3), out);
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    throw Error(internal::UnreadableMessage());
+  } catch (const Error&) {
+    throw Error(internal::UnreadableMessage());
+  }
+}
+
+}  // namespace karvista::imaging

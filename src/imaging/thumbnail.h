@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "imaging/image_format.h"
+
+namespace karvista::imaging {
+
+// Scales an encoded picture to width x height with Lanczos-3 and encodes it in `out`
+// (JPEG with quality 75). A width or height of 0 keeps the aspect ratio with the
+// rounding of ScaledSize. JPEG pictures are shrunk while they are decoded, so a camera
+// picture never lands in memory at full size. GIF animations give their first frame.
+// The result has exactly the asked size (also when that is larger than the picture).
+// Throws karvista::Error (German) on unreadable or oversized pictures.
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out);
+
+// A cache of thumbnails on disk, keyed by the picture's content, the asked size and the
+// output format, so that a second preview of an unchanged site scales nothing. It
+// keeps at most max_bytes on disk and drops the least recently used files first (only
+// a single thumbnail larger than the bound stays, until the next one comes). Safe
+// to use from several threads at once (the previews scale on a thread pool); two
+// processes sharing the folder at worst scale a picture twice.
+class ThumbnailCache {
+ public:
+  ThumbnailCache(QString directory, qint64 max_bytes);
+  ~ThumbnailCache();
+  ThumbnailCache(const ThumbnailCache&) = delete;
+  ThumbnailCache& operator=(const ThumbnailCache&) = delete;
+
+  // The thumbnail from the cache, or made with MakeThumbnail and stored. A failure to
+  // write the cache file is not an error: the thumbnail is then only returned.
+  QByteArray Get(const QByteArray& data, int width, int height, ImageFormat out);
+
+  QString directory() const;
+  qint64 max_bytes() const;
+  qint64 size_on_disk() const;  // bytes of the cache files as this object counts them
+  int hits() const;             // Get calls answered from the cache
+  int misses() const;           // Get calls that scaled
+  void Clear();                 // removes every cache file
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace karvista::imaging

@@ -1,0 +1,147 @@
+#include "imaging/thumbnail.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "base/error.h"
+#include "imaging/image.h"
+#include "imaging/picture_builders.h"
+#include "imaging/picture_info.h"
+#include "support/temp_dir.h"
+
+namespace karvista::imaging {
+namespace {
+
+using testing::Fixture;
+using testing::Gradient;
+
+struct ThumbCase {
+  int width, height, ask_width, ask_height, want_width, want_height;
+  ImageFormat source, out;
+  const char* out_name;
+};
+
+class MakeThumbnailTest : public ::testing::TestWithParam<ThumbCase> {};
+
+TEST_P(MakeThumbnailTest, ScalesToTheAskedSizeAndFormat) {
+  const ThumbCase& c = GetParam();
+  const QByteArray source = Gradient(c.width, c.height).Encode(c.source);
+  const QByteArray thumbnail = MakeThumbnail(source, c.ask_width, c.ask_height, c.out);
+  const PictureInfo info = ReadPictureInfo(thumbnail);
+  EXPECT_EQ(QSize(info.width, info.height), QSize(c.want_width, c.want_height));
+  EXPECT_EQ(info.format, QLatin1String(c.out_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MakeThumbnailTest,
+    ::testing::Values(
+        ThumbCase{1600, 1200, 800, 0, 800, 600, ImageFormat::kJpeg, ImageFormat::kJpeg, "jpeg"},
+        ThumbCase{3000, 400, 0, 200, 1500, 200, ImageFormat::kJpeg, ImageFormat::kJpeg, "jpeg"},
+        ThumbCase{4000, 300, 1920, 0, 1920, 144, ImageFormat::kPng, ImageFormat::kPng, "png"},
+        ThumbCase{640, 480, 200, 0, 200, 150, ImageFormat::kGif, ImageFormat::kGif, "gif"},
+        ThumbCase{640, 480, 100, 0, 100, 75, ImageFormat::kBmp, ImageFormat::kJpeg, "jpeg"},
+        ThumbCase{640, 480, 90, 90, 90, 90, ImageFormat::kJpeg, ImageFormat::kBmp, "bmp"}));
+
+TEST(MakeThumbnailTest, KeepsTheContentAndIgnoresNothingButSize) {
+  const Image source = Gradient(400, 300);
+  const Image thumbnail =
+      Image::Decode(MakeThumbnail(source.Encode(ImageFormat::kPng), 40, 0, ImageFormat::kPng));
+  EXPECT_EQ(thumbnail.size(), QSize(40, 30));
+  EXPECT_LT(thumbnail.PixelAt(0, 0).red(), 20);     // dark left
+  EXPECT_GT(thumbnail.PixelAt(39, 29).red(), 235);  // red right
+  EXPECT_GT(thumbnail.PixelAt(39, 29).green(), 235);
+  // An animation gives its first frame.
+  const Image first =
+      Image::Decode(MakeThumbnail(Fixture(QStringLiteral("anim3.gif")), 8, 0, ImageFormat::kPng));
+  EXPECT_EQ(first.size(), QSize(8, 6));
+  EXPECT_EQ(first.PixelAt(4, 3), QColor(255, 0, 0));
+}
+
+TEST(ThumbnailCacheTest, SecondRequestScalesNothing) {
+  karvista::testing::TempDir dir;
+  const QByteArray a = Gradient(300, 200).Encode(ImageFormat::kJpeg);
+  const QByteArray b = Gradient(200, 300).Encode(ImageFormat::kJpeg);
+  ThumbnailCache cache(dir.File(QStringLiteral("thumbs")), 10 * 1024 * 1024);
+  const QByteArray first = cache.Get(a, 100, 0, ImageFormat::kJpeg);
+  EXPECT_EQ(cache.misses(), 1);
+  EXPECT_EQ(cache.Get(a, 100, 0, ImageFormat::kJpeg), first);
+  EXPECT_EQ(cache.hits(), 1);
+  // Other size, other format, other content: each scales once.
+  cache.Get(a, 50, 0, ImageFormat::kJpeg);
+  cache.Get(a, 100, 0, ImageFormat::kPng);
+  cache.Get(b, 100, 0, ImageFormat::kJpeg);
+  EXPECT_EQ(cache.misses(), 4);
+  EXPECT_EQ(QDir(cache.directory()).entryList(QDir::Files).size(), 4);
+
+  // A later run (a second preview) finds the files of the first.
+  ThumbnailCache again(dir.File(QStringLiteral("thumbs")), 10 * 1024 * 1024);
+  EXPECT_EQ(again.Get(a, 100, 0, ImageFormat::kJpeg), first);
+  EXPECT_EQ(again.hits(), 1);
+  EXPECT_EQ(again.misses(), 0);
+  EXPECT_GT(again.size_on_disk(), 0);
+  again.Clear();
+  EXPECT_TRUE(QDir(cache.directory()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ThumbnailCacheTest, StaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
+  karvista::testing::TempDir dir;
+  std::vector<QByteArray> pictures;
+  for (int i = 0; i < 6; ++i) pictures.push_back(Gradient(200 + i, 150).Encode(ImageFormat::kPng));
+  const qint64 one = MakeThumbnail(pictures[0], 120, 0, ImageFormat::kPng).size();
+  ThumbnailCache cache(dir.path(), one * 3 + one / 2);  // room for three
+  for (const QByteArray& picture : pictures) {
+    cache.Get(picture, 120, 0, ImageFormat::kPng);
+    cache.Get(pictures[0], 120, 0, ImageFormat::kPng);  // keeps the first one in use
+    EXPECT_LE(cache.size_on_disk(), cache.max_bytes());
+  }
+  qint64 on_disk = 0;
+  for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files)) on_disk += file.size();
+  EXPECT_LE(on_disk, cache.max_bytes());
+  const int misses = cache.misses();
+  cache.Get(pictures[0], 120, 0, ImageFormat::kPng);
+  cache.Get(pictures[5], 120, 0, ImageFormat::kPng);
+  EXPECT_EQ(cache.misses(), misses);  // most recent ones are kept
+  cache.Get(pictures[1], 120, 0, ImageFormat::kPng);
+  EXPECT_EQ(cache.misses(), misses + 1);  // long evicted
+}
+
+TEST(ThumbnailCacheTest, ServesManyThreadsAtOnce) {
+  karvista::testing::TempDir dir;
+  std::vector<QByteArray> pictures;
+  for (int i = 0; i < 8; ++i)
+    pictures.push_back(Gradient(160 + 8 * i, 120).Encode(ImageFormat::kJpeg));
+  std::vector<QByteArray> expected;
+  for (const QByteArray& picture : pictures) {
+    expected.push_back(MakeThumbnail(picture, 64, 0, ImageFormat::kJpeg));
+  }
+  ThumbnailCache cache(dir.path(), 64 * 1024);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        const size_t i = static_cast<size_t>((t + round) % 8);
+        if (cache.Get(pictures[i], 64, 0, ImageFormat::kJpeg) != expected[i]) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(cache.hits() + cache.misses(), 160);
+  EXPECT_GE(cache.hits(), 100);
+}
+
+TEST(ThumbnailCacheTest, ErrorsPassThroughAndAreNotCached) {
+  karvista::testing::TempDir dir;
+  ThumbnailCache cache(dir.path(), 1024 * 1024);
+  EXPECT_THROW(cache.Get(QByteArray("kaputt"), 10, 0, ImageFormat::kJpeg), Error);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
+}  // namespace karvista::imaging
