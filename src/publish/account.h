@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+namespace karvista::base {
+class IniFile;
+class Interaction;
+class Progress;
+}  // namespace karvista::base
+
+namespace karvista::publish {
+
+class PasswordStore;
+
+// The schema version of the tables, written into res.txt and sent in the usage report.
+inline constexpr int kSchemaVersion = 3080;
+
+// The upload account of one publication: the elements of the account service's reply, or the
+// dealer's own account of section "Konto".
+struct UploadAccount {
+  QString kdnr;
+  QString url;
+  QString ftp_server;
+  QString ftp_directory;
+  QString ftp_user;
+  QString ftp_password;
+  QString stat_url, stat_user, stat_password;
+  QString map;        // "MG-Karte"
+  QString head_name;  // "AFKopfname"
+  QString generator;
+  QString ping;
+  bool own_account = false;
+};
+
+// The current branch as SetBranch leaves it.
+struct BranchIdentity {
+  QString identifier;       // CurrentBranchIdentifier (SN<i>)
+  QString customer_number;  // CustomerNumber, five characters
+  QString site_url;         // CurrentSiteUrl (url<i>)
+  bool ping = false;        // Ping<i>
+};
+
+// What the usage report tells about the workstation.
+struct ReportEnvironment {
+  QString os_name;
+  int screen_width = 0;
+  int screen_height = 0;
+  QString contact_mail;                      // Email of kontakt.adt (sent with "Senden")
+  QString owner_name;                        // N1L of allgemein.adt (sent with "Senden")
+  static ReportEnvironment OfThisMachine();  // os name and primary screen, when there is one
+};
+
+struct AccountRequest {
+  base::IniFile& settings;
+  base::Interaction& interaction;
+  base::Progress& progress;
+  PasswordStore* passwords = nullptr;  // keyring for the own account; nullptr: always ask
+  BranchIdentity branch;
+  ReportEnvironment environment;
+};
+
+// Obtains the upload account for reason "Senden", "Restore" or "Update" (or empty): asks the
+// account service (section "Dienst", "KontoURL"), or takes the own account of section "Konto"
+// when "FTPServer" is set there; stores the branch values, fetches ablink.dat and sends the
+// usage report. Every failure has been shown through the interaction when it returns false.
+bool FetchAccountData(AccountRequest& request, const QString& reason, UploadAccount* account);
+
+}  // namespace karvista::publish

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace karvista::publish {
+
+// The table files of a branch directory: its "*.adt" files, without the engine's error-log
+// table "ads_err.adt". Sorted by name.
+QStringList TableSetFiles(const QString& directory);
+
+// Zips the table set of directory into zip_path (deflate, level 9). Throws karvista::Error;
+// a failed archive is removed.
+void ZipTableSet(const QString& directory, const QString& zip_path);
+
+// Reads the whole archive: readable, every entry a plain table file name, every checksum
+// right, at least one table. Returns the table names; throws karvista::Error with
+// "Datensicherung beschädigt" otherwise.
+QStringList ValidateBackupArchive(const QString& zip_path);
+
+// Extracts a validated archive into staging_directory (created empty). Throws like Validate.
+QStringList ExtractBackupArchive(const QString& zip_path, const QString& staging_directory);
+
+// Puts the staged tables into target_directory. The tables it replaces, with any journal files
+// of theirs, are moved aside into previous_directory first; if anything fails they are moved
+// back, so the target holds either all new or all old tables. Files of the target that the
+// staging directory does not hold stay as they are. Throws karvista::Error.
+void SwapInTables(const QString& staging_directory, const QString& target_directory,
+                  const QString& previous_directory);
+
+struct TableSetControl {
+  std::function<void()> close_all;  // closes every table of the branch
+  std::function<void()> open_all;   // opens them again
+};
+
+// The restore of a downloaded archive: validates and extracts it into a staging folder of
+// temp_directory while the tables stay open, then closes the tables, swaps the new ones in
+// and reopens. On any failure the previous tables stay (or come back) and are reopened;
+// the exception carries the message to show.
+void RestoreTableSet(const QString& zip_path, const QString& branch_directory,
+                     const QString& temp_directory, const TableSetControl& tables);
+
+}  // namespace karvista::publish

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace karvista::publish {
+
+// What publishing needs of the generation run. The generator implements it.
+class SiteGeneration {
+ public:
+  virtual ~SiteGeneration() = default;
+  // Deletes the generated files of SiteDirectory (and only those).
+  virtual void ClearSiteDirectory() = 0;
+  // Writes the whole site in its publishing form (PreviewMode cleared) into SiteDirectory.
+  // Throws karvista::Error.
+  virtual void GenerateSite(const QString& start_page) = 0;
+};
+
+// One picture slot of a record: its dirty flag, "Bild-Pfad" and whether "Bild" holds data.
+struct PictureSlot {
+  bool dirty = false;
+  QString path;
+  bool has_picture = false;
+  bool sendable() const { return dirty && !path.isEmpty() && has_picture; }
+};
+
+// One record of a table with pictures: the main picture and the further pictures of its
+// picture table (detail rows with the record's MID, in their order).
+struct PictureRecord {
+  PictureSlot main;
+  std::vector<PictureSlot> further;
+};
+
+// A table as TransferChangedPictures walks it, in table order. Records that the site does not
+// show (parked records of home.adt) are left out by the provider, so the running number is the
+// one the generator gave the picture files.
+struct PictureTable {
+  QString prefix;               // "home-", "top3-", "logo"
+  bool numbered = true;         // false: the one picture is called prefix + extension
+  bool has_main = true;         // false for bg1.adt: only further pictures
+  bool protected_area = false;  // tops1.adt: local and remote gesichert/images
+  std::vector<PictureRecord> records;
+};
+
+// A row of a file table (dtop1 .. dtop14, dtops1).
+struct FileRow {
+  bool dirty = false;
+  QString path;  // "Datei-Pfad"
+  bool has_file = false;
+  bool protected_area = false;  // dtops1: gesichert/data
+};
+
+// What publishing and restoring need of the data module.
+class SiteTables {
+ public:
+  virtual ~SiteTables() = default;
+  // The picture tables of the transfer table, in its order: lay (logo, bga, bgk, bgi),
+  // anfahrt, home, uh, team, serl, tl, tr, link, neu, tz, nz, uf, jahr, geb, top1..top14,
+  // bg1, tops1.
+  virtual std::vector<PictureTable> PictureTables() = 0;
+  virtual std::vector<FileRow> FileRows() = 0;
+  // Clears the dirty flags of all tables.
+  virtual void ClearAllDirty() = 0;
+  virtual void CloseAllTables() = 0;
+  virtual void OpenAllTables() = 0;
+  virtual QString BranchDirectory() = 0;
+};
+
+// The connection window's part in a transfer.
+class ConnectionControl {
+ public:
+  virtual ~ConnectionControl() = default;
+  virtual void HangUp() {}
+  // Freezes (true) or releases the data-aware controls while the dirty pictures are walked.
+  virtual void FreezeControls(bool) {}
+};
+
+}  // namespace karvista::publish

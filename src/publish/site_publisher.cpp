@@ -1,0 +1,563 @@
+#include "publish/site_publisher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "base/error.h"
+#include "base/ini_file.h"
+#include "base/interaction.h"
+#include "base/paths.h"
+#include "base/progress.h"
+#include "publish/backup_archive.h"
+#include "publish/http_client.h"
+
+namespace karvista::publish {
+namespace {
+
+const QString kCaption = QStringLiteral("Karvista");
+const QString kIncomplete = QStringLiteral("Die Übertragung war nicht vollständig");
+
+QString ExtensionOf(const QString& path) {
+  const QString name = path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString FileNameOf(const QString& path) {
+  return path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+}
+
+// The pages of one site in the order they are sent, with their status captions; an empty
+// caption leaves the status as it is.
+struct PageEntry {
+  const char* name;
+  const char* caption;
+  bool numbered = false;  // also every file named name plus three more characters
+};
+
+const PageEntry kPages[] = {
+    {"index", "Übertrage Start"},
+    {"anfahrt", "Übertrage Anfahrtsskizze"},
+    {"angebote", "Übertrage Angebote-Übersicht"},
+    {"fahrzeugangebote", "Übertrage Fahrzeugangebote-Übersicht"},
+    {"gar", "Übertrage Garantie"},
+    {"geb", "Übertrage Gebrauchtwagen"},
+    {"jahr", "Übertrage Jahreswagen"},
+    {"haus", "Übertrage Unser Haus"},
+    {"header", "Übertrage Header"},
+    {"meinung", "Übertrage E-Mail"},
+    {"mail", ""},
+    {"links", "Übertrage Links"},
+    {"navframe", "Übertrage Navigation"},
+    {"neu", "Übertrage Neuwagen", true},
+    {"tz", "Übertrage Tageszulassungen", true},
+    {"nz", "Übertrage Nutzfahrzeuge", true},
+    {"uf", "Übertrage Unfallwagen", true},
+    {"service", "Übertrage Service"},
+    {"start", "Übertrage Home"},
+    {"team", "Übertrage Das Team"},
+};
+
+QStringList LocalFiles(const QString& dir, const QStringList& patterns) {
+  QDir d(dir);
+  QStringList out;
+  for (const QString& name :
+       d.entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+    if (name != QStringLiteral(".") && name != QStringLiteral("..")) out << name;
+  }
+  return out;
+}
+
+}  // namespace
+
+FtpConfig FtpConfigFor(const UploadAccount& account, const base::IniFile& settings) {
+  const QString opt = QStringLiteral("Optionen");
+  FtpConfig config;
+  config.password = account.ftp_password;
+  if (settings.ReadBool(opt, QStringLiteral("Proxy"), false)) {
+    config.host = settings.ReadString(opt, QStringLiteral("PIP1"), QString());
+    config.user = account.ftp_user + QLatin1Char('@') + account.ftp_server;
+  } else {
+    config.host = account.ftp_server;
+    config.user = account.ftp_user;
+  }
+  config.passive = settings.ReadBool(opt, QStringLiteral("Passive"), true);
+  config.ftps = FtpsMode(qBound(0, settings.ReadInteger(opt, QStringLiteral("FTPS"), 1), 2));
+  config.ca_file = settings.ReadString(opt, QStringLiteral("FTPSZertifikat"), QString());
+  config.start_directory = account.ftp_directory;
+  return config;
+}
+
+QByteArray ImagesHtaccess() {
+  return QByteArrayLiteral(
+      "# Karvista: the backup of the site's database is for FTP only.\r\n"
+      "<FilesMatch \"^(restore\\.zip|res\\.txt)$\">\r\n"
+      "  <IfModule mod_authz_core.c>\r\n"
+      "    Require all denied\r\n"
+      "  </IfModule>\r\n"
+      "  <IfModule !mod_authz_core.c>\r\n"
+      "    Order allow,deny\r\n"
+      "    Deny from all\r\n"
+      "  </IfModule>\r\n"
+      "</FilesMatch>\r\n");
+}
+
+SitePublisher::SitePublisher(PublishContext& context) : c_(context) {}
+
+void SitePublisher::Status(const QString& text) {
+  c_.progress.SetStatus(text);
+  c_.progress.ProcessEvents();
+}
+
+void SitePublisher::Connect(const UploadAccount& account) {
+  session_.SetProgress(nullptr);
+  session_.Connect(FtpConfigFor(account, c_.settings));
+}
+
+// Goes from wherever the session is to path below the start directory.
+void SitePublisher::GoTo(const QStringList& path) {
+  QStringList here = session_.CurrentDirectory().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  int common = 0;
+  while (common < here.size() && common < path.size() && here[common] == path[common]) ++common;
+  for (int i = here.size(); i > common; --i) session_.ChangeDirectory(QStringLiteral(".."));
+  for (int i = common; i < path.size(); ++i) session_.ChangeDirectory(path[i]);
+}
+
+void SitePublisher::PutPage(const QString& local, const QString& remote) {
+  session_.PutReplacing(local, remote);
+}
+
+void SitePublisher::StopWith(const QString& error) {
+  c_.interaction.ShowError(kCaption, error);
+  session_.Quit();
+  if (c_.connection) c_.connection->HangUp();
+  throw Stop{};
+}
+
+void SitePublisher::WithSizeProgress(qint64 size) {
+  c_.progress.SetMaximum(int(qMin<qint64>(size, INT_MAX)));
+  c_.progress.SetPosition(0);
+  session_.throttle().Reset();
+  session_.SetProgress([this](qint64 done, qint64) {
+    c_.progress.SetPosition(int(qMin<qint64>(done, INT_MAX)));
+    c_.progress.ProcessEvents();
+  });
+}
+
+void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& caption_suffix) {
+  // A publication always generates the publishing form, whose pages end in ".php".
+  const QString ext = QStringLiteral(".php");
+  const QString local_dir = base::SiteDirectory() + local_prefix;
+  auto send = [&](const QString& file, const QString& caption) {
+    if (!QFileInfo::exists(local_dir + file)) return;  // inactive pages are not generated
+    if (!caption.isEmpty()) Status(caption);
+    PutPage(local_dir + file, file);
+  };
+  for (const PageEntry& page : kPages) {
+    const QString name = QString::fromUtf8(page.name);
+    const QString caption = QString::fromUtf8(page.caption);
+    send(name + ext, caption.isEmpty() ? QString() : caption + caption_suffix);
+    if (!page.numbered) continue;
+    int k = 0;
+    for (const QString& file : LocalFiles(local_dir, {name + QStringLiteral("???") + ext})) {
+      send(file, caption + QStringLiteral(" %1").arg(++k) + caption_suffix);
+    }
+  }
+  for (int t = 1; t <= 14; ++t) {
+    send(QStringLiteral("top%1").arg(t) + ext,
+         QStringLiteral("Übertrage Topangebote %1").arg(t) + caption_suffix);
+  }
+  send(QStringLiteral("galerie1") + ext, QStringLiteral("Übertrage Galerie") + caption_suffix);
+  send(QStringLiteral("sitemap") + ext, QStringLiteral("Übertrage Sitemap"));
+  send(QStringLiteral("404") + ext, QString());
+  send(c_.branch.customer_number + QStringLiteral(".xml"), QString());
+  send(QStringLiteral("impressum") + ext, QStringLiteral("Übertrage Impressum") + caption_suffix);
+  send(QStringLiteral("datenschutz") + ext,
+       QStringLiteral("Übertrage Datenschutzerklärung") + caption_suffix);
+
+  try {
+    session_.ChangeDirectory(QStringLiteral("gesichert"));
+  } catch (const Error&) {
+    StopWith(QStringLiteral("Fehler 1 beim Verzeichniswechsel"));
+  }
+  session_.Delete(QStringLiteral("index.htm"));
+  session_.Delete(QStringLiteral("index.php"));
+  const QString secured = local_dir + QStringLiteral("gesichert/");
+  if (QFileInfo::exists(secured + QStringLiteral("index") + ext)) {
+    PutPage(secured + QStringLiteral("index") + ext, QStringLiteral("index") + ext);
+  }
+  if (QFileInfo::exists(secured + QStringLiteral("sec.htaccess"))) {
+    PutPage(secured + QStringLiteral("sec.htaccess"), QStringLiteral(".htaccess"));
+  }
+  if (QFileInfo::exists(secured + QStringLiteral("sec.htpasswd"))) {
+    PutPage(secured + QStringLiteral("sec.htpasswd"), QStringLiteral(".htpasswd"));
+  }
+  session_.ChangeDirectory(QStringLiteral(".."));
+}
+
+// SafeMode: every local picture and file, changed or not.
+void SitePublisher::TransferAllPictures() {
+  const QString site = base::SiteDirectory();
+  const QStringList pictures = {QStringLiteral("*.gif"), QStringLiteral("*.jpg"),
+                                QStringLiteral("*.png")};
+  const QStringList open = LocalFiles(site + QStringLiteral("images"), pictures);
+  const QStringList secured = LocalFiles(site + QStringLiteral("gesichert/images"), pictures);
+  GoTo({QStringLiteral("images")});
+  c_.progress.SetMaximum(int(open.size() + secured.size()));
+  c_.progress.SetPosition(0);
+  Status(QStringLiteral("Übertrage Bilder"));
+  for (const QString& name : open) {
+    session_.Put(site + QStringLiteral("images/") + name, name);
+    c_.progress.Step(1);
+    c_.progress.ProcessEvents();
+  }
+  GoTo({QStringLiteral("gesichert"), QStringLiteral("images")});
+  for (const QString& name : secured) {
+    session_.Put(site + QStringLiteral("gesichert/images/") + name, name);
+    c_.progress.Step(1);
+    c_.progress.ProcessEvents();
+  }
+  GoTo({});
+  Status(QStringLiteral("Übertrage Dateien"));
+  for (const QString& dir : {QStringLiteral("data"), QStringLiteral("gesichert/data")}) {
+    const QStringList files = LocalFiles(site + dir, {QStringLiteral("*")});
+    if (files.isEmpty()) continue;
+    GoTo(dir.split(QLatin1Char('/')));
+    for (const QString& name : files) session_.Put(site + dir + QLatin1Char('/') + name, name);
+    GoTo({});
+  }
+}
+
+void SitePublisher::TransferChangedPictures() {
+  const QString site = base::SiteDirectory();
+  const std::vector<PictureTable> tables = c_.tables.PictureTables();
+  int maximum = 0;
+  for (const PictureTable& table : tables) {
+    for (const PictureRecord& record : table.records) {
+      if (table.has_main && record.main.sendable()) maximum += 3;
+      for (const PictureSlot& slot : record.further) maximum += slot.sendable() ? 2 : 0;
+    }
+  }
+  c_.progress.SetMaximum(maximum);
+  c_.progress.SetPosition(0);
+  Status(QStringLiteral("Übertrage Bilder"));
+  for (const PictureTable& table : tables) {
+    const QStringList remote =
+        table.protected_area ? QStringList{QStringLiteral("gesichert"), QStringLiteral("images")}
+                             : QStringList{QStringLiteral("images")};
+    const QString local = site + remote.join(QLatin1Char('/')) + QLatin1Char('/');
+    int n = 0;
+    for (const PictureRecord& record : table.records) {
+      ++n;
+      const QString stem = table.numbered ? table.prefix + QString::number(n) : table.prefix;
+      auto send = [&](const QString& name, int steps) {
+        GoTo(remote);
+        session_.Put(local + name, name);
+        c_.progress.Step(steps);
+        c_.progress.ProcessEvents();
+      };
+      if (table.has_main && record.main.sendable()) {
+        send(stem + ExtensionOf(record.main.path), 3);
+      }
+      int m = 0;
+      for (const PictureSlot& slot : record.further) {
+        ++m;
+        if (slot.sendable()) {
+          send(stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path), 2);
+        }
+      }
+    }
+  }
+  for (const FileRow& row : c_.tables.FileRows()) {
+    if (!row.dirty || row.path.isEmpty() || !row.has_file) continue;
+    const QString name = FileNameOf(row.path);
+    const QString dir =
+        row.protected_area ? QStringLiteral("gesichert/data") : QStringLiteral("data");
+    GoTo(dir.split(QLatin1Char('/')));
+    session_.Put(site + dir + QLatin1Char('/') + name, name);
+  }
+  GoTo({});
+}
+
+// Runs in the remote "images".
+void SitePublisher::StoreBackup() {
+  const QString branch = base::WithTrailingSeparator(c_.tables.BranchDirectory());
+  c_.progress.SetMaximum(0);
+  Status(QStringLiteral("Erzeuge Datensicherung"));
+  c_.settings.WriteInteger(QStringLiteral("Verbindung"), QStringLiteral("sTransferCount"), 1);
+  const QString zip = branch + QStringLiteral("backup.zip");
+  c_.tables.CloseAllTables();
+  try {
+    ZipTableSet(branch, zip);
+  } catch (...) {
+    c_.tables.OpenAllTables();
+    throw;
+  }
+  c_.tables.OpenAllTables();
+  Status(QStringLiteral("Übertrage Datensicherung"));
+  session_.SetAscii(false);
+  WithSizeProgress(QFileInfo(zip).size());
+  try {
+    session_.PutReplacing(zip, QStringLiteral("restore.zip"));
+  } catch (...) {
+    session_.SetProgress(nullptr);
+    QFile::remove(zip);
+    throw;
+  }
+  session_.SetProgress(nullptr);
+  QFile::remove(zip);
+  const QString res = branch + QStringLiteral("res.txt");
+  {
+    QSaveFile file(res);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QByteArray::number(kSchemaVersion) + "\r\n") < 0 || !file.commit()) {
+      throw Error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(res));
+    }
+  }
+  session_.SetAscii(true);
+  try {
+    session_.PutReplacing(res, QStringLiteral("res.txt"));
+  } catch (...) {
+    QFile::remove(res);
+    throw;
+  }
+  QFile::remove(res);
+}
+
+void SitePublisher::NotifySearchEngines() {
+  bool numeric = false;
+  const int customer = c_.branch.customer_number.toInt(&numeric);
+  if (!c_.branch.ping || !numeric || customer <= 11000) return;
+  const QString sitemap = QStringLiteral("http://") + c_.branch.site_url + QLatin1Char('/') +
+                          c_.branch.customer_number + QStringLiteral(".xml");
+  const QString opt = QStringLiteral("Optionen");
+  HttpProxy proxy;
+  proxy.use = c_.settings.ReadBool(opt, QStringLiteral("Proxy"), false);
+  proxy.host = c_.settings.ReadString(opt, QStringLiteral("PIP1"), QString());
+  proxy.port = c_.settings.ReadString(opt, QStringLiteral("PPort"), QString());
+  const HttpClient http(proxy, 20);
+  const QString dienst = QStringLiteral("Dienst");
+  const QStringList addresses = {
+      c_.settings.ReadString(dienst, QStringLiteral("PingURL1"),
+                             QStringLiteral("http://www.google.com/ping?sitemap=")),
+      c_.settings.ReadString(dienst, QStringLiteral("PingURL2"),
+                             QStringLiteral("http://www.bing.com/ping?sitemap="))};
+  for (const QString& address : addresses) {
+    if (address.isEmpty()) continue;
+    // The answers do not matter; a search engine that does not answer changes nothing.
+    http.Get(address + QString::fromLatin1(QUrl::toPercentEncoding(sitemap)));
+  }
+}
+
+bool SitePublisher::PublishSite() {
+  bool completed = false;
+  // 1. A fresh site in its publishing form.
+  c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
+  try {
+    c_.generation.ClearSiteDirectory();
+    c_.generation.GenerateSite(QStringLiteral("start"));
+  } catch (const Error& e) {
+    c_.interaction.ShowError(kCaption, e.message());
+    c_.generation.ClearSiteDirectory();
+    return false;
+  }
+  // 2. The account.
+  UploadAccount account;
+  AccountRequest request{c_.settings,  c_.interaction, c_.progress,
+                         c_.passwords, c_.branch,      c_.environment};
+  if (!FetchAccountData(request, QStringLiteral("Senden"), &account)) {
+    if (c_.connection) c_.connection->HangUp();
+    c_.generation.ClearSiteDirectory();
+    return false;
+  }
+  bool frozen = false;
+  try {
+    // 3., 4. Log-in and start directory.
+    Connect(account);
+    // 5.
+    session_.SetAscii(true);
+    session_.Delete(QStringLiteral("index.htm"));
+    session_.Delete(QStringLiteral("index.php"));
+    // 6.
+    UploadPageSet(QString(), QString());
+    // 7.
+    try {
+      session_.ChangeDirectory(QStringLiteral("mobil"));
+    } catch (const Error&) {
+      StopWith(QStringLiteral("Fehler 2 beim Verzeichniswechsel"));
+    }
+    // 8.
+    UploadPageSet(QStringLiteral("mobil/"), QStringLiteral(" Mobil"));
+    session_.ChangeDirectory(QStringLiteral(".."));
+    session_.ChangeDirectory(QStringLiteral("css"));
+    const QString css = base::SiteDirectory() + QStringLiteral("css/");
+    for (const QString& name : LocalFiles(css, {QStringLiteral("var*.css")})) {
+      Status(QStringLiteral("Übertrage Formatdefinitionen"));
+      PutPage(css + name, name);
+    }
+    session_.ChangeDirectory(QStringLiteral(".."));
+    session_.SetAscii(false);
+    // 9.
+    if (c_.settings.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), false)) {
+      TransferAllPictures();
+    } else {
+      if (c_.connection) c_.connection->FreezeControls(true);
+      frozen = true;
+      TransferChangedPictures();
+      frozen = false;
+      if (c_.connection) c_.connection->FreezeControls(false);
+    }
+    // 10. Everything that was changed is on the server now.
+    c_.tables.ClearAllDirty();
+    // The backup lies in the web directory images/; visitors must not fetch it.
+    GoTo({QStringLiteral("images")});
+    {
+      const QString temp = base::ProgramDirectory() + QStringLiteral("temp/");
+      QDir().mkpath(temp);
+      QSaveFile file(temp + QStringLiteral("images.htaccess"));
+      if (!file.open(QIODevice::WriteOnly) || file.write(ImagesHtaccess()) < 0 || !file.commit()) {
+        throw Error(
+            QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(file.fileName()));
+      }
+      session_.SetAscii(true);
+      PutPage(temp + QStringLiteral("images.htaccess"), QStringLiteral(".htaccess"));
+      QFile::remove(temp + QStringLiteral("images.htaccess"));
+      session_.SetAscii(false);
+    }
+    // 11. "schneller Transfer": a backup only on every third publication.
+    bool backup = true;
+    const QString verbindung = QStringLiteral("Verbindung");
+    if (c_.settings.ReadBool(verbindung, QStringLiteral("sTransfer"), false)) {
+      const int count = c_.settings.ReadInteger(verbindung, QStringLiteral("sTransferCount"), 3);
+      if (count != 3) {
+        c_.settings.WriteInteger(verbindung, QStringLiteral("sTransferCount"), count + 1);
+        backup = false;
+      }
+    }
+    // 12.
+    if (backup) StoreBackup();
+    GoTo({});
+    // 13.
+    NotifySearchEngines();
+    // 14. Every transfer that failed has thrown, so the last one succeeded.
+    c_.interaction.Info(kCaption, QStringLiteral("Alle Seiten wurden übertragen"));
+    completed = true;
+  } catch (const Stop&) {
+    if (frozen && c_.connection) c_.connection->FreezeControls(false);
+    c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
+    c_.generation.ClearSiteDirectory();
+    return false;
+  } catch (const Error& e) {
+    if (frozen && c_.connection) c_.connection->FreezeControls(false);
+    c_.interaction.ShowError(kCaption, kIncomplete + QStringLiteral("\n\n") + e.message());
+    session_.Close();
+    if (c_.connection) c_.connection->HangUp();
+  } catch (const std::exception& e) {
+    if (frozen && c_.connection) c_.connection->FreezeControls(false);
+    c_.interaction.ShowError(
+        kCaption, kIncomplete + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
+    session_.Close();
+    if (c_.connection) c_.connection->HangUp();
+  }
+  // 15.
+  session_.Close();
+  c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
+  c_.generation.ClearSiteDirectory();
+  return completed;
+}
+
+bool SitePublisher::ConfirmRestore(base::Interaction& interaction) {
+  const QString text = QStringLiteral(
+      "Wollen Sie wirklich eine Datensicherung empfangen?\r\n"
+      "Ihre aktuellen Daten werden dabei gelöscht und der Stand wie bei \r\n"
+      "Ihrem letzten erfolgreichen Senden Ihrer Seiten eingespielt.");
+  return interaction.Ask(kCaption, text, {base::Button::kYes, base::Button::kCancel},
+                         base::Icon::kWarning, base::Button::kCancel) == base::Button::kYes;
+}
+
+bool SitePublisher::RestoreBackup() {
+  UploadAccount account;
+  AccountRequest request{c_.settings,  c_.interaction, c_.progress,
+                         c_.passwords, c_.branch,      c_.environment};
+  if (!FetchAccountData(request, QStringLiteral("Restore"), &account)) {
+    if (c_.connection) c_.connection->HangUp();
+    c_.generation.ClearSiteDirectory();
+    return false;
+  }
+  const QString branch = base::WithTrailingSeparator(c_.tables.BranchDirectory());
+  const QString zip = branch + QStringLiteral("backup.zip");
+  bool restored = false;
+  try {
+    Status(QStringLiteral("Baue FTP-Verbindung auf..."));
+    Connect(account);
+    session_.SetAscii(true);
+    session_.ChangeDirectory(QStringLiteral("images"));
+    Status(QStringLiteral("Hole Datensicherung"));
+    // The version file decides before anything else is fetched; without it nothing changes.
+    const QString res = branch + QStringLiteral("res.txt");
+    bool version_ok = false;
+    int version = 0;
+    try {
+      session_.Get(QStringLiteral("res.txt"), res);
+      QFile file(res);
+      if (file.open(QIODevice::ReadOnly)) {
+        version = QString::fromLatin1(file.readLine()).trimmed().toInt(&version_ok);
+      }
+      file.close();
+      QFile::remove(res);
+    } catch (const Error&) {
+      QFile::remove(res);
+    }
+    if (!version_ok) {
+      StopWith(QStringLiteral("Auf dem Server wurde keine gültige Datensicherung gefunden."));
+    }
+    if (version < kSchemaVersion) {
+      StopWith(
+          QStringLiteral("Datensicherung wurde mit einer früheren Version von Karvista "
+                         "erzeugt. Bitte wenden Sie sich an den Kundendienst."));
+    }
+    if (version > kSchemaVersion) {
+      StopWith(
+          QStringLiteral("Datensicherung wurde mit einer neueren Version von Karvista "
+                         "erzeugt. Bitte führen Sie ein Update durch und starten Sie dann "
+                         "den Restore-Vorgang erneut."));
+    }
+    session_.SetAscii(false);
+    WithSizeProgress(qMax<qint64>(session_.Size(QStringLiteral("restore.zip")), 0));
+    try {
+      session_.Get(QStringLiteral("restore.zip"), zip);
+    } catch (const Error&) {
+      session_.SetProgress(nullptr);
+      c_.progress.SetMaximum(0);
+      StopWith(QStringLiteral("Auf dem Server wurde keine gültige Datensicherung gefunden."));
+    }
+    session_.SetProgress(nullptr);
+    c_.progress.SetMaximum(0);
+    try {
+      RestoreTableSet(
+          zip, branch, base::ProgramDirectory() + QStringLiteral("temp"),
+          {[this] { c_.tables.CloseAllTables(); }, [this] { c_.tables.OpenAllTables(); }});
+    } catch (const Error& e) {
+      QFile::remove(zip);
+      StopWith(e.message());
+    }
+    QFile::remove(zip);
+    c_.interaction.Info(kCaption, QStringLiteral("Datensicherung wurde eingespielt."));
+    restored = true;
+  } catch (const Stop&) {
+  } catch (const Error& e) {
+    QFile::remove(zip);
+    c_.interaction.ShowError(kCaption, e.message());
+    if (c_.connection) c_.connection->HangUp();
+  }
+  session_.Close();
+  c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
+  c_.generation.ClearSiteDirectory();
+  return restored;
+}
+
+}  // namespace karvista::publish

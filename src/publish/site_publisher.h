@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "publish/account.h"
+#include "publish/ftp_session.h"
+#include "publish/publish_hooks.h"
+
+namespace karvista::base {
+class IniFile;
+class Interaction;
+class Progress;
+}  // namespace karvista::base
+
+namespace karvista::publish {
+
+class PasswordStore;
+
+struct PublishContext {
+  base::IniFile& settings;
+  base::Interaction& interaction;
+  base::Progress& progress;
+  SiteGeneration& generation;
+  SiteTables& tables;
+  ConnectionControl* connection = nullptr;
+  PasswordStore* passwords = nullptr;  // keyring for an own account
+  BranchIdentity branch;
+  ReportEnvironment environment;
+};
+
+// The log-in of an account by the proxy rules: without proxy host "FTPServer" and user
+// "FTPUser"; with "Proxy" set host "PIP1" and user "FTPUser@FTPServer". Passive mode, FTPS and
+// its trusted certificates come from section "Optionen" ("Passive", "FTPS", "FTPSZertifikat").
+FtpConfig FtpConfigFor(const UploadAccount& account, const base::IniFile& settings);
+
+// The content of images/.htaccess, which keeps the backup away from visitors of the site.
+QByteArray ImagesHtaccess();
+
+// Publishing and restoring over one FTP session.
+class SitePublisher {
+ public:
+  explicit SitePublisher(PublishContext& context);
+
+  // The publication run; true when it completed. Every message has been shown.
+  bool PublishSite();
+  // Fetches the backup of the last publication back into the branch's tables; true when done.
+  bool RestoreBackup();
+  // "Datensicherung empfangen" asks first; true for Yes.
+  static bool ConfirmRestore(base::Interaction& interaction);
+
+  FtpSession& session() { return session_; }
+
+ private:
+  struct Stop {};  // a failure whose message was shown already
+
+  void Status(const QString& text);
+  void Connect(const UploadAccount& account);
+  void GoTo(const QStringList& path);
+  void PutPage(const QString& local, const QString& remote);
+  void UploadPageSet(const QString& local_prefix, const QString& caption_suffix);
+  void TransferAllPictures();
+  void TransferChangedPictures();
+  void StoreBackup();
+  void NotifySearchEngines();
+  void StopWith(const QString& error);
+  void WithSizeProgress(qint64 size);
+
+  PublishContext& c_;
+  FtpSession session_;
+};
+
+}  // namespace karvista::publish

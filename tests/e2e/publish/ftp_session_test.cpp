@@ -1,0 +1,238 @@
+#include "publish/ftp_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/error.h"
+#include "base/ini_file.h"
+#include "e2e/publish/test_servers.h"
+#include "publish/account.h"
+#include "publish/site_publisher.h"
+#include "support/temp_dir.h"
+
+namespace karvista::publish {
+namespace {
+
+using testing::FtpTestServer;
+using testing::TempDir;
+
+FtpConfig ConfigFor(const FtpTestServer& server) {
+  FtpConfig config;
+  config.host = server.host();
+  config.user = server.options().user;
+  config.password = server.options().password;
+  config.ftps = FtpsMode::kOff;
+  return config;
+}
+
+int CountLines(const QString& log, const QString& start) {
+  QFile f(log);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  int n = 0;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (QString::fromUtf8(line).startsWith(start)) ++n;
+  }
+  return n;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FtpSessionTest : public ::testing::Test {
+ protected:
+  TempDir temp_;
+};
+
+TEST_F(FtpSessionTest, RunsEveryCommandOverOneControlConnection) {
+  const QString root = temp_.File(QStringLiteral("root"));
+  QDir().mkpath(root + QStringLiteral("/www/images"));
+  const QString log = temp_.File(QStringLiteral("ftp.log"));
+  FtpTestServer server({.root = root, .log = log});
+  const QByteArray picture("\x00\x01\r\n\x02\xff", 6);
+  temp_.Write(QStringLiteral("bild.jpg"), picture);
+  temp_.Write(QStringLiteral("index.php"), "<?php echo 1; ?>\n");
+
+  int sessions = 0;
+  for (bool passive : {true, false}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    FtpSession session;
+    FtpConfig config = ConfigFor(server);
+    config.passive = passive;
+    config.start_directory = QStringLiteral("www");
+    session.Connect(config);
+    ++sessions;
+    ASSERT_TRUE(session.logged_in());
+    EXPECT_FALSE(session.tls_active());
+
+    session.SetAscii(false);
+    session.ChangeDirectory(QStringLiteral("images"));
+    EXPECT_EQ(session.CurrentDirectory(), QStringLiteral("images"));
+    session.Put(temp_.File(QStringLiteral("bild.jpg")), QStringLiteral("home-1.jpg"));
+    EXPECT_EQ(session.Size(QStringLiteral("home-1.jpg")), picture.size());
+    session.Get(QStringLiteral("home-1.jpg"), temp_.File(QStringLiteral("zurueck.jpg")));
+    EXPECT_EQ(temp_.Read(QStringLiteral("zurueck.jpg")), picture);
+    EXPECT_EQ(session.Size(QStringLiteral("fehlt.jpg")), -1);
+    EXPECT_THROW(session.Get(QStringLiteral("fehlt.jpg"), temp_.File(QStringLiteral("f.jpg"))),
+                 Error);
+    EXPECT_FALSE(QFileInfo::exists(temp_.File(QStringLiteral("f.jpg"))));
+
+    session.ChangeDirectory(QStringLiteral(".."));
+    session.SetAscii(true);
+    session.PutReplacing(temp_.File(QStringLiteral("index.php")), QStringLiteral("index.php"));
+    session.PutReplacing(temp_.File(QStringLiteral("index.php")), QStringLiteral("index.php"));
+    EXPECT_EQ(ReadAll(root + QStringLiteral("/www/index.php")), "<?php echo 1; ?>\n");
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/www/") +
+                                   FtpSession::TemporaryName(QStringLiteral("index.php"))));
+    session.Rename(QStringLiteral("index.php"), QStringLiteral("alt.php"));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/www/alt.php")));
+    EXPECT_TRUE(session.Delete(QStringLiteral("alt.php")));
+    EXPECT_FALSE(session.Delete(QStringLiteral("alt.php")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/www/alt.php")));
+
+    EXPECT_THROW(session.ChangeDirectory(QStringLiteral("fehlt")), Error);
+    EXPECT_EQ(session.CurrentDirectory(), QString());
+    session.Quit();
+    EXPECT_FALSE(session.logged_in());
+  }
+  server.Stop();
+  EXPECT_EQ(CountLines(log, QStringLiteral("CONNECT")), sessions) << ReadAll(log).constData();
+  EXPECT_EQ(CountLines(log, QStringLiteral("QUIT")), sessions);
+  EXPECT_EQ(CountLines(log, QStringLiteral("PORT")) + CountLines(log, QStringLiteral("EPRT")) > 0,
+            true);
+}
+
+TEST_F(FtpSessionTest, AbortLeavesWithoutQuit) {
+  const QString log = temp_.File(QStringLiteral("ftp.log"));
+  FtpTestServer server({.root = temp_.File(QStringLiteral("root")), .log = log});
+  FtpSession session;
+  session.Connect(ConfigFor(server));
+  session.Abort();
+  server.Stop();
+  EXPECT_EQ(CountLines(log, QStringLiteral("QUIT")), 0);
+  EXPECT_EQ(CountLines(log, QStringLiteral("PASS")), 1);
+}
+
+TEST_F(FtpSessionTest, RefusedLogInNamesTheUserButNeverThePassword) {
+  FtpTestServer server({.root = temp_.File(QStringLiteral("root"))});
+  FtpConfig config = ConfigFor(server);
+  config.password = QStringLiteral("falsches-Kennwort-77");
+  FtpSession session;
+  try {
+    session.Connect(config);
+    FAIL() << "log-in accepted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("web"))) << e.what();
+    EXPECT_FALSE(e.message().contains(config.password)) << e.what();
+  }
+  EXPECT_FALSE(session.logged_in());
+}
+
+TEST_F(FtpSessionTest, MissingStartDirectoryIsNamed) {
+  FtpTestServer server({.root = temp_.File(QStringLiteral("root"))});
+  FtpConfig config = ConfigFor(server);
+  config.start_directory = QStringLiteral("htdocs");
+  FtpSession session;
+  try {
+    session.Connect(config);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("htdocs"))) << e.what();
+  }
+}
+
+// With "Proxy" set the session logs in at "PIP1" as "FTPUser@FTPServer"; the test server
+// stands in for the proxy and knows that combined user.
+TEST_F(FtpSessionTest, LogsInThroughTheProxyRule) {
+  FtpTestServer proxy({.root = temp_.File(QStringLiteral("root")),
+                       .user = QStringLiteral("web7@ftp.autohaus.test")});
+  base::IniFile settings(temp_.File(QStringLiteral("Qel.dat")));
+  settings.WriteBool(QStringLiteral("Optionen"), QStringLiteral("Proxy"), true);
+  settings.WriteString(QStringLiteral("Optionen"), QStringLiteral("PIP1"), proxy.host());
+  settings.WriteInteger(QStringLiteral("Optionen"), QStringLiteral("FTPS"), 0);
+  UploadAccount account;
+  account.ftp_server = QStringLiteral("ftp.autohaus.test");
+  account.ftp_user = QStringLiteral("web7");
+  account.ftp_password = proxy.options().password;
+  FtpSession session;
+  session.Connect(FtpConfigFor(account, settings));
+  EXPECT_TRUE(session.logged_in());
+}
+
+class FtpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cert_ = temp_.File(QStringLiteral("cert.pem"));
+    key_ = temp_.File(QStringLiteral("key.pem"));
+    ASSERT_TRUE(testing::MakeTestCertificate(cert_, key_));
+  }
+  TempDir temp_;
+  QString cert_, key_;
+};
+
+// FTPS 0, 1 and 2 against servers with and without TLS, with and without a trusted
+// certificate.
+TEST_F(FtpsTest, ModesChooseBetweenTlsAndPlainFtp) {
+  FtpTestServer tls({.root = temp_.File(QStringLiteral("tls")), .cert = cert_, .key = key_});
+  FtpTestServer plain({.root = temp_.File(QStringLiteral("plain"))});
+  struct Case {
+    const char* name;
+    FtpTestServer* server;
+    FtpsMode mode;
+    bool trust;
+    bool connects;
+    bool tls;
+    const char* message_part;
+  } cases[] = {
+      {"0 against TLS server", &tls, FtpsMode::kOff, true, true, false, ""},
+      {"1 trusted", &tls, FtpsMode::kIfOffered, true, true, true, ""},
+      {"1 untrusted falls back", &tls, FtpsMode::kIfOffered, false, true, false, ""},
+      {"1 plain server", &plain, FtpsMode::kIfOffered, false, true, false, ""},
+      {"2 trusted", &tls, FtpsMode::kRequired, true, true, true, ""},
+      {"2 untrusted", &tls, FtpsMode::kRequired, false, false, false, "Zertifikat"},
+      {"2 plain server", &plain, FtpsMode::kRequired, false, false, false, "verschlüsselte"},
+  };
+  temp_.Write(QStringLiteral("a.txt"), "abc\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpConfig config = ConfigFor(*c.server);
+    config.ftps = c.mode;
+    if (c.trust) config.ca_file = cert_;
+    FtpSession session;
+    try {
+      session.Connect(config);
+      EXPECT_TRUE(c.connects);
+      EXPECT_EQ(session.tls_active(), c.tls);
+      session.Put(temp_.File(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+      session.Quit();
+    } catch (const Error& e) {
+      EXPECT_FALSE(c.connects) << e.what();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message_part))) << e.what();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.what();
+      EXPECT_FALSE(e.message().contains(config.password)) << e.what();
+    }
+  }
+}
+
+TEST_F(FtpsTest, ServerThatRequiresTlsAcceptsTheSession) {
+  FtpTestServer tls({.root = temp_.File(QStringLiteral("tls")),
+                     .cert = cert_,
+                     .key = key_,
+                     .tls_required = true});
+  FtpConfig config = ConfigFor(tls);
+  config.ftps = FtpsMode::kRequired;
+  config.ca_file = cert_;
+  temp_.Write(QStringLiteral("a.txt"), "abc\n");
+  FtpSession session;
+  session.Connect(config);
+  EXPECT_TRUE(session.tls_active());
+  session.PutReplacing(temp_.File(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+  EXPECT_EQ(session.Size(QStringLiteral("a.txt")), 4);
+}
+
+}  // namespace
+}  // namespace karvista::publish

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/paths.h"
+#include "e2e/publish/publish_fixture.h"
+#include "publish/backup_archive.h"
+
+namespace karvista::publish {
+namespace {
+
+using testing::PublishBench;
+
+QStringList RemoteTree(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(bench.interaction.texts(),
+            QStringList{QStringLiteral("Alle Seiten wurden übertragen")});
+
+  const QStringList expected = {"12345.xml",
+                                "404.php",
+                                "css/var1.css",
+                                "css/var2.css",
+                                "datenschutz.php",
+                                "gesichert/.htaccess",
+                                "gesichert/.htpasswd",
+                                "gesichert/index.php",
+                                "images/.htaccess",
+                                "images/home-1-1.jpg",
+                                "images/home-1.jpg",
+                                "images/home-2.jpg",
+                                "images/logo.png",
+                                "images/res.txt",
+                                "images/restore.zip",
+                                "impressum.php",
+                                "index.php",
+                                "mobil/gesichert/index.php",
+                                "mobil/index.php",
+                                "mobil/neu.php",
+                                "neu.php",
+                                "neu001.php",
+                                "neu002.php",
+                                "sitemap.php",
+                                "start.php",
+                                "team.php",
+                                "top3.php"};
+  EXPECT_EQ(RemoteTree(bench.Remote(QString())), expected);
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("images/res.txt")).trimmed(), "3080");
+  EXPECT_TRUE(bench.RemoteFile(QStringLiteral("images/.htaccess")).contains("restore\\.zip"));
+  // Pages travel under a temporary name and are renamed over the old one.
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 1);
+  EXPECT_EQ(bench.LogCount(QStringLiteral("RNTO start.php")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("start.php")), 0);
+  EXPECT_EQ(bench.LogCount(QStringLiteral("CONNECT")), 1);
+
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+  EXPECT_TRUE(bench.tables->open());
+  EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
+  EXPECT_FALSE(QFileInfo::exists(bench.tables->BranchDirectory() + QStringLiteral("backup.zip")));
+  EXPECT_FALSE(QFileInfo::exists(bench.tables->BranchDirectory() + QStringLiteral("res.txt")));
+  EXPECT_EQ(ReadFile(base::ProgramDirectory() + QStringLiteral("ablink.dat")),
+            "[Links]\r\nmobile=1\r\n");
+  EXPECT_EQ(bench.settings->ReadString("Allgemein", "url1", ""), "www.autohaus-test.de");
+  EXPECT_EQ(bench.settings->ReadString("Allgemein", "Kopfname1", ""), "So finden Sie uns");
+  EXPECT_TRUE(bench.settings->ReadBool("Allgemein", "Generator1", false));
+  EXPECT_FALSE(bench.settings->ReadBool("Allgemein", "Ping1", true));
+  EXPECT_EQ(ReadFile(bench.temp.File(QStringLiteral("berichte.log"))),
+            "kdnr=K12345&version=3080&grund=Senden&kg=7&os=Debian%20GNU%2FLinux%2012"
+            "&screen=1920&width=1080&mail=info%40autohaus-test.de&name=Autohaus%20Test\n");
+
+  // The status line runs through the steps in their order.
+  const QStringList statuses = bench.Statuses();
+  const QStringList order = {
+      "Baue Verbindung auf...", "Überprüfe Daten",          "Übertrage Start",
+      "Übertrage Neuwagen",     "Übertrage Neuwagen 1",     "Übertrage Neuwagen 2",
+      "Übertrage Home",         "Übertrage Das Team",       "Übertrage Topangebote 3",
+      "Übertrage Sitemap",      "Übertrage Impressum",      "Übertrage Datenschutzerklärung",
+      "Übertrage Start Mobil",  "Übertrage Neuwagen Mobil", "Übertrage Formatdefinitionen",
+      "Übertrage Bilder",       "Erzeuge Datensicherung",   "Übertrage Datensicherung",
+      "Übertragung beendet"};
+  qsizetype at = -1;
+  for (const QString& s : order) {
+    const qsizetype next = statuses.indexOf(s, at + 1);
+    EXPECT_GT(next, at) << s.toStdString() << " in " << statuses.join(" | ").toStdString();
+    if (next > at) at = next;
+  }
+  // The archive holds exactly the branch's tables.
+  QFile::copy(bench.Remote(QStringLiteral("images/restore.zip")),
+              bench.temp.File(QStringLiteral("r.zip")));
+  EXPECT_EQ(ValidateBackupArchive(bench.temp.File(QStringLiteral("r.zip"))),
+            (QStringList{"home.adt", "lay.adt", "whome.adt"}));
+}
+
+TEST(PublishSiteTest, UnchangedSiteSendsPagesButNoPicturesAndSafeModeSendsAll) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-var1.css")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
+  // A changed further picture goes alone.
+  bench.tables->Exec("whome", "UPDATE whome SET dirty=1");
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1-1.jpg")), 2);
+  bench.settings->WriteBool("Verbindung", "SafeMode", true);
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("logo.png")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("topsec1-1.jpg")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("preisliste.pdf")), 1);
+  EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("gesichert/images/topsec1-1.jpg"))));
+}
+
+TEST(PublishSiteTest, FastTransferStoresTheBackupEveryThirdTime) {
+  PublishBench bench;
+  bench.settings->WriteBool("Verbindung", "sTransfer", true);
+  QList<int> backups;
+  for (int run = 0; run < 4; ++run) {
+    ASSERT_TRUE(bench.Publish());
+    backups << bench.StorCount(QStringLiteral(".htkv-restore.zip"));
+  }
+  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2}));
+  EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
+}
+
+TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) {
+  testing::FtpTestServer::Options dying;
+  dying.die_at = QStringLiteral("home-2.jpg");
+  PublishBench bench(dying);
+  EXPECT_FALSE(bench.Publish());
+  ASSERT_EQ(bench.interaction.shown().size(), 1);
+  EXPECT_EQ(bench.interaction.shown()[0].kind, base::ScriptedInteraction::Kind::kError);
+  EXPECT_TRUE(bench.interaction.shown()[0].text.startsWith(
+      QStringLiteral("Die Übertragung war nicht vollständig")));
+  EXPECT_FALSE(bench.interaction.shown()[0].text.contains(bench.ftp_password));
+  EXPECT_EQ(bench.tables->DirtyCount(), 4);
+  EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
+  EXPECT_EQ(bench.Statuses().last(), QStringLiteral("Übertragung beendet"));
+
+  bench.RestartFtp();
+  bench.interaction.Clear();
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("images/home-2.jpg"))));
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+}
+
+TEST(PublishSiteTest, MissingMobileDirectoryStopsWithItsMessage) {
+  PublishBench bench;
+  QDir(bench.Remote(QStringLiteral("mobil"))).removeRecursively();
+  EXPECT_FALSE(bench.Publish());
+  EXPECT_EQ(bench.interaction.texts(),
+            QStringList{QStringLiteral("Fehler 2 beim Verzeichniswechsel")});
+  EXPECT_EQ(bench.tables->DirtyCount(), 4);
+  EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
+}
+
+TEST(RestoreBackupTest, RestoreAfterPublishingGivesBackThePublishedTables) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  bench.tables->Exec("home", "UPDATE home SET Titel='geändert', dirty=1 WHERE ID=1");
+  bench.tables->Exec("home", "INSERT INTO home VALUES(3,'neu','d.jpg',NULL,1)");
+  bench.interaction.Clear();
+  ASSERT_TRUE(bench.Restore()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(bench.interaction.texts(),
+            QStringList{QStringLiteral("Datensicherung wurde eingespielt.")});
+  EXPECT_TRUE(bench.tables->open());
+  EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "Willkommen");
+  EXPECT_EQ(bench.tables->Scalar("home", "SELECT count(*) FROM home"), "2");
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(bench.tables->BranchDirectory() + QStringLiteral("backup.zip")));
+}
+
+TEST(RestoreBackupTest, DamagedArchiveLeavesTheLocalDataAsItWas) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  bench.tables->Exec("home", "UPDATE home SET Titel='lokal' WHERE ID=1");
+  QByteArray archive = bench.RemoteFile(QStringLiteral("images/restore.zip"));
+  archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 0x55);
+  {
+    QFile f(bench.Remote(QStringLiteral("images/restore.zip")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(archive);
+  }
+  const int closed_before = bench.tables->closed;
+  bench.interaction.Clear();
+  EXPECT_FALSE(bench.Restore());
+  EXPECT_EQ(bench.interaction.texts(), QStringList{QStringLiteral("Datensicherung beschädigt")});
+  EXPECT_EQ(bench.tables->closed, closed_before);  // checked before any table was closed
+  EXPECT_TRUE(bench.tables->open());
+  EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "lokal");
+}
+
+TEST(RestoreBackupTest, VersionFileDecidesBeforeTheArchiveIsFetched) {
+  const struct {
+    QByteArray res;  // empty: no res.txt on the server
+    const char* message;
+  } cases[] = {
+      {"3070\r\n",
+       "Datensicherung wurde mit einer früheren Version von Karvista erzeugt. Bitte wenden Sie "
+       "sich an den Kundendienst."},
+      {"3090\r\n",
+       "Datensicherung wurde mit einer neueren Version von Karvista erzeugt. Bitte führen Sie ein "
+       "Update durch und starten Sie dann den Restore-Vorgang erneut."},
+      {"", "Auf dem Server wurde keine gültige Datensicherung gefunden."},
+      {"drei\r\n", "Auf dem Server wurde keine gültige Datensicherung gefunden."},
+  };
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  bench.tables->Exec("home", "UPDATE home SET Titel='lokal' WHERE ID=1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    QFile::remove(bench.Remote(QStringLiteral("images/res.txt")));
+    if (!c.res.isEmpty()) {
+      QFile f(bench.Remote(QStringLiteral("images/res.txt")));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.res);
+    }
+    bench.interaction.Clear();
+    EXPECT_FALSE(bench.Restore());
+    EXPECT_EQ(bench.interaction.texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "lokal");
+  }
+  EXPECT_EQ(bench.LogCount(QStringLiteral("RETR restore.zip")), 0);
+}
+
+TEST(RestoreBackupTest, ConfirmationAsksWithYesAndCancel) {
+  base::ScriptedInteraction interaction;
+  interaction.Queue(base::Button::kCancel);
+  EXPECT_FALSE(SitePublisher::ConfirmRestore(interaction));
+  interaction.Queue(base::Button::kYes);
+  EXPECT_TRUE(SitePublisher::ConfirmRestore(interaction));
+  ASSERT_EQ(interaction.shown().size(), 2);
+  EXPECT_EQ(interaction.shown()[0].icon, base::Icon::kWarning);
+  EXPECT_EQ(interaction.shown()[0].buttons,
+            (QList<base::Button>{base::Button::kYes, base::Button::kCancel}));
+  EXPECT_TRUE(interaction.shown()[0].text.startsWith(QStringLiteral(
+      "Wollen Sie wirklich eine Datensicherung empfangen?\r\nIhre aktuellen Daten")));
+}
+
+}  // namespace
+}  // namespace karvista::publish
