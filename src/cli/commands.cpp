@@ -4,9 +4,19 @@ namespace karvista::cli {
 
 // Each subsystem that offers commands declares its Register function here.
 void RegisterStoreCommands(CommandRegistry& registry);
+void RegisterBranchCommands(CommandRegistry& registry);
+void RegisterDemoCommands(CommandRegistry& registry);
+void RegisterGenerateCommands(CommandRegistry& registry);
+void RegisterUpgradeCommands(CommandRegistry& registry);
+void RegisterPublishCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
   RegisterStoreCommands(registry);
+  RegisterBranchCommands(registry);
+  RegisterDemoCommands(registry);
+  RegisterGenerateCommands(registry);
+  RegisterUpgradeCommands(registry);
+  RegisterPublishCommands(registry);
 }
 
 }  // namespace karvista::cli

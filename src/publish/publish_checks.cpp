@@ -1,24 +1,24 @@
 #include "publish/publish_checks.h"
 
-namespace karvista::publish {
+#include "store/template_set.h"
 
-QStringList SampleContactAddresses() {
-  return {QStringLiteral("max.mustermann@autohaus-muster.de"),
-          QStringLiteral("info@autohaus-muster.de")};
-}
+namespace karvista::publish {
 
 PublishCheckResult CheckBeforePublishing(const QString& contact_mail, const QString& privacy_text) {
   PublishCheckResult result;
-  if (SampleContactAddresses().contains(contact_mail.trimmed(), Qt::CaseInsensitive)) {
+  // The addresses come from the template set itself, so the check always knows the ones a
+  // fresh data directory starts with.
+  if (store::SampleContactAddresses().contains(contact_mail.trimmed(), Qt::CaseInsensitive)) {
     result.check = PublishCheck::kSampleContactAddress;
     result.message =
         QStringLiteral("Bitte geben Sie auf der Karteikarte Kontakt eine gültige Mailadresse ein.");
     return result;
   }
+  const QString marker = QString::fromUtf8(store::kSamplePrivacyMarker);
   // The text is stored as RTF, where the umlaut stands as \'c4.
-  if (privacy_text.contains(QStringLiteral("MUSTERDATENSCHUTZERKLÄRUNG")) ||
-      privacy_text.contains(QStringLiteral("MUSTERDATENSCHUTZERKL\\'c4RUNG"),
-                            Qt::CaseInsensitive)) {
+  QString rtf_marker = marker;
+  rtf_marker.replace(QStringLiteral("Ä"), QStringLiteral("\\'c4"));
+  if (privacy_text.contains(marker) || privacy_text.contains(rtf_marker, Qt::CaseInsensitive)) {
     result.check = PublishCheck::kSamplePrivacyText;
     result.message = QStringLiteral(
         "Nachdem Sie den Text der Datenschutzerklärung an Ihre Bedürfnisse und die geltende "

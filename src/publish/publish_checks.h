@@ -5,9 +5,6 @@
 
 namespace karvista::publish {
 
-// The two sample addresses of the template data, which must not go on a dealer's site.
-QStringList SampleContactAddresses();
-
 enum class PublishCheck { kOk, kSampleContactAddress, kSamplePrivacyText };
 
 struct PublishCheckResult {
@@ -16,8 +13,9 @@ struct PublishCheckResult {
 };
 
 // The checks of "Senden" before the connection window opens: the contact address (mail field
-// of the contact tab) and the privacy text (ds of allgemein.adt, plain text or RTF). The window
-// switches to the contact or privacy tab when the check fails.
+// of the contact tab) against the sample addresses of the template table set, and the privacy
+// text (ds of allgemein.adt, plain text or RTF) against its sample marker. The window switches
+// to the contact or privacy tab when the check fails.
 PublishCheckResult CheckBeforePublishing(const QString& contact_mail, const QString& privacy_text);
 
 }  // namespace karvista::publish

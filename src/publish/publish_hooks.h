@@ -31,14 +31,14 @@ struct PictureRecord {
   std::vector<PictureSlot> further;
 };
 
-// A table as TransferChangedPictures walks it, in table order. Records that the site does not
-// show (parked records of home.adt) are left out by the provider, so the running number is the
-// one the generator gave the picture files.
+// A table as TransferChangedPictures walks it, in table order. Every record counts for the
+// running number, as the generator numbers the picture files; a record the site does not show
+// (parked) stays in the list with slots that are not sendable.
 struct PictureTable {
   QString prefix;               // "home-", "top3-", "logo"
   bool numbered = true;         // false: the one picture is called prefix + extension
   bool has_main = true;         // false for bg1.adt: only further pictures
-  bool protected_area = false;  // tops1.adt: local and remote gesichert/images
+  bool protected_area = false;  // tops1.adt: gesichert/images (or images, where it lies)
   std::vector<PictureRecord> records;
 };
 
@@ -47,14 +47,14 @@ struct FileRow {
   bool dirty = false;
   QString path;  // "Datei-Pfad"
   bool has_file = false;
-  bool protected_area = false;  // dtops1: gesichert/data
+  bool protected_area = false;  // dtops1: gesichert/data (or data, where it lies)
 };
 
 // What publishing and restoring need of the data module.
 class SiteTables {
  public:
   virtual ~SiteTables() = default;
-  // The picture tables of the transfer table, in its order: lay (logo, bga, bgk, bgi),
+  // The picture tables of the transfer table, in its order: lay (logo, bga, bgk, bgi, bgg),
   // anfahrt, home, uh, team, serl, tl, tr, link, neu, tz, nz, uf, jahr, geb, top1..top14,
   // bg1, tops1.
   virtual std::vector<PictureTable> PictureTables() = 0;

@@ -6,12 +6,15 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/paths.h"
 #include "base/progress.h"
+#include "generator/html_text.h"
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
 
@@ -21,22 +24,17 @@ namespace {
 const QString kCaption = QStringLiteral("Karvista");
 const QString kIncomplete = QStringLiteral("Die Übertragung war nicht vollständig");
 
-QString ExtensionOf(const QString& path) {
-  const QString name = path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? QString() : name.mid(dot);
-}
+// The names are the generator's: the transfer sends the files the generation run wrote.
+QString ExtensionOf(const QString& path) { return generator::FileExtension(path); }
 
-QString FileNameOf(const QString& path) {
-  return path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-}
+QString FileNameOf(const QString& path) { return generator::FileNameOfPath(path).trimmed(); }
 
 // The pages of one site in the order they are sent, with their status captions; an empty
 // caption leaves the status as it is.
 struct PageEntry {
   const char* name;
   const char* caption;
-  bool numbered = false;  // also every file named name plus three more characters
+  bool numbered = false;  // also the vehicle detail pages of the mobile site (name + number)
 };
 
 const PageEntry kPages[] = {
@@ -45,8 +43,8 @@ const PageEntry kPages[] = {
     {"angebote", "Übertrage Angebote-Übersicht"},
     {"fahrzeugangebote", "Übertrage Fahrzeugangebote-Übersicht"},
     {"gar", "Übertrage Garantie"},
-    {"geb", "Übertrage Gebrauchtwagen"},
-    {"jahr", "Übertrage Jahreswagen"},
+    {"geb", "Übertrage Gebrauchtwagen", true},
+    {"jahr", "Übertrage Jahreswagen", true},
     {"haus", "Übertrage Unser Haus"},
     {"header", "Übertrage Header"},
     {"meinung", "Übertrage E-Mail"},
@@ -60,7 +58,30 @@ const PageEntry kPages[] = {
     {"service", "Übertrage Service"},
     {"start", "Übertrage Home"},
     {"team", "Übertrage Das Team"},
+    // The appointment page of the mobile site, which its menu links to.
+    {"termin", ""},
 };
+
+// The numbered pages of a group: name plus one to three more characters ("neu???" as the
+// Windows file search reads it, where a trailing "?" also matches nothing), so the mobile
+// detail pages neu1 .. neu999 go. Ordered by their number.
+QStringList NumberedPages(const QString& dir, const QString& name, const QString& ext) {
+  QStringList out;
+  const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(name) + QStringLiteral(".{1,3}") +
+      QRegularExpression::escape(ext)));
+  for (const QString& file : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+    if (pattern.match(file).hasMatch()) out << file;
+  }
+  const auto number = [&](const QString& file) {
+    return file.mid(name.size(), file.size() - name.size() - ext.size());
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const QString& a, const QString& b) {
+    const QString x = number(a), y = number(b);
+    return x.size() != y.size() ? x.size() < y.size() : x < y;
+  });
+  return out;
+}
 
 QStringList LocalFiles(const QString& dir, const QStringList& patterns) {
   QDir d(dir);
@@ -163,7 +184,7 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
     send(name + ext, caption.isEmpty() ? QString() : caption + caption_suffix);
     if (!page.numbered) continue;
     int k = 0;
-    for (const QString& file : LocalFiles(local_dir, {name + QStringLiteral("???") + ext})) {
+    for (const QString& file : NumberedPages(local_dir, name, ext)) {
       send(file, caption + QStringLiteral(" %1").arg(++k) + caption_suffix);
     }
   }
@@ -232,53 +253,85 @@ void SitePublisher::TransferAllPictures() {
   }
 }
 
-void SitePublisher::TransferChangedPictures() {
-  const QString site = base::SiteDirectory();
-  const std::vector<PictureTable> tables = c_.tables.PictureTables();
-  int maximum = 0;
-  for (const PictureTable& table : tables) {
-    for (const PictureRecord& record : table.records) {
-      if (table.has_main && record.main.sendable()) maximum += 3;
-      for (const PictureSlot& slot : record.further) maximum += slot.sendable() ? 2 : 0;
+namespace {
+
+// One file of the transfer, found where the generation run wrote it.
+struct PlannedFile {
+  QStringList remote;  // directory below the start directory
+  QString local;       // absolute path
+  QString name;
+  int steps = 0;
+};
+
+// Finds name in the first of dirs (relative to the site directory) that holds it. The
+// generator writes a picture or file only where the site shows it: a parked record, a page
+// that is switched off or a picture that cannot be read leaves no file, and nothing is sent
+// for it. A protected page may keep its pictures in the open folders; they go where they lie,
+// so the remote tree is the local one.
+bool Locate(const QString& site, const QStringList& dirs, const QString& name, int steps,
+            std::vector<PlannedFile>* plan) {
+  if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")) ||
+      name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+    return false;
+  }
+  for (const QString& dir : dirs) {
+    const QString local = site + dir + QLatin1Char('/') + name;
+    if (QFileInfo(local).isFile()) {
+      plan->push_back({dir.split(QLatin1Char('/')), local, name, steps});
+      return true;
     }
   }
-  c_.progress.SetMaximum(maximum);
-  c_.progress.SetPosition(0);
-  Status(QStringLiteral("Übertrage Bilder"));
-  for (const PictureTable& table : tables) {
-    const QStringList remote =
-        table.protected_area ? QStringList{QStringLiteral("gesichert"), QStringLiteral("images")}
-                             : QStringList{QStringLiteral("images")};
-    const QString local = site + remote.join(QLatin1Char('/')) + QLatin1Char('/');
+  return false;
+}
+
+}  // namespace
+
+void SitePublisher::TransferChangedPictures() {
+  const QString site = base::SiteDirectory();
+  const QString images = QStringLiteral("images");
+  const QString secured_images = QStringLiteral("gesichert/images");
+  std::vector<PlannedFile> plan;
+  for (const PictureTable& table : c_.tables.PictureTables()) {
+    const QStringList dirs =
+        table.protected_area ? QStringList{secured_images, images} : QStringList{images};
     int n = 0;
     for (const PictureRecord& record : table.records) {
       ++n;
       const QString stem = table.numbered ? table.prefix + QString::number(n) : table.prefix;
-      auto send = [&](const QString& name, int steps) {
-        GoTo(remote);
-        session_.Put(local + name, name);
-        c_.progress.Step(steps);
-        c_.progress.ProcessEvents();
-      };
       if (table.has_main && record.main.sendable()) {
-        send(stem + ExtensionOf(record.main.path), 3);
+        Locate(site, dirs, stem + ExtensionOf(record.main.path), 3, &plan);
       }
       int m = 0;
       for (const PictureSlot& slot : record.further) {
         ++m;
         if (slot.sendable()) {
-          send(stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path), 2);
+          Locate(site, dirs, stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path),
+                 2, &plan);
         }
       }
     }
   }
+  const size_t pictures = plan.size();
   for (const FileRow& row : c_.tables.FileRows()) {
-    if (!row.dirty || row.path.isEmpty() || !row.has_file) continue;
-    const QString name = FileNameOf(row.path);
-    const QString dir =
-        row.protected_area ? QStringLiteral("gesichert/data") : QStringLiteral("data");
-    GoTo(dir.split(QLatin1Char('/')));
-    session_.Put(site + dir + QLatin1Char('/') + name, name);
+    if (!row.dirty || row.path.trimmed().isEmpty() || !row.has_file) continue;
+    const QStringList dirs = row.protected_area
+                                 ? QStringList{QStringLiteral("gesichert/data"), QStringLiteral("data")}
+                                 : QStringList{QStringLiteral("data")};
+    Locate(site, dirs, FileNameOf(row.path), 0, &plan);
+  }
+  int maximum = 0;
+  for (const PlannedFile& file : plan) maximum += file.steps;
+  c_.progress.SetMaximum(maximum);
+  c_.progress.SetPosition(0);
+  Status(QStringLiteral("Übertrage Bilder"));
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const PlannedFile& file = plan[i];
+    GoTo(file.remote);
+    session_.Put(file.local, file.name);
+    if (i < pictures) {
+      c_.progress.Step(file.steps);
+      c_.progress.ProcessEvents();
+    }
   }
   GoTo({});
 }

@@ -338,6 +338,8 @@ std::vector<TableDef> BuildCatalogue() {
   t.push_back(Detail(QStringLiteral("dtops1"), QStringLiteral("tops1"), DocumentFields()));
   t.push_back(List("menu", MenuFields()));
   Fields lay = LayoutFields();
+  // The logo's stored size, as in every picture slot; the page header writes it.
+  Add(lay, {Small("Breite"), Small("Hoehe")});
   lay.push_back(L("dirty"));
   t.push_back(Single("lay", lay));
   Fields presets = WithId(LayoutFields());

@@ -158,6 +158,19 @@ QVariant Statement::Column(int i) const {
 
 bool Statement::ReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
 
+namespace {
+
+// Every handle gets the German collation, and a double-quoted name that does not exist
+// is an error instead of SQLite's fallback to a string, so a misspelt field in a
+// statement can never turn silently into a text value.
+void ConfigureHandle(sqlite3* db) {
+  RegisterGermanCollation(db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+}  // namespace
+
 Database::~Database() { Close(); }
 
 void Database::Close() {
@@ -172,7 +185,7 @@ void Database::OpenMemory() {
     Close();
     throw Error(QStringLiteral("Die Datenbank konnte nicht gestartet werden."));
   }
-  RegisterGermanCollation(db_);
+  ConfigureHandle(db_);
   sqlite3_busy_timeout(db_, 2000);
 }
 
@@ -183,7 +196,7 @@ bool Database::OpenEngineFile(const QString& path) {
     Close();
     return false;
   }
-  RegisterGermanCollation(db_);
+  ConfigureHandle(db_);
   sqlite3_busy_timeout(db_, 2000);
   return true;
 }
@@ -204,7 +217,7 @@ void Database::OpenTable(const QString& path, const QString& table) {
     Close();
     throw Error(TableError(table, message));
   }
-  RegisterGermanCollation(db_);
+  ConfigureHandle(db_);
   sqlite3_busy_timeout(db_, 2000);
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v2(
@@ -247,7 +260,7 @@ void Database::CreateTable(const QString& path, const TableDef& def) {
     Close();
     throw Error(TableError(def.name, message));
   }
-  RegisterGermanCollation(db_);
+  ConfigureHandle(db_);
   Exec(QStringLiteral("BEGIN"), TableError(def.name, QString()));
   try {
     for (const QString& s : CreateTableStatements(def)) Exec(s, TableError(def.name, QString()));

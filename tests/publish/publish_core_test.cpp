@@ -5,26 +5,29 @@
 #include "publish/http_client.h"
 #include "publish/publish_checks.h"
 #include "publish/site_publisher.h"
+#include "store/template_set.h"
 #include "support/temp_dir.h"
 
 namespace karvista::publish {
 namespace {
 
 TEST(PublishChecksTest, SampleAddressesAndSamplePrivacyTextStopPublishing) {
+  // The addresses the template set starts with, so the check and the set never differ.
+  const QStringList samples = store::SampleContactAddresses();
+  ASSERT_EQ(samples.size(), 2);
   const struct {
     QString mail;
     QString privacy;
     PublishCheck check;
   } cases[] = {
       {"verkauf@autohaus-test.de", "Wir schützen Ihre Daten.", PublishCheck::kOk},
-      {"max.mustermann@autohaus-muster.de", "", PublishCheck::kSampleContactAddress},
-      {" INFO@autohaus-muster.de", "", PublishCheck::kSampleContactAddress},
+      {samples[0], "", PublishCheck::kSampleContactAddress},
+      {QLatin1Char(' ') + samples[1].toUpper(), "", PublishCheck::kSampleContactAddress},
       {"verkauf@autohaus-test.de", "MUSTERDATENSCHUTZERKLÄRUNG\nText",
        PublishCheck::kSamplePrivacyText},
       {"verkauf@autohaus-test.de", "{\\rtf1 MUSTERDATENSCHUTZERKL\\'c4RUNG}",
        PublishCheck::kSamplePrivacyText},
-      {"info@autohaus-muster.de", "MUSTERDATENSCHUTZERKLÄRUNG",
-       PublishCheck::kSampleContactAddress},
+      {samples[1], "MUSTERDATENSCHUTZERKLÄRUNG", PublishCheck::kSampleContactAddress},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mail.toStdString());

@@ -57,6 +57,11 @@ int RunKarvista(const QStringList& arguments, ShellOptions options) {
       window.reset();
       return 1;
     }
+    if (!data_module) {
+      // The first-branch dialog was cancelled: the program cannot work without a branch.
+      window.reset();
+      return 0;
+    }
     window->SetDataModule(data_module.get());
   }
 

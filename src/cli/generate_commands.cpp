@@ -1,0 +1,97 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "base/error.h"
+#include "base/ini_file.h"
+#include "base/paths.h"
+#include "cli/command_registry.h"
+#include "generator/picture_scaler.h"
+#include "generator/site_generator.h"
+#include "generator/store_site_source.h"
+
+namespace karvista::cli {
+namespace {
+
+constexpr qint64 kThumbnailCacheBytes = 256LL * 1024 * 1024;
+
+// The values of branch i from the settings file (section Allgemein), as SetBranch reads them.
+struct BranchValues {
+  QString customer_number;
+  QString site_url;
+  QString map_location;
+};
+
+BranchValues ReadBranch(const base::IniFile& settings, const QString& branch_option) {
+  const QString section = QStringLiteral("Allgemein");
+  QString branch = branch_option;
+  if (branch.isEmpty())
+    branch = settings.ReadString(section, QStringLiteral("Letzte Filiale"), "1");
+  bool ok = false;
+  const int i = branch.trimmed().toInt(&ok);
+  if (!ok || i < 1)
+    throw UsageError(QStringLiteral("Die Filiale \"%1\" ist keine gültige Nummer.").arg(branch));
+  const QString sn = settings.ReadString(section, QStringLiteral("SN%1").arg(i), QString());
+  if (sn.trimmed().size() < 5)
+    throw Error(QStringLiteral("Die Filiale %1 ist im Datenverzeichnis %2 nicht eingerichtet. "
+                               "Bitte legen Sie zuerst eine Filiale an oder wählen Sie mit "
+                               "--branch eine andere.")
+                    .arg(i)
+                    .arg(QDir::toNativeSeparators(base::ProgramDirectory())));
+  BranchValues values;
+  values.customer_number = sn.trimmed().left(5);
+  values.site_url = settings.ReadString(section, QStringLiteral("url%1").arg(i), QString());
+  values.map_location = settings.ReadString(section, QStringLiteral("Karte%1").arg(i), QString());
+  return values;
+}
+
+int RunGenerate(CommandContext& context) {
+  const bool preview = context.TakeFlag(QStringLiteral("--preview"));
+  const bool publish = context.TakeFlag(QStringLiteral("--publish"));
+  const QString branch = context.TakeOption(QStringLiteral("--branch"));
+  const QString out = context.TakeOption(QStringLiteral("--out"));
+  context.ExpectNoMoreArguments();
+  if (preview == publish)
+    throw UsageError(
+        QStringLiteral("Bitte genau eine der Optionen --preview oder --publish angeben."));
+
+  const base::IniFile settings(base::ProgramDirectory() + QStringLiteral("Qel.dat"));
+  const BranchValues values = ReadBranch(settings, branch);
+  const QString branch_dir = base::BranchDirectory(values.customer_number);
+  if (!QFileInfo(branch_dir).isDir())
+    throw Error(QStringLiteral("Das Verzeichnis der Filiale %1 fehlt (%2). Bitte prüfen Sie das "
+                               "Datenverzeichnis.")
+                    .arg(values.customer_number, QDir::toNativeSeparators(branch_dir)));
+  if (!out.isEmpty()) base::SetSiteDirectory(out);
+
+  generator::SiteRunSettings run;
+  run.preview_mode = preview;
+  run.site_directory = base::SiteDirectory();
+  run.current_site_url = values.site_url;
+  run.customer_number = values.customer_number;
+  run.map_location = values.map_location;
+  generator::ReadRunOptions(settings, run);
+  run.link_templates_path = base::ProgramDirectory() + QStringLiteral("ablink.dat");
+
+  const generator::StoreSiteSource source(branch_dir);
+  // The command line has no editor: nothing is pending, and the tables are read as stored.
+  generator::GenerationHost host;
+  auto scaler = generator::MakeImagingScaler(
+      base::ProgramDirectory() + QStringLiteral("temp/vorschaubilder/"), kThumbnailCacheBytes);
+  const generator::GenerationResult result = generator::GenerateSite(
+      source, host, context.progress, scaler.get(), run, QStringLiteral("index"));
+  context.out << result.written_files.size() << " Dateien der Webseite in "
+              << QDir::toNativeSeparators(run.site_directory) << " erzeugt.\n";
+  if (preview) context.out << "Startseite: " << QDir::toNativeSeparators(result.open_file) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void RegisterGenerateCommands(CommandRegistry& registry) {
+  registry.Add({QStringLiteral("generate"),
+                QStringLiteral("generate --preview|--publish [--branch N] [--out DIR]"),
+                QStringLiteral("erzeugt die Webseite der Filiale (Vorschau oder Veröffentlichung)"),
+                &RunGenerate});
+}
+
+}  // namespace karvista::cli

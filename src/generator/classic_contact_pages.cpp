@@ -1,0 +1,201 @@
+#include "generator/classic_pages.h"
+#include "generator/html_text.h"
+#include "generator/server_files.h"
+
+namespace karvista::generator {
+namespace {
+
+const QString kRequired = QStringLiteral("<font color=\"#da2128\"><sup>*</sup></font>");
+
+QString Check(const char* field, const char* label) {
+  return QStringLiteral("if (theForm.") + QLatin1String(field) +
+         QStringLiteral(".value == \"\"){alert(\"Bitte geben Sie einen Wert in das Feld \\\"") +
+         QString::fromUtf8(label) + QStringLiteral("\\\" ein.\");theForm.") + QLatin1String(field) +
+         QStringLiteral(".focus();return (false);}");
+}
+
+void WriteValidators(PageFile& f) {
+  f.WriteLine(QStringLiteral("<script Language=\"JavaScript\"><!--"));
+  f.WriteLine(QStringLiteral("function Form_Validator(theForm)"));
+  f.WriteLine(QStringLiteral("{"));
+  f.WriteLine(QStringLiteral(
+      "if (theForm.betreff.selectedIndex < 0){alert(\"Wählen Sie eine der \\\"Betreff\\\"-"
+      "Optionen.\");theForm.betreff.focus();return (false);}"));
+  f.WriteLine(QStringLiteral(
+      "if (theForm.betreff.selectedIndex == 0){alert(\"Die erste \\\"Betreff\\\"-Option ist keine "
+      "gültige Wahl. Wählen Sie eine der anderen Optionen.\");theForm.betreff.focus();return "
+      "(false);}"));
+  f.WriteLine(Check("name", "Name"));
+  f.WriteLine(Check("mail", "Email"));
+  f.WriteLine(Check("text", "Text an uns"));
+  f.WriteLine(QStringLiteral("return (true);"));
+  f.WriteLine(QStringLiteral("}"));
+  f.WriteLine(QStringLiteral("function Form_Validator2(theForm)"));
+  f.WriteLine(QStringLiteral("{"));
+  f.WriteLine(Check("s2", "Schlüsselnummern Feld 2"));
+  f.WriteLine(Check("s3", "Schlüsselnummern Feld 3"));
+  f.WriteLine(Check("name", "Ihr Name"));
+  f.WriteLine(Check("mail", "Ihre E-Mailadresse"));
+  f.WriteLine(Check("strasse", "Straße"));
+  f.WriteLine(Check("plz", "PLZ"));
+  f.WriteLine(Check("ort", "Ort"));
+  f.WriteLine(Check("tel", "Tel. tagsüber für Rückfragen"));
+  f.WriteLine(Check("text", "Notiz:"));
+  f.WriteLine(QStringLiteral("return (true);"));
+  f.WriteLine(QStringLiteral("}"));
+  f.WriteLine(QStringLiteral("//--></script>"));
+}
+
+// One labelled row of a form table.
+void FieldRow(PageFile& f, const QString& label, bool required, const QString& input) {
+  f.WriteLine(QStringLiteral("<tr><td valign=\"top\"><font face=\"Arial\" size=\"2\">") + label +
+              (required ? kRequired : QString()) + QStringLiteral("</font></td><td>") + input +
+              QStringLiteral("</td></tr>"));
+}
+
+QString Input(const char* name, const QString& extra = QString()) {
+  return QStringLiteral("<input type=\"text\" name=\"") + QLatin1String(name) +
+         QStringLiteral("\"") + extra + QLatin1Char('>');
+}
+
+void Buttons(PageFile& f) {
+  f.WriteLine(QStringLiteral(
+      "<tr><td></td><td><input type=\"submit\" value=\"Abschicken\" name=\"send_contact_partner\"> "
+      "<input type=\"reset\" value=\"Zurücksetzen\" name=\"reset\"></td></tr>"));
+}
+
+void Privacy(PageFile& f, bool order) {
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><b>Datenschutzerklärung</b><br>"));
+  f.WriteLine(order ? QStringLiteral("Die von Ihnen zur Bestellung übermittelten Daten behandeln "
+                                     "wir entsprechend den gesetzlichen Bestimmungen streng "
+                                     "vertraulich.<br>")
+                    : QStringLiteral("Die von Ihnen übermittelten Daten behandeln wir "
+                                     "entsprechend den gesetzlichen Bestimmungen streng "
+                                     "vertraulich.<br>"));
+  f.WriteLine(QStringLiteral("Eine unberechtigte Weitergabe an Dritte erfolgt nicht!<br>"));
+  f.WriteLine(order ? QStringLiteral("Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit "
+                                     "dies zur Bearbeitung, Durchführung und Abwicklung Ihrer "
+                                     "Bestellung erforderlich ist.")
+                    : QStringLiteral("Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit "
+                                     "dies zur Bearbeitung, Durchführung und Abwicklung Ihrer "
+                                     "Anfrage erforderlich ist."));
+  f.WriteLine(QStringLiteral("</font></p>"));
+}
+
+void SubHeading(PageFile& f, const QString& text) {
+  if (text.isEmpty()) return;
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + text +
+              QStringLiteral("</strong></big></font></p>"));
+}
+
+void WriteContactPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const SiteRow& k = ctx.kontakt;
+  const QString header = ctx.allgemein.String(QStringLiteral("KontaktHeader"));
+  const QString page_file = QStringLiteral("meinung") + ctx.page_extension;
+  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.1"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  const QString intro = k.String(QStringLiteral("KontaktText"));
+  if (!intro.isEmpty()) {
+    f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><strong>"));
+    for (const QString& line : FormattedTextLines(intro)) f.WriteLine(line);
+    f.WriteLine(QStringLiteral("</strong></font></p>"));
+  }
+  WriteValidators(f);
+  const QString action =
+      ctx.preview_mode ? QStringLiteral("nomail.htm") : QStringLiteral("qv2mail.php");
+  const QString recipient = Attr(ctx.settings.customer_number);
+  const QString anfrage = k.String(QStringLiteral("Anfrage"));
+  const bool parts = k.Bool(QStringLiteral("Teile"));
+
+  f.WriteLine(QStringLiteral("<form method=\"POST\" action=\"") + action +
+              QStringLiteral("\" onsubmit=\"return Form_Validator(this)\" name=\"Form\">"));
+  SubHeading(f, anfrage);
+  f.WriteLine(QStringLiteral("<table border=\"0\" cellpadding=\"3\" cellspacing=\"0\">"));
+  f.WriteLine(
+      QStringLiteral("<tr><td valign=\"top\"><font face=\"Arial\" size=\"2\">Betreff:") +
+      kRequired +
+      QStringLiteral("</font></td><td><select size=\"1\" name=\"betreff\" tabindex=\"1\">"));
+  f.WriteLine(QStringLiteral("<option selected>Bitte wählen Sie den Betreff Ihrer Mail</option>"));
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("betreff")))
+    f.WriteLine(QStringLiteral("<option>") + row.String(QStringLiteral("Text")) +
+                QStringLiteral("</option>"));
+  f.WriteLine(QStringLiteral("</select></td></tr>"));
+  FieldRow(f, QStringLiteral("Name:"), true, Input("name", QStringLiteral(" size=\"30\"")));
+  FieldRow(f, QStringLiteral("Email:"), true, Input("mail", QStringLiteral(" size=\"30\"")));
+  FieldRow(f, QStringLiteral("Text an uns:"), true,
+           QStringLiteral("<textarea name=\"text\" rows=\"3\" cols=\"25\"></textarea>"));
+  Buttons(f);
+  f.WriteLine(QStringLiteral("</table>"));
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\">") + kRequired +
+              QStringLiteral("=Pflichtfelder</font></p>"));
+  f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"empfaenger\" value=\"") + recipient +
+              QStringLiteral("\">"));
+  f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(anfrage) +
+              QStringLiteral("\">"));
+  if (!parts) Privacy(f, false);
+  f.WriteLine(QStringLiteral("</form>"));
+
+  if (parts) {
+    const QString teile = k.String(QStringLiteral("Teileanfrage"));
+    f.WriteLine(QStringLiteral("<hr>"));
+    f.WriteLine(QStringLiteral("<form method=\"POST\" action=\"") + action +
+                QStringLiteral("\" onsubmit=\"return Form_Validator2(this)\" name=\"FormT\">"));
+    SubHeading(f, teile);
+    f.WriteLine(QStringLiteral("<table border=\"0\" cellpadding=\"3\" cellspacing=\"0\">"));
+    FieldRow(f, QStringLiteral("Schlüsselnr. Feld 2(Alt)<br>Feld 2.1(Neu)"), true,
+             Input("s2", QStringLiteral(" size=\"6\"")));
+    FieldRow(f, QStringLiteral("Schlüsselnr. Feld 3(Alt)<br>Feld 2.2(Neu)"), true,
+             Input("s3", QStringLiteral(" size=\"6\"")));
+    FieldRow(f, QStringLiteral("Hersteller"), false, Input("hersteller"));
+    FieldRow(f, QStringLiteral("Typ"), false, Input("typ"));
+    FieldRow(f, QStringLiteral("Fhrzg-IdentNr."), false, Input("fi"));
+    FieldRow(f, QStringLiteral("KW"), false, Input("kw"));
+    FieldRow(f, QStringLiteral("Hubraum"), false, Input("ccm"));
+    FieldRow(f, QStringLiteral("Erstzulassung"), false,
+             Input("edat", QStringLiteral(" size=\"10\"")));
+    FieldRow(f, QStringLiteral("Name"), true, Input("name", QStringLiteral(" size=\"30\"")));
+    FieldRow(f, QStringLiteral("Email"), true, Input("mail", QStringLiteral(" size=\"30\"")));
+    FieldRow(f, QStringLiteral("Strasse"), true, Input("strasse", QStringLiteral(" size=\"30\"")));
+    FieldRow(f, QStringLiteral("PLZ und Ort:"), true,
+             Input("plz", QStringLiteral(" size=\"5\" maxlength=\"5\"")) + QLatin1Char(' ') +
+                 Input("ort", QStringLiteral(" size=\"22\"")));
+    FieldRow(f, QStringLiteral("Tel. tagsüber"), true,
+             Input("tel", QStringLiteral(" size=\"30\"")));
+    FieldRow(f, QStringLiteral("Notiz:"), true,
+             QStringLiteral("<textarea name=\"text\" rows=\"3\" cols=\"25\"></textarea>"));
+    Buttons(f);
+    f.WriteLine(QStringLiteral("</table>"));
+    f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"empfaenger\" value=\"") + recipient +
+                QStringLiteral("\">"));
+    f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(teile) +
+                QStringLiteral("\">"));
+    f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
+    Privacy(f, true);
+    f.WriteLine(QStringLiteral("</form>"));
+  }
+  page.Finish();
+}
+
+void WriteThanksPage(ClassicRun& run, const QString& page_file, const QString& message) {
+  const QString header = run.ctx.allgemein.String(QStringLiteral("KontaktHeader"));
+  ClassicPage page(run, page_file, header, header);
+  ClassicHeading(page.file(), header);
+  SubHeading(page.file(), message);
+  page.Finish();
+}
+
+}  // namespace
+
+void WriteClassicContactPages(ClassicRun& run) {
+  WriteContactPage(run);
+  WriteThanksPage(run, QStringLiteral("mail") + run.ctx.page_extension,
+                  QStringLiteral("Vielen Dank für Ihre Mail!"));
+  if (run.ctx.preview_mode)
+    WriteThanksPage(run, QStringLiteral("nomail.htm"),
+                    QStringLiteral("In der Vorschau kann Karvista keine Mails verschicken"));
+}
+
+}  // namespace karvista::generator

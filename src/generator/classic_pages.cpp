@@ -1,0 +1,564 @@
+#include "generator/classic_pages.h"
+
+#include "base/text_helpers.h"
+#include "generator/content_pages.h"
+#include "generator/html_text.h"
+#include "generator/page_frame.h"
+#include "generator/picture_writer.h"
+#include "generator/server_files.h"
+
+namespace karvista::generator {
+namespace {
+
+QString Num(int v) { return QString::number(v); }
+
+bool Is(const QString& value, const char* name) {
+  return value.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+const QString kItemTable =
+    QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"10\" width=\"100%\">");
+
+// A text cell: the bold heading (when set), a line break and the text lines.
+void TextCell(PageFile& f, const QString& width, const QString& heading, const QStringList& text) {
+  QString open = QStringLiteral("<td width=\"") + width +
+                 QStringLiteral("\" valign=\"top\"><font face=\"Arial\">");
+  if (!heading.isEmpty())
+    open += QStringLiteral("<strong>") + heading + QStringLiteral("</strong><br>");
+  // The cell opens on the text's first line and closes on its last, so that a one-line
+  // text stands in one line with its cell.
+  const QString close = QStringLiteral("</font></td>");
+  if (text.isEmpty()) {
+    f.WriteLine(open + close);
+    return;
+  }
+  for (int i = 0; i < text.size(); ++i)
+    f.WriteLine((i == 0 ? open : QString()) + text[i] + (i + 1 == text.size() ? close : QString()));
+}
+
+void PictureCell(PageFile& f, const QString& width, const QString& picture) {
+  f.WriteLine(QStringLiteral("<td width=\"") + width +
+              QStringLiteral("\" valign=\"top\" align=\"center\">") + picture +
+              QStringLiteral("</td>"));
+}
+
+// One item row as on "Unser Haus": text, a narrow gap, the picture.
+void ItemRow(PageFile& f, const QString& heading, const QStringList& text, const QString& picture) {
+  f.WriteLine(QStringLiteral("<tr>"));
+  TextCell(f, QStringLiteral("50%"), heading, text);
+  f.WriteLine(QStringLiteral("<td width=\"1%\"></td>"));
+  PictureCell(f, QStringLiteral("49%"), picture);
+  f.WriteLine(QStringLiteral("</tr>"));
+}
+
+// An item row whose picture stands by its position `bl`: left, right, or centred above.
+void PositionedItemRow(PageFile& f, const QString& bl, const QString& heading,
+                       const QStringList& text, const QString& picture) {
+  if (picture.isEmpty()) {
+    f.WriteLine(QStringLiteral("<tr>"));
+    TextCell(f, QStringLiteral("100%"), heading, text);
+    f.WriteLine(QStringLiteral("</tr>"));
+    return;
+  }
+  if (Is(bl, "Links")) {
+    f.WriteLine(QStringLiteral("<tr>"));
+    PictureCell(f, QStringLiteral("49%"), picture);
+    f.WriteLine(QStringLiteral("<td width=\"1%\"></td>"));
+    TextCell(f, QStringLiteral("50%"), heading, text);
+    f.WriteLine(QStringLiteral("</tr>"));
+  } else if (Is(bl, "Rechts")) {
+    ItemRow(f, heading, text, picture);
+  } else {
+    f.WriteLine(QStringLiteral("<tr>"));
+    PictureCell(f, QStringLiteral("100%"), picture);
+    f.WriteLine(QStringLiteral("</tr>"));
+    f.WriteLine(QStringLiteral("<tr>"));
+    TextCell(f, QStringLiteral("100%"), heading, text);
+    f.WriteLine(QStringLiteral("</tr>"));
+  }
+}
+
+int HalfWidth(const GenerationContext& ctx) {
+  return PictureWidthFor(ctx, QStringLiteral("Links"));
+}
+
+QString Page(const GenerationContext& ctx, const QString& base) {
+  return base + ctx.page_extension;
+}
+
+void Sitemap(GenerationContext& ctx, const QString& page_file, const QString& priority) {
+  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, priority);
+}
+
+// --- the imprint's legal forms (the lines each form shows) ---------------------------------
+
+const char kOwner[] = "Inhaber: ";
+const char kCourt[] = "Registergericht: ";
+const char kRegister[] = "Registernummer: ";
+const char kPartners[] = "Vertretungsberechtigte Gesellschafter: ";
+const char kDirector[] = "Vertretungsberechtigter Geschäftsführer: ";
+const char kGeneralPartner[] = "Persönlich haftende Gesellschafterin: ";
+const char kChamber[] = "Zuständige Kammer: ";
+const char kProfession[] = "Berufsbezeichnung: ";
+
+struct LegalLines {
+  const char* name;
+  const char* labels[5];  // labels of the lines Z2 .. Z6; null = line not shown
+  bool craftsman;
+};
+
+const LegalLines kLegalLines[] = {
+    {"freie Berufe", {nullptr, nullptr, kOwner}, false},
+    {"Einzelunternehmer", {nullptr, nullptr, kOwner}, false},
+    {"Einzelkaufmann", {nullptr, nullptr, kOwner}, false},
+    {"Einzelkaufmann (eingetragen im Register)", {kCourt, kRegister, kOwner}, false},
+    {"GbR (ohne Pflichtmitgliedschaft)", {kPartners}, false},
+    {"GbR im Handelsregister", {kPartners, kCourt, kRegister}, false},
+    {"OHG (ohne Pflichtmitgliedschaft)", {kPartners, kCourt, kRegister}, false},
+    {"KG", {kPartners, kCourt, kRegister}, false},
+    {"GmbH (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
+    {"UG (haftungsbeschränkt) (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
+    {"GmbH & Co. KG", {kGeneralPartner, kDirector, kCourt, kRegister}, false},
+    {"Handwerker mit Meisterbrief als Einzelperson", {kChamber, kProfession, kOwner}, true},
+    {"Handwerker mit Meisterbrief in GbR", {kPartners, kChamber, kProfession}, true},
+    {"Handwerker mit Meisterbrief in OHG", {kPartners, kChamber, kProfession}, true},
+    {"Handwerker mit Meisterbrief in GmbH",
+     {kDirector, kCourt, kRegister, kChamber, kProfession},
+     true},
+    {"Handwerker mit Meisterbrief in UG (haftungsbeschränkt)",
+     {kDirector, kCourt, kRegister, kChamber, kProfession},
+     true},
+    {"Handwerker mit Meisterbrief in Ltd.",
+     {kDirector, kCourt, kRegister, kChamber, kProfession},
+     true},
+};
+
+const LegalLines* FindLegalLines(const QString& name) {
+  const QString n = name.trimmed();
+  for (const LegalLines& form : kLegalLines)
+    if (n == QString::fromUtf8(form.name)) return &form;
+  return nullptr;
+}
+
+}  // namespace
+
+void WriteClassicHomePage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString title1 = ctx.allgemein.String(QStringLiteral("Titel1"));
+  Sitemap(ctx, Page(ctx, QStringLiteral("index")), QStringLiteral("1.0"));
+  ClassicPage page(run, QStringLiteral("start.htm"), QStringLiteral("Startseite"), title1);
+  PageFile& f = page.file();
+  if (!title1.isEmpty())
+    f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><strong><big><marquee>") +
+                title1 + QStringLiteral("</marquee></big></strong></font></p>"));
+  const QString window_title = ctx.allgemein.String(QStringLiteral("Fenster"));
+  std::vector<ClassicFurtherGroup> further;
+  int n = 0;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("home"))) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString stem = QStringLiteral("home-") + Num(n);
+    const QString title2 = row.String(QStringLiteral("Titel2"));
+    if (!title2.isEmpty())
+      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") +
+                  title2 + QStringLiteral("</strong></big></font></p>"));
+    const QString bl = row.String(QStringLiteral("Bl"));
+    const QString picture = ClassicPicture(run, {QStringLiteral("home"), &row, stem, window_title,
+                                                 int(ctx.CentreWidth() * 47 / 100), QString()});
+    const QStringList text = ClassicTextLines(row.String(QStringLiteral("Text")));
+    f.WriteLine(kItemTable);
+    f.WriteLine(QStringLiteral("<tr>"));
+    if (picture.isEmpty()) {
+      TextCell(f, QStringLiteral("100%"), QString(), text);
+    } else if (Is(bl, "Rechts")) {
+      TextCell(f, QStringLiteral("53%"), QString(), text);
+      PictureCell(f, QStringLiteral("47%"), picture);
+    } else {
+      PictureCell(f, QStringLiteral("47%"), picture);
+      TextCell(f, QStringLiteral("53%"), QString(), text);
+    }
+    f.WriteLine(QStringLiteral("</tr>"));
+    f.WriteLine(QStringLiteral("</table>"));
+    further.push_back({QStringLiteral("whome"), row.key(), stem});
+  }
+  if (ctx.allgemein.Bool(QStringLiteral("ZeitenZeigen"))) WriteClassicOpeningHours(ctx, f);
+  WriteClassicFurtherPictures(run, f, further, QString());
+  ClassicFooter(run, f, ctx.allgemein.String(QStringLiteral("fusszeile")));
+  page.Finish();
+}
+
+void WriteClassicHausPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("UHheader"));
+  const QString page_file = Page(ctx, QStringLiteral("haus"));
+  Sitemap(ctx, page_file, QStringLiteral("0.5"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  const QString intro = ctx.source.Single(QStringLiteral("uhh")).String(QStringLiteral("Text"));
+  if (!intro.isEmpty()) {
+    f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><strong>"));
+    for (const QString& line : ClassicTextLines(intro)) f.WriteLine(line);
+    f.WriteLine(QStringLiteral("</strong></font></p>"));
+  }
+  f.WriteLine(kItemTable);
+  int n = 0;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("uh"))) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString heading = row.String(QStringLiteral("Header"));
+    const QString picture =
+        ClassicPicture(run, {QStringLiteral("uh"), &row, QStringLiteral("haus-") + Num(n), heading,
+                             HalfWidth(ctx), QString()});
+    ItemRow(f, heading, ClassicTextLines(row.String(QStringLiteral("Text"))), picture);
+  }
+  f.WriteLine(QStringLiteral("</table>"));
+  ClassicFooter(run, f, ctx.source.Single(QStringLiteral("uhf")).String(QStringLiteral("Footer")));
+  page.Finish();
+}
+
+void WriteClassicTeamPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("TeamHeader"));
+  const QString page_file = Page(ctx, QStringLiteral("team"));
+  Sitemap(ctx, page_file, QStringLiteral("0.3"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  f.WriteLine(kItemTable);
+  int n = 0;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("team"))) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString name = row.String(QStringLiteral("Name"));
+    const QString picture =
+        ClassicPicture(run, {QStringLiteral("team"), &row, QStringLiteral("team-") + Num(n), name,
+                             HalfWidth(ctx), QString()});
+    QStringList text;
+    const QString mail = row.String(QStringLiteral("Mail")).trimmed();
+    if (!mail.isEmpty())
+      text << QStringLiteral("<a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") + mail +
+                  QStringLiteral("</a><br>");
+    text << ClassicTextLines(row.String(QStringLiteral("Text")));
+    f.WriteLine(QStringLiteral("<tr>"));
+    PictureCell(f, QStringLiteral("30%"), picture);
+    TextCell(f, QStringLiteral("70%"), name, text);
+    f.WriteLine(QStringLiteral("</tr>"));
+  }
+  f.WriteLine(QStringLiteral("</table>"));
+  ClassicFooter(run, f, ctx.allgemein.String(QStringLiteral("TeamFooterText")));
+  page.Finish();
+}
+
+void WriteClassicServicePage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("ServiceHeader"));
+  const QString page_file = Page(ctx, QStringLiteral("service"));
+  Sitemap(ctx, page_file, QStringLiteral("0.5"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  const struct {
+    const char* table;
+    const char* heading_field;
+    const char* stem;
+  } columns[] = {{"serl", "ServiceL", "service-"}, {"serr", "ServiceR", "servicer-"}};
+  for (const auto& column : columns) {
+    const QString sub = ctx.allgemein.String(QLatin1String(column.heading_field));
+    if (!sub.isEmpty())
+      f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + sub +
+                  QStringLiteral("</strong></big></font></p>"));
+    f.WriteLine(kItemTable);
+    int n = 0;
+    for (const SiteRow& row : ctx.source.Rows(QLatin1String(column.table))) {
+      ++n;
+      if (row.Bool(QStringLiteral("Geparkt"))) continue;
+      const QString title = row.String(QStringLiteral("Titel"));
+      const QString picture = ClassicPicture(
+          run, {QLatin1String(column.table), &row, QLatin1String(column.stem) + Num(n), title,
+                HalfWidth(ctx), QString()});
+      f.WriteLine(QStringLiteral("<tr>"));
+      if (picture.isEmpty()) {
+        TextCell(f, QStringLiteral("100%"), title,
+                 ClassicTextLines(row.String(QStringLiteral("Text"))));
+      } else {
+        PictureCell(f, QStringLiteral("30%"), picture);
+        TextCell(f, QStringLiteral("70%"), title,
+                 ClassicTextLines(row.String(QStringLiteral("Text"))));
+      }
+      f.WriteLine(QStringLiteral("</tr>"));
+    }
+    f.WriteLine(QStringLiteral("</table>"));
+  }
+  page.Finish();
+}
+
+void WriteClassicWarrantyPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("GarantieHeader"));
+  const QString page_file = Page(ctx, QStringLiteral("gar"));
+  Sitemap(ctx, page_file, QStringLiteral("0.5"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  f.WriteLine(kItemTable);
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("garantie"))) {
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    f.WriteLine(QStringLiteral("<tr>"));
+    TextCell(f, QStringLiteral("100%"), row.String(QStringLiteral("Titel")),
+             ClassicTextLines(row.String(QStringLiteral("Text"))));
+    f.WriteLine(QStringLiteral("</tr>"));
+  }
+  f.WriteLine(QStringLiteral("</table>"));
+  page.Finish();
+}
+
+void WriteClassicDirectionsPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("AnfahrtHeader"));
+  const QString page_file = Page(ctx, QStringLiteral("anfahrt"));
+  Sitemap(ctx, page_file, QStringLiteral("0.1"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  const SiteRow sketch = ctx.source.Single(QStringLiteral("anfahrt"));
+  if (sketch.IsValid()) {
+    const QString picture =
+        ClassicPicture(run, {QStringLiteral("anfahrt"), &sketch, QStringLiteral("anfahrt"),
+                             QStringLiteral("Anfahrtsskizze"), ctx.CentreWidth(), QString()});
+    if (!picture.isEmpty())
+      f.WriteLine(QStringLiteral("<p align=\"center\">") + picture + QStringLiteral("</p>"));
+    const QStringList text = ClassicTextLines(sketch.String(QStringLiteral("Text")));
+    if (!text.isEmpty()) {
+      f.WriteLine(QStringLiteral("<p><font face=\"Arial\">"));
+      for (const QString& line : text) f.WriteLine(line);
+      f.WriteLine(QStringLiteral("</font></p>"));
+    }
+  }
+  const QString location = ctx.settings.map_location.trimmed();
+  if (!location.isEmpty()) {
+    const QString base = Attr(ctx.settings.map_service_url) + QStringLiteral("?JUMPMODE=");
+    const QString query = QStringLiteral("&amp;CUST=") + Attr(ctx.settings.map_account) +
+                          QStringLiteral("&amp;VOLLINFOID=") + Attr(location);
+    f.WriteLine(
+        QStringLiteral("<p align=\"center\"><font face=\"Arial\"><a href=\"") + base +
+        QStringLiteral("DETAILINFO") + query +
+        QStringLiteral("\" target=\"_blank\">&raquo;&nbsp;Zur Karte</a>&nbsp;&nbsp;"
+                       "<a href=\"") +
+        base + QStringLiteral("ROUTING") + query +
+        QStringLiteral("\" target=\"_blank\">&raquo;&nbsp;Zum Routenplaner</a></font></p>"));
+  }
+  page.Finish();
+}
+
+void WriteClassicLinksPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString header = ctx.allgemein.String(QStringLiteral("LHeader"));
+  const QString page_file = Page(ctx, QStringLiteral("links"));
+  Sitemap(ctx, page_file, QStringLiteral("0.1"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  f.WriteLine(kItemTable);
+  int n = 0;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("link"))) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString url = Attr(WithScheme(row.String(QStringLiteral("URL")).trimmed()));
+    QString title = row.String(QStringLiteral("Titel"));
+    if (title.isEmpty()) title = QStringLiteral("Link");
+    QString picture =
+        ClassicPicture(run, {QStringLiteral("link"), &row, QStringLiteral("link-") + Num(n), title,
+                             HalfWidth(ctx), QString()});
+    // The picture itself leads to the address, as on the modern page.
+    if (!picture.isEmpty() && !url.isEmpty() && !picture.startsWith(QLatin1String("<a ")))
+      picture = QStringLiteral("<a href=\"") + url + QStringLiteral("\" target=\"_blank\">") +
+                picture + QStringLiteral("</a>");
+    const QString heading = url.isEmpty() ? title
+                                          : QStringLiteral("<a href=\"") + url +
+                                                QStringLiteral("\" target=\"_blank\">") + title +
+                                                QStringLiteral("</a>");
+    f.WriteLine(QStringLiteral("<tr>"));
+    if (!picture.isEmpty()) PictureCell(f, QStringLiteral("30%"), picture);
+    TextCell(f, picture.isEmpty() ? QStringLiteral("100%") : QStringLiteral("70%"), heading,
+             ClassicTextLines(row.String(QStringLiteral("Text"))));
+    f.WriteLine(QStringLiteral("</tr>"));
+  }
+  f.WriteLine(QStringLiteral("</table>"));
+  page.Finish();
+}
+
+void WriteClassicFreePage(ClassicRun& run, const QString& number) {
+  GenerationContext& ctx = run.ctx;
+  const bool secured = number == QLatin1String("sec1");
+  const QString table = secured ? QStringLiteral("tops1") : QStringLiteral("top") + number;
+  const QString documents = QLatin1Char('d') + table;
+  const QString header = ctx.allgemein.String(secured ? QStringLiteral("Topsec1Header")
+                                                      : QStringLiteral("Top%1Header").arg(number));
+  const QString root = secured ? QStringLiteral("../") : QString();
+  const QString page_file =
+      Page(ctx, secured ? QStringLiteral("gesichert/index") : QStringLiteral("top") + number);
+  if (!secured) Sitemap(ctx, page_file, QStringLiteral("0.8"));
+  const SiteRows rows = ctx.source.Rows(table);
+  ClassicPage page(run, page_file, header, header, true, root);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  const QString prefix = QStringLiteral("top") + number + QLatin1Char('-');
+  int n = 0;
+  bool first = true;
+  for (const SiteRow& row : rows) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (!first) f.WriteLine(QStringLiteral("<hr>"));
+    first = false;
+    QString heading = row.String(QStringLiteral("Titel"));
+    if (heading.isEmpty()) heading = row.String(QStringLiteral("Header"));
+    const QString stem = prefix + Num(n);
+    const QString bl = row.String(QStringLiteral("bl"));
+    const QString picture = ClassicPicture(
+        run, {table, &row, stem, heading,
+              Is(bl, "Links") || Is(bl, "Rechts") ? HalfWidth(ctx) : ctx.CentreWidth(), root});
+    f.WriteLine(kItemTable);
+    PositionedItemRow(f, bl, heading, ClassicTextLines(row.String(QStringLiteral("Text"))),
+                      picture);
+    f.WriteLine(QStringLiteral("</table>"));
+    WriteClassicFurtherPictures(run, f, {{QLatin1Char('w') + table, row.key(), stem}}, root);
+    bool intro = false;
+    for (const SiteRow& doc : ctx.source.Details(documents, row.key())) {
+      const QString name = FileNameOfPath(doc.String(QStringLiteral("Datei-Pfad")).trimmed());
+      if (name.isEmpty() || doc.BlobSize(QStringLiteral("Datei")) <= 0) continue;
+      // The stored name becomes a file of the site: no way out of data/.
+      if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) continue;
+      const QByteArray bytes = ctx.source.Blob(documents, doc.key(), QStringLiteral("Datei"));
+      if (bytes.isEmpty()) continue;
+      if (!intro) {
+        f.WriteLine(QStringLiteral(
+            "<p align=\"center\"><font face=\"Arial\" size=\"2\">Weitere Informationen, zum "
+            "Download bitte anklicken:</font></p>"));
+        intro = true;
+      }
+      ctx.SaveSiteFile(QStringLiteral("data/") + name, bytes);
+      QString caption = doc.String(QStringLiteral("Text"));
+      if (caption.isEmpty()) caption = QStringLiteral("Download");
+      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><a "
+                                 "target=\"_blank\" href=\"") +
+                  ctx.SiteRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
+                  caption + QStringLiteral("</a></font></p>"));
+    }
+  }
+  ClassicFooter(run, f, rows.empty() ? QString() : rows.front().String(QStringLiteral("Footer")));
+  page.Finish();
+}
+
+void WriteClassicGalleryPage(ClassicRun& run, const QString& number) {
+  GenerationContext& ctx = run.ctx;
+  const QString table = QStringLiteral("bg") + number;
+  const QString header = ctx.allgemein.String(QStringLiteral("BG%1Header").arg(number));
+  const QString page_file = Page(ctx, QStringLiteral("galerie") + number);
+  Sitemap(ctx, page_file, QStringLiteral("0.8"));
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  int n = 0;
+  for (const SiteRow& row : ctx.source.Rows(table)) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString title = row.String(QStringLiteral("Titel"));
+    if (!title.isEmpty())
+      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") + title +
+                  QStringLiteral("</strong></big></font></p>"));
+    const QStringList text = ClassicTextLines(row.String(QStringLiteral("Text")));
+    if (!text.isEmpty()) {
+      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\">"));
+      for (const QString& line : text) f.WriteLine(line);
+      f.WriteLine(QStringLiteral("</font></p>"));
+    }
+    WriteClassicFurtherPictures(
+        run, f, {{QLatin1Char('w') + table, row.key(), QStringLiteral("bg") + Num(n)}}, QString(),
+        false);
+  }
+  page.Finish();
+}
+
+void WriteClassicImprintPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const SiteRow& a = ctx.allgemein;
+  const QString page_file = Page(ctx, QStringLiteral("impressum"));
+  Sitemap(ctx, page_file, QStringLiteral("0.1"));
+  ClassicPage page(run, page_file, QStringLiteral("Impressum"), QStringLiteral("Impressum"), false);
+  PageFile& f = page.file();
+  ClassicHeading(f, QStringLiteral("Impressum"));
+  QStringList lines;
+  const QString legal_form = a.String(QStringLiteral("Typ"));
+  const LegalLines* form = FindLegalLines(legal_form);
+  lines << a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form);
+  for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
+    const QString v = a.String(QLatin1String(field));
+    if (!v.isEmpty()) lines << v;
+  }
+  const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
+  if (!mail.isEmpty()) lines << QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail);
+  if (form) {
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+      if (!form->labels[i]) continue;
+      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
+      if (value.trimmed().isEmpty()) continue;
+      if (!any) lines << QString();
+      any = true;
+      QString text = QString::fromUtf8(form->labels[i]) + value;
+      if (form->labels[i] == kProfession)
+        text += QStringLiteral(" (verliehen in der Bundesrepublik Deutschland)");
+      lines << text;
+    }
+  }
+  const QString usid = a.String(QStringLiteral("USID"));
+  if (!usid.trimmed().isEmpty())
+    lines << QString()
+          << QStringLiteral(
+                 "Umsatzsteuer-Identifikationsnummer gemäß § 27 a Umsatzsteuergesetz:<br>") +
+                 usid;
+  const QString winr = a.String(QStringLiteral("WINr"));
+  if (!winr.trimmed().isEmpty())
+    lines << QString()
+          << QStringLiteral("Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:<br>") +
+                 winr;
+  const QString responsible = a.String(QStringLiteral("InV"));
+  if (!responsible.trimmed().isEmpty())
+    lines << QString()
+          << QStringLiteral("Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: ") + responsible;
+  const QString free_text = a.String(QStringLiteral("ImS"));
+  if (!free_text.isEmpty()) lines << QString() << MemoLines(free_text);
+  if (form && form->craftsman)
+    lines << QString()
+          << QStringLiteral(
+                 "Berufsrechtliche Regelungen: Gesetz zur Ordnung des Handwerks "
+                 "(Handwerksordnung), nachzulesen unter http://www.gesetze-im-internet.de/hwo/");
+  lines << QString()
+        << QStringLiteral(
+               "Haftungshinweis: Wir prüfen die Inhalte verlinkter Seiten sorgfältig, übernehmen "
+               "für Inhalte externer Links aber keine Haftung. Für den Inhalt der verlinkten "
+               "Seiten sind allein deren Betreiber verantwortlich.");
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\">"));
+  for (int i = 0; i < lines.size(); ++i)
+    f.WriteLine(lines[i] + (i + 1 < lines.size() ? QStringLiteral("<br>") : QString()));
+  f.WriteLine(QStringLiteral("</font></p>"));
+  page.Finish();
+}
+
+void WriteClassicPrivacyPage(ClassicRun& run) {
+  GenerationContext& ctx = run.ctx;
+  const QString page_file = Page(ctx, QStringLiteral("datenschutz"));
+  ClassicPage page(run, page_file, QStringLiteral("Datenschutzerklärung"),
+                   QStringLiteral("Datenschutzerklärung"), false);
+  PageFile& f = page.file();
+  ClassicHeading(f, QStringLiteral("Datenschutzerklärung"));
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\">"));
+  const QString ds = ctx.allgemein.String(QStringLiteral("ds"));
+  if (!ds.isEmpty())
+    for (const QString& line : ds.split(base::kCrLf)) f.WriteLine(line + QStringLiteral("<br>"));
+  f.WriteLine(QStringLiteral("</font></p>"));
+  page.Finish();
+}
+
+}  // namespace karvista::generator

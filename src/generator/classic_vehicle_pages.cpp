@@ -1,0 +1,199 @@
+#include <QRegularExpression>
+
+#include "base/text_helpers.h"
+#include "generator/classic_pages.h"
+#include "generator/html_text.h"
+#include "generator/picture_scaler.h"
+#include "generator/picture_writer.h"
+#include "generator/server_files.h"
+#include "generator/vehicle_pages.h"
+
+namespace karvista::generator {
+namespace {
+
+constexpr int kMobileListWidth = 80;
+
+QString Num(int v) { return QString::number(v); }
+
+QString SmallCell(const QString& text) {
+  return QStringLiteral("<td valign=\"top\"><font face=\"Arial\" size=\"2\">") + text +
+         QStringLiteral("</font></td>");
+}
+
+// The technical data as label and value rows, each only when the group's table has the
+// field and its value is set.
+QStringList DataRows(const SiteRow& car) {
+  QStringList rows;
+  auto row = [&](const QString& label, const QString& value) {
+    rows << QStringLiteral("<tr>") + SmallCell(label) + SmallCell(value) + QStringLiteral("</tr>");
+  };
+  const int kw = car.Int(QStringLiteral("KW"));
+  if (car.Has(QStringLiteral("KW")) && kw != 0)
+    row(QStringLiteral("KW (PS)"),
+        Num(kw) + QStringLiteral(" (") + Num(Horsepower(kw)) + QLatin1Char(')'));
+  auto text_row = [&](const char* field, const char* label) {
+    const QString value = car.String(QLatin1String(field));
+    if (car.Has(QLatin1String(field)) && !value.isEmpty()) row(QLatin1String(label), value);
+  };
+  text_row("Erst", "Erstzulassung");
+  if (car.Has(QStringLiteral("KM")) && car.Int(QStringLiteral("KM")) != 0)
+    row(QStringLiteral("KM-Stand"), car.String(QStringLiteral("KM")));
+  text_row("Farbe", "Farbe");
+  if (car.Has(QStringLiteral("ccm")) && car.Int(QStringLiteral("ccm")) != 0)
+    row(QStringLiteral("Hubraum"), car.String(QStringLiteral("ccm")) + QStringLiteral(" ccm"));
+  text_row("verbrauch", "Verbrauch");
+  text_row("co2", "CO2");
+  text_row("hu", "HU");
+  text_row("au", "AU");
+  return rows;
+}
+
+// The main picture by the rule of the offer pages; in preview also the list picture of the
+// mobile vehicle page.
+QString MainPicture(ClassicRun& run, const VehicleGroup& g, const SiteRow& car,
+                    const QString& name) {
+  GenerationContext& ctx = run.ctx;
+  const QString picture =
+      ClassicPicture(run, {g.table, &car, name, car.String(QStringLiteral("Bezeichnung")),
+                           ctx.CentreWidth() / 2, QString()});
+  if (picture.isEmpty() || !ctx.preview_mode) return picture;
+  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), QStringLiteral("Bild"));
+  const QString ext = FileExtension(car.String(QStringLiteral("Bild-Pfad")));
+  QByteArray list = bytes;
+  if (car.Int(QStringLiteral("Breite")) >= kMobileListWidth + 1 && ctx.scaler) {
+    const QByteArray scaled = ctx.scaler->Scale(bytes, kMobileListWidth, 0, ext);
+    if (!scaled.isEmpty()) list = scaled;
+  }
+  ctx.SaveSiteFile(QStringLiteral("images/") + name + QLatin1Char('l') + ext, list);
+  return picture;
+}
+
+void WritePrices(PageFile& f, const SiteRow& car) {
+  const struct {
+    const char* price;
+    const char* remark;
+  } prices[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
+  const QString bez = car.String(QStringLiteral("Bez"));
+  QStringList rows;
+  for (const auto& p : prices) {
+    if (car.IsNull(QLatin1String(p.price))) continue;
+    rows << QStringLiteral("<tr><td valign=\"top\"><font face=\"Arial\"><b>") +
+                PriceText(car.String(QLatin1String(p.price))) + QStringLiteral("</b></font></td>") +
+                SmallCell(QStringList({car.String(QLatin1String(p.remark)), bez})
+                              .filter(QRegularExpression(QStringLiteral("\\S")))
+                              .join(QStringLiteral("<br>"))) +
+                QStringLiteral("</tr>");
+  }
+  if (rows.isEmpty()) return;  // no price: no price block and no footnote
+  f.WriteLine(QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\">"));
+  for (const QString& row : rows) f.WriteLine(row);
+  f.WriteLine(QStringLiteral("</table>"));
+  const QString note = car.String(QStringLiteral("preiszusatz"));
+  if (!note.isEmpty()) {
+    f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"1\">"));
+    for (const QString& line : note.split(base::kCrLf)) f.WriteLine(line + QStringLiteral("<br>"));
+    f.WriteLine(QStringLiteral("</font></p>"));
+  }
+}
+
+void WriteCo2Label(const GenerationContext& ctx, PageFile& f, const SiteRow& car) {
+  const QString cls = car.String(QStringLiteral("CO2Eff")).trimmed();
+  if (cls.isEmpty() || cls == QLatin1String("--")) return;
+  const QString lower = Attr(cls.toLower());
+  f.WriteLine(
+      QStringLiteral("<p><font face=\"Arial\" size=\"2\"><b>CO2-Effizienz:</b></font></p>"));
+  f.WriteLine(
+      QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"10\" "
+                     "width=\"100%\">"));
+  f.WriteLine(QStringLiteral("<tr>"));
+  f.WriteLine(QStringLiteral(
+      "<td width=\"50%\" valign=\"top\"><font face=\"Arial\" size=\"2\">Auf der Grundlage der "
+      "gemessenen CO2-Emission unter Berücksichtigung der Masse des Fahrzeugs ermittelt."
+      "</font></td>"));
+  f.WriteLine(
+      QStringLiteral("<td width=\"50%\" valign=\"top\"><a href=\"") +
+      ctx.SiteRef(QString(), QStringLiteral("fix/co2") + lower + QStringLiteral("800.gif")) +
+      QStringLiteral("\" target=\"_blank\"><img src=\"") +
+      ctx.SiteRef(QString(), QStringLiteral("fix/co2") + lower + QStringLiteral("215.gif")) +
+      QStringLiteral("\" alt=\"") + Attr(cls) +
+      QStringLiteral("\" width=\"215\" height=\"150\" border=\"1\"></a></td>"));
+  f.WriteLine(QStringLiteral("</tr>"));
+  f.WriteLine(QStringLiteral("</table>"));
+}
+
+void WriteConsumptionNote(PageFile& f) {
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"1\">"));
+  f.WriteLine(
+      QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
+                     "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
+  f.WriteLine(
+      QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch und die "
+                     "CO2-Emissionen neuer Personenkraftwagen\" entnommen werden,"));
+  f.WriteLine(
+      QStringLiteral("der an allen Verkaufsstellen und bei der Deutschen Automobil "
+                     "Treuhand GmbH unentgeltlich erhältlich ist."));
+  f.WriteLine(QStringLiteral("</font></p>"));
+}
+
+}  // namespace
+
+void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr) {
+  (void)page_nr;
+  GenerationContext& ctx = run.ctx;
+  const VehicleGroup g = VehicleGroupOf(group);
+  if (g.prefix.isEmpty()) return;
+  const QString page_file = g.prefix + ctx.page_extension;
+  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
+  const QString header = ctx.allgemein.String(g.header_field);
+  const SiteRows cars = ctx.source.Rows(g.table);
+  ClassicPage page(run, page_file, header, header);
+  PageFile& f = page.file();
+  ClassicHeading(f, header);
+  int n = 0;
+  bool first = true;
+  for (const SiteRow& car : cars) {
+    ++n;  // parked vehicles keep their number, so picture names stay stable
+    if (car.Bool(QStringLiteral("Geparkt"))) continue;
+    if (!first) f.WriteLine(QStringLiteral("<hr>"));
+    first = false;
+    const QString name = g.prefix + QLatin1Char('-') + Num(n);
+    f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") +
+                car.String(QStringLiteral("Hersteller")) + QLatin1Char(' ') +
+                car.String(QStringLiteral("Bezeichnung")) +
+                QStringLiteral("</strong></big></font></p>"));
+    // Picture and technical data side by side: the picture first, as on the modern page.
+    const QString picture = MainPicture(run, g, car, name);
+    const QStringList data = DataRows(car);
+    if (!picture.isEmpty() || !data.isEmpty()) {
+      f.WriteLine(
+          QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"10\" "
+                         "width=\"100%\">"));
+      f.WriteLine(QStringLiteral("<tr>"));
+      if (!picture.isEmpty())
+        f.WriteLine(QStringLiteral("<td width=\"50%\" valign=\"top\" align=\"center\">") + picture +
+                    QStringLiteral("</td>"));
+      f.WriteLine(QStringLiteral("<td valign=\"top\">"));
+      if (!data.isEmpty()) {
+        f.WriteLine(QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\">"));
+        for (const QString& row : data) f.WriteLine(row);
+        f.WriteLine(QStringLiteral("</table>"));
+      }
+      f.WriteLine(QStringLiteral("</td>"));
+      f.WriteLine(QStringLiteral("</tr>"));
+      f.WriteLine(QStringLiteral("</table>"));
+    }
+    const QString equipment = car.String(QStringLiteral("Beschreibung"));
+    if (!equipment.isEmpty()) {
+      f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><b>Ausstattung:</b><br>"));
+      f.WriteLine(ClassicTextLines(equipment).join(QString()));
+      f.WriteLine(QStringLiteral("</font></p>"));
+    }
+    WritePrices(f, car);
+    WriteClassicFurtherPictures(run, f, {{g.picture_table, car.key(), name}}, QString());
+    WriteCo2Label(ctx, f, car);
+    if (car.Bool(QStringLiteral("CO2Zusatz"))) WriteConsumptionNote(f);
+  }
+  page.Finish();
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "generator/generation_context.h"
+
+namespace karvista::generator {
+
+// The content pages; each opens its file, fills the page keyword list, writes the frame
+// around its centre column and closes the file. The driver calls the optional ones only
+// for active pages.
+void WriteHomePage(GenerationContext& ctx);
+void WriteHausPage(GenerationContext& ctx);
+void WriteTeamPage(GenerationContext& ctx);
+void WriteServicePage(GenerationContext& ctx);
+void WriteWarrantyPage(GenerationContext& ctx);
+void WriteDirectionsPage(GenerationContext& ctx);
+void WriteLinksPage(GenerationContext& ctx);
+void WriteFreePage(GenerationContext& ctx, const QString& number);     // "1".."14" or "sec1"
+void WriteGalleryPage(GenerationContext& ctx, const QString& number);  // "1"
+void WriteImprintPage(GenerationContext& ctx);
+void WritePrivacyPage(GenerationContext& ctx);
+void WriteErrorPage(GenerationContext& ctx);
+void WriteSitemapPage(GenerationContext& ctx);
+
+// The legal-form suffix the imprint puts after the company name ("" when none).
+QString LegalFormSuffix(const QString& legal_form);
+
+// The class attribute of a picture by its position `bl`, and the width available to it.
+QString PositionClass(const QString& bl);
+int PictureWidthFor(const GenerationContext& ctx, const QString& bl);
+
+// Writes the lines of a formatted text.
+void WriteFormattedText(PageFile& file, const QString& stored_text);
+
+}  // namespace karvista::generator

@@ -1,0 +1,162 @@
+#include "generator/generation_context.h"
+
+#include <QDir>
+
+#include "generator/picture_scaler.h"
+
+namespace karvista::generator {
+
+void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run) {
+  const QString section = QStringLiteral("Optionen");
+  const auto read = [&](const QString& key, QString& value) {
+    const QString text = settings.ReadString(section, key, QString()).trimmed();
+    if (!text.isEmpty()) value = text;
+  };
+  read(QStringLiteral("KartenDienst"), run.map_service_url);
+  read(QStringLiteral("KartenKonto"), run.map_account);
+  QString test_account;
+  read(QStringLiteral("TestkontoPfad"), test_account);
+  while (test_account.endsWith(QLatin1Char('/'))) test_account.chop(1);
+  if (!test_account.isEmpty()) run.test_account_path = test_account;
+}
+
+QString PageBaseName(int nr) {
+  switch (nr) {
+    case 0:
+      return QStringLiteral("index");
+    case 1:
+      return QStringLiteral("anfahrt");
+    case 2:
+      return QStringLiteral("gar");
+    case 3:
+      return QStringLiteral("haus");
+    case 4:
+      return QStringLiteral("team");
+    case 5:
+      return QStringLiteral("service");
+    case 16:
+      return QStringLiteral("neu");
+    case 17:
+      return QStringLiteral("geb");
+    case 18:
+      return QStringLiteral("jahr");
+    case 19:
+      return QStringLiteral("tz");
+    case 20:
+      return QStringLiteral("uf");
+    case 21:
+      return QStringLiteral("links");
+    case 22:
+      return QStringLiteral("gesichert/index");
+    case 23:
+      return QStringLiteral("meinung");
+    case 34:
+      return QStringLiteral("galerie1");
+    case 35:
+      return QStringLiteral("nz");
+    case 36:
+      return QStringLiteral("impressum");
+    case 37:
+      return QStringLiteral("datenschutz");
+    default:
+      break;
+  }
+  if (nr >= 6 && nr <= 15) return QStringLiteral("top%1").arg(nr - 5);
+  if (nr >= 38 && nr <= 41) return QStringLiteral("top%1").arg(nr - 27);
+  return QString();
+}
+
+int LayoutNumber(const QString& layout) {
+  const QString l = layout.trimmed();
+  if (l.startsWith(QLatin1String("Modern Normal"), Qt::CaseInsensitive)) return 2;
+  if (l.startsWith(QLatin1String("Modern Untermenu"), Qt::CaseInsensitive)) return 3;
+  if (l.startsWith(QLatin1String("Modern Quer"), Qt::CaseInsensitive)) return 4;
+  return 0;
+}
+
+GenerationContext::GenerationContext(const SiteSource& source_in,
+                                     const SiteRunSettings& settings_in,
+                                     base::Progress& progress_in, PictureScaler* scaler_in)
+    : source(source_in), settings(settings_in), progress(progress_in), scaler(scaler_in) {
+  site_directory = settings.site_directory;
+  if (!site_directory.isEmpty() && !site_directory.endsWith(QLatin1Char('/')))
+    site_directory += QLatin1Char('/');
+  preview_mode = settings.preview_mode;
+}
+
+GenerationContext::~GenerationContext() = default;
+
+void GenerationContext::LoadSiteRecords() {
+  allgemein = source.Single(QStringLiteral("allgemein"));
+  lay = source.Single(QStringLiteral("lay"));
+  kontakt = source.Single(QStringLiteral("kontakt"));
+  menu = source.Rows(QStringLiteral("menu"));
+  menu_index_.clear();
+  for (int i = 0; i < int(menu.size()); ++i) {
+    const int nr = menu[i].Int(QStringLiteral("nr"), -1000);
+    if (!menu_index_.contains(nr)) menu_index_.insert(nr, i);
+  }
+  link_templates.Load(settings.link_templates_path);
+  const QString layout = lay.String(QStringLiteral("layout"));
+  layout_number = LayoutNumber(layout);
+  if (layout_number == 0 &&
+      layout.trimmed().compare(QLatin1String("Classic"), Qt::CaseInsensitive) != 0)
+    layout_number = 2;  // an unknown value is shown like the plain modern layout
+}
+
+const SiteRow* GenerationContext::MenuRow(int nr) const {
+  auto it = menu_index_.constFind(nr);
+  if (it == menu_index_.constEnd()) return nullptr;
+  return &menu[it.value()];
+}
+
+bool GenerationContext::IsPageActive(int nr, MenuLinkInfo* info) const {
+  const SiteRow* row = MenuRow(nr);
+  if (!row) return false;
+  if (info) {
+    info->ltyp = row->Int(QStringLiteral("ltyp"));
+    info->lurl = row->String(QStringLiteral("lurl"));
+    info->lkdnr = row->String(QStringLiteral("lkdnr"));
+  }
+  return row->Bool(QStringLiteral("aktiv"));
+}
+
+QString GenerationContext::MenuLabel(int nr) const {
+  const SiteRow* row = MenuRow(nr);
+  return row ? row->String(QStringLiteral("Neu")) : QString();
+}
+
+QString GenerationContext::SiteRef(const QString& root_prefix, const QString& relative) const {
+  if (!link_prefix.isEmpty()) return link_prefix + relative;
+  return root_prefix + relative;
+}
+
+QString GenerationContext::OutputPath(const QString& relative) {
+  if (!saved_.contains(relative)) {
+    saved_.insert(relative);
+    written_files_ << relative;
+  }
+  return site_directory + relative;
+}
+
+void GenerationContext::SaveSiteFile(const QString& relative, const QByteArray& bytes) {
+  // Teaser and logo pictures appear on every page; within one run a file name always
+  // stands for the same bytes, so the first save is enough.
+  if (saved_.contains(relative)) return;
+  PageFile::WriteWholeFile(OutputPath(relative), bytes);
+}
+
+void GenerationContext::PageHeadWritten() {
+  progress.Step(1);
+  progress.ProcessEvents();
+}
+
+int GenerationContext::CentreWidth() const { return lay.Int(QStringLiteral("BreiteMitteInnen")); }
+
+QDateTime GenerationContext::Now() const {
+  return settings.now.isValid() ? settings.now : QDateTime::currentDateTime();
+}
+
+int GenerationContext::Year() const { return Now().date().year(); }
+
+}  // namespace karvista::generator

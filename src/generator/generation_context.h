@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "base/ini_file.h"
+#include "base/progress.h"
+#include "generator/link_templates.h"
+#include "generator/page_file.h"
+#include "generator/site_source.h"
+
+namespace karvista::generator {
+
+class PictureScaler;
+class SitemapWriter;  // the XML sitemap of a publishing run (server_files.h)
+
+// The web root of the vendor's test account, which the access files name while the branch
+// has no customer number of its own ("00000").
+inline const QString kDefaultTestAccountPath = QStringLiteral("/var/customers/webs/testkonto");
+
+// What the caller decides about a run; everything else comes from the tables.
+struct SiteRunSettings {
+  bool preview_mode = true;
+  QString site_directory;    // the run's SiteDirectory, ending in '/'
+  QString current_site_url;  // url<i> of the branch, without scheme
+  QString customer_number = QStringLiteral("00000");
+  QString map_location;  // Karte<i>: the dealer's location number at the map service
+  QString map_service_url = QStringLiteral("http://www.stadtplandienst.de/jump.asp");
+  QString map_account = QStringLiteral("karvista");
+  QString link_templates_path;  // ablink.dat; a missing file has no templates
+  QString test_account_path = kDefaultTestAccountPath;  // without a trailing '/'
+  QDateTime now;  // the run's clock (footer year, sitemap time); null = now
+};
+
+// What a run needs of the editor around it. The desktop program implements it with the
+// data module and the main window; the command line and the tests use the defaults.
+// Takes the program-wide options of a run from the settings file (section Optionen): the map
+// service and its account (KartenDienst, KartenKonto) and the test account's web root
+// (TestkontoPfad). A missing or empty value keeps the default.
+void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run);
+
+class GenerationHost {
+ public:
+  virtual ~GenerationHost() = default;
+  // Writes the menu editor's pending rows into menu.adt (step 1 of GenerateSite).
+  virtual void FlushMenuEditor() {}
+  // Posts every table being edited; the run goes on only when this answers yes (6).
+  virtual int PostPendingEdits() { return 6; }
+  // Deletes empty records, so that they produce no page entries.
+  virtual void SweepEmptyRecords() {}
+  virtual void SuspendDisplay() {}
+  virtual void ResumeDisplay() {}
+  // Disables the page control (remembering page and focus) / restores it.
+  virtual void BeginRun() {}
+  virtual void EndRun() {}
+  // Enables the publishing button and menu command after a modern run.
+  virtual void EnablePublishing() {}
+};
+
+struct MenuLinkInfo {
+  int ltyp = 0;
+  QString lurl;
+  QString lkdnr;
+};
+
+// The state of one generation run. Writers read the site only through `source` and write
+// only through PageFile into `site_directory`.
+class GenerationContext {
+ public:
+  GenerationContext(const SiteSource& source, const SiteRunSettings& settings,
+                    base::Progress& progress, PictureScaler* scaler);
+  ~GenerationContext();
+
+  const SiteSource& source;
+  const SiteRunSettings settings;
+  base::Progress& progress;
+  PictureScaler* scaler;  // may be null: pictures are then saved unchanged only
+
+  bool preview_mode = true;
+  bool generating = false;
+  QString site_directory;
+  QString page_extension = QStringLiteral(".htm");
+  QString link_prefix;
+  QString mobile_link_prefix;
+  QStringList keywords;  // the page keyword list
+  std::shared_ptr<SitemapWriter> sitemap;
+
+  // The single records every page reads, and the menu in table order.
+  SiteRow allgemein;
+  SiteRow lay;
+  SiteRow kontakt;
+  SiteRows menu;
+  LinkTemplates link_templates;
+
+  // 2 "Modern Normal", 3 "Modern Untermenu", 4 "Modern Quer", 0 "Classic".
+  int layout_number = 2;
+  bool IsClassic() const { return layout_number == 0; }
+
+  // Reads the single records and the menu again (the start of every run).
+  void LoadSiteRecords();
+
+  // IsPageActive over the menu rows read by LoadSiteRecords: a missing row is inactive.
+  bool IsPageActive(int nr, MenuLinkInfo* info = nullptr) const;
+  QString MenuLabel(int nr) const;
+  const SiteRow* MenuRow(int nr) const;
+
+  // A reference from a page to a file of the site: in preview the absolute "file:///"
+  // address (LinkPrefix), when publishing the path relative to the page (rootPrefix).
+  QString SiteRef(const QString& root_prefix, const QString& relative) const;
+
+  // The absolute path of a file of the site; the file is noted as generated, so that
+  // ClearSiteDirectory removes it again.
+  QString OutputPath(const QString& relative);
+  // Saves bytes as a file of the site.
+  void SaveSiteFile(const QString& relative, const QByteArray& bytes);
+  const QStringList& written_files() const { return written_files_; }
+  bool WasSaved(const QString& relative) const { return saved_.contains(relative); }
+
+  // The logo of lay.adt, worked out once per run (the page header writes it on every page).
+  struct Logo {
+    bool computed = false;
+    bool present = false;
+    QString ext;
+    int width = 0;
+    int height = 0;
+    bool scaled = false;
+  } logo;
+
+  // Step of the WaitWindow for each page head.
+  void PageHeadWritten();
+
+  int CentreWidth() const;  // lay.adt BreiteMitteInnen
+  int Year() const;
+  QDateTime Now() const;
+
+ private:
+  QStringList written_files_;
+  QSet<QString> saved_;
+  QHash<int, int> menu_index_;  // nr -> position in menu
+};
+
+// The file base name of a page number ("index", "gesichert/index", ...); empty for numbers
+// without a page of their own.
+QString PageBaseName(int nr);
+
+// The modern layout number of a `layout` value: 2, 3, 4, or 0 for "Classic" and unknown values.
+int LayoutNumber(const QString& layout);
+
+}  // namespace karvista::generator

@@ -1,0 +1,56 @@
+#include <QtGlobal>
+
+#include "base/error.h"
+#include "generator/picture_scaler.h"
+#include "imaging/thumbnail.h"
+
+namespace karvista::generator {
+
+namespace {
+
+bool FormatOfExtension(const QString& extension, imaging::ImageFormat* format) {
+  const QString ext = extension.toLower();
+  if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+    *format = imaging::ImageFormat::kJpeg;
+  else if (ext == QLatin1String(".png"))
+    *format = imaging::ImageFormat::kPng;
+  else if (ext == QLatin1String(".gif"))
+    *format = imaging::ImageFormat::kGif;
+  else if (ext == QLatin1String(".bmp"))
+    *format = imaging::ImageFormat::kBmp;
+  else
+    return false;
+  return true;
+}
+
+class ImagingScaler : public PictureScaler {
+ public:
+  ImagingScaler(const QString& cache_dir, qint64 max_bytes) {
+    if (!cache_dir.isEmpty())
+      cache_ = std::make_unique<imaging::ThumbnailCache>(cache_dir, max_bytes);
+  }
+
+  QByteArray Scale(const QByteArray& data, int width, int height,
+                   const QString& extension) override {
+    imaging::ImageFormat format;
+    if (!FormatOfExtension(extension, &format)) return QByteArray();
+    try {
+      if (cache_) return cache_->Get(data, width, height, format);
+      return imaging::MakeThumbnail(data, width, height, format);
+    } catch (const Error&) {
+      // A picture the imaging library cannot read is published as stored.
+      return QByteArray();
+    }
+  }
+
+ private:
+  std::unique_ptr<imaging::ThumbnailCache> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureScaler> MakeImagingScaler(const QString& cache_dir, qint64 max_bytes) {
+  return std::make_unique<ImagingScaler>(cache_dir, max_bytes);
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,230 @@
+#include "generator/mobile_vehicle_pages.h"
+
+#include <cmath>
+
+#include "generator/html_text.h"
+#include "generator/mobile_content_pages.h"
+#include "generator/mobile_page_writer.h"
+#include "generator/page_frame.h"
+#include "generator/picture_writer.h"
+
+namespace karvista::generator {
+namespace {
+
+struct Group {
+  const char* prefix;  // table, file base name and picture prefix
+  const char* header_field;
+};
+
+const Group kGroups[] = {{"geb", "TopGHeader"}, {"neu", "TopNHeader"}, {"jahr", "TopJHeader"},
+                         {"tz", "TopTzHeader"}, {"nz", "TopNzHeader"}, {"uf", "TopUfHeader"}};
+
+constexpr int kListPictureWidth = 80;
+
+void Line(PageFile& f, const QString& s) { f.WriteLine(s); }
+
+// A data field that the group's table has and that holds a value (0 counts as none for
+// the numbers).
+QString Value(const SiteRow& row, const char* field) {
+  const QString name = QLatin1String(field);
+  if (!row.Has(name)) return QString();
+  const QString v = row.String(name).trimmed();
+  return v == QLatin1String("0") ? QString() : v;
+}
+
+QString Horsepower(int kw) { return QString::number(std::lround(kw * 1.36)); }
+
+struct Price {
+  QString label;
+  QString text;
+};
+
+std::vector<Price> Prices(const SiteRow& row) {
+  std::vector<Price> prices;
+  const struct {
+    const char* value;
+    const char* label;
+  } fields[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
+  for (const auto& p : fields) {
+    const QString v = Value(row, p.value);
+    if (v.isEmpty()) continue;
+    QString label = row.String(QLatin1String(p.label));
+    if (label.isEmpty()) label = QStringLiteral("Preis");
+    prices.push_back({label, MobilePriceText(v)});
+  }
+  return prices;
+}
+
+QString VehicleTitle(const SiteRow& row) {
+  const QString make = row.String(QStringLiteral("Hersteller"));
+  const QString model = row.String(QStringLiteral("Bezeichnung"));
+  if (make.isEmpty()) return model;
+  return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
+}
+
+// The list picture: in preview the local file of 80 pixels width that the desktop writer
+// saves as well (the save is done once per run), when publishing the server's thumbnail.
+QString ListPicture(GenerationContext& ctx, const QString& table, const SiteRow& row,
+                    const QString& stem) {
+  if (!HasPicture(row)) return MobileSiteRef(ctx, QString(), QStringLiteral("fix/blank.gif"));
+  const QString ext = FileExtension(row.String(QStringLiteral("Bild-Pfad")));
+  const int b = row.Int(QStringLiteral("Breite"));
+  if (!ctx.preview_mode) {
+    const int width = b < kListPictureWidth + 1 ? b : kListPictureWidth;
+    return MobileSiteRef(ctx, QString(),
+                         QStringLiteral("images/showthump.php?b=") + QString::number(width) +
+                             QStringLiteral("&amp;ex=l&amp;p=") + stem + ext);
+  }
+  const QString file = QStringLiteral("images/") + stem + QLatin1Char('l') + ext;
+  if (!ctx.WasSaved(file)) {
+    const QString saved = SavePicture(ctx, table, row, stem + QLatin1Char('l'),
+                                      b < kListPictureWidth + 1 ? 0 : kListPictureWidth, 0);
+    if (saved.isEmpty()) return MobileSiteRef(ctx, QString(), QStringLiteral("fix/blank.gif"));
+  }
+  return MobileSiteRef(ctx, QString(), file);
+}
+
+void DataRow(PageFile& f, const QString& label, const QString& value) {
+  if (value.isEmpty()) return;
+  Line(f, QStringLiteral("<tr><td class=\"label\">") + label +
+              QStringLiteral("</td><td class=\"label\">") + value + QStringLiteral("</td></tr>"));
+}
+
+void WriteDetailPage(GenerationContext& ctx, const Group& g, const SiteRow& row, int n) {
+  const QString prefix = QLatin1String(g.prefix);
+  const QString table = prefix;
+  const QString stem = prefix + QLatin1Char('-') + QString::number(n);
+  const QString title = VehicleTitle(row);
+  const QString desktop_file = prefix + ctx.page_extension;
+  PageFile f(
+      ctx.OutputPath(QStringLiteral("mobil/") + prefix + QString::number(n) + ctx.page_extension));
+  MobilePageHead(ctx, f, title, QString(), desktop_file, false);
+  Line(f, QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
+  Line(f, QStringLiteral("<table class=\"autodaten\">"));
+  DataRow(f, QStringLiteral("Hersteller:"), row.String(QStringLiteral("Hersteller")));
+  DataRow(f, QStringLiteral("Modell:"), row.String(QStringLiteral("Bezeichnung")));
+  DataRow(f, QStringLiteral("Farbe:"), Value(row, "Farbe"));
+  const int kw = row.Int(QStringLiteral("KW"));
+  if (row.Has(QStringLiteral("KW")) && kw != 0)
+    DataRow(
+        f, QStringLiteral("Leistung:"),
+        QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) + QStringLiteral(" PS"));
+  const QString ccm = Value(row, "ccm");
+  if (!ccm.isEmpty()) DataRow(f, QStringLiteral("Hubraum:"), ccm + QStringLiteral(" ccm"));
+  DataRow(f, QStringLiteral("Verbrauch:"), Value(row, "verbrauch"));
+  DataRow(f, QStringLiteral("CO2:"), Value(row, "co2"));
+  DataRow(f, QStringLiteral("HU:"), Value(row, "hu"));
+  DataRow(f, QStringLiteral("AU:"), Value(row, "au"));
+  DataRow(f, QStringLiteral("Erstzulassung:"), Value(row, "Erst"));
+  DataRow(f, QStringLiteral("KM-Stand:"), Value(row, "KM"));
+  const std::vector<Price> prices = Prices(row);
+  const QString vat = row.String(QStringLiteral("Bez"));
+  for (const Price& p : prices)
+    DataRow(f, p.label + QLatin1Char(':'),
+            p.text + (vat.isEmpty() ? QString() : QStringLiteral("<br>") + vat));
+  Line(f, QStringLiteral("</table>"));
+  WriteMobilePicture(ctx, f, table, row, stem, row.String(QStringLiteral("Bezeichnung")),
+                     QString());
+  WriteMobileFurtherPictures(ctx, f, QLatin1Char('w') + table, row.Int(QStringLiteral("ID")), stem,
+                             1, QString());
+  const QString equipment = row.String(QStringLiteral("Beschreibung"));
+  if (!equipment.isEmpty()) {
+    Line(f, QStringLiteral("<br><strong>Ausstattung:</strong><br>"));
+    for (const QString& line : FormattedTextLines(equipment, true)) Line(f, line);
+  }
+  const QString co2_class = Value(row, "CO2Eff");
+  if (!co2_class.isEmpty() && co2_class != QLatin1String("--")) {
+    Line(f, QStringLiteral("<br><strong>CO2-Effizienz:</strong>"));
+    Line(f, QStringLiteral("<p>Auf der Grundlage der gemessenen CO2-Emission unter "
+                           "Berücksichtigung der Masse des Fahrzeugs ermittelt.</p>"));
+    Line(f, QStringLiteral("<img class=\"hauptbild\" style=\"max-width:1291px\" src=\"") +
+                MobileSiteRef(ctx, QString(),
+                              QStringLiteral("fix/co2") + Attr(co2_class.toLower()) +
+                                  QStringLiteral(".gif")) +
+                QStringLiteral("\" alt=\"") + Attr(co2_class) + QStringLiteral("\" />"));
+  }
+  const QString extra = row.String(QStringLiteral("preiszusatz"));
+  if (!extra.isEmpty()) {
+    Line(f, QStringLiteral("<p>"));
+    for (const QString& line : MemoLines(extra)) Line(f, line + QStringLiteral("<br>"));
+    Line(f, QStringLiteral("</p>"));
+  }
+  if (row.Bool(QStringLiteral("CO2Zusatz"))) {
+    Line(f, QStringLiteral("<p>"));
+    Line(f, QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
+                           "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
+    Line(f, QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch, die "
+                           "CO2-Emissionen und den Stromverbrauch neuer Personenkraftwagen\" "
+                           "entnommen werden,"));
+    Line(f, QStringLiteral("der an allen Verkaufsstellen und bei der DAT Deutsche Automobil "
+                           "Treuhand GmbH unentgeltlich erhältlich ist."));
+    Line(f, QStringLiteral("</p>"));
+  }
+  MobilePageTail(ctx, f, QString(), desktop_file, false, false);
+  f.Close();
+}
+
+}  // namespace
+
+QString MobilePriceText(const QString& price) {
+  if (price.size() < 4) return price + QStringLiteral(",- Euro");
+  return price.left(price.size() - 3) + QLatin1Char('.') + price.right(3) +
+         QStringLiteral(",- Euro");
+}
+
+void WriteMobileVehiclePages(GenerationContext& ctx, int group) {
+  if (group < 0 || group > 5) return;
+  const Group& g = kGroups[group];
+  const QString prefix = QLatin1String(g.prefix);
+  const QString header = ctx.allgemein.String(QLatin1String(g.header_field));
+  const QString desktop_file = prefix + ctx.page_extension;
+  const SiteRows rows = ctx.source.Rows(prefix);
+
+  PageFile f(ctx.OutputPath(QStringLiteral("mobil/") + prefix + ctx.page_extension));
+  MobilePageHead(ctx, f, header, QString(), desktop_file, false);
+  Line(f, QStringLiteral("\t\t\t<h3>") + header + QStringLiteral("</h3>"));
+  Line(f, QStringLiteral("<ul data-role=\"listview\" data-filter=\"true\" "
+                         "data-filter-placeholder=\"Suche\">"));
+  int n = 0;
+  for (const SiteRow& row : rows) {
+    ++n;
+    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString stem = prefix + QLatin1Char('-') + QString::number(n);
+    Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
+                QStringLiteral("\" data-transition=\"slide\">"));
+    Line(f, QStringLiteral("<img src=\"") + ListPicture(ctx, prefix, row, stem) +
+                QStringLiteral("\" />"));
+    Line(f, QStringLiteral("<h3>") + VehicleTitle(row) + QStringLiteral("</h3>"));
+    QStringList facts;
+    const int kw = row.Int(QStringLiteral("KW"));
+    if (row.Has(QStringLiteral("KW")) && kw != 0)
+      facts << QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) +
+                   QStringLiteral(" PS");
+    const QString colour = Value(row, "Farbe");
+    if (!colour.isEmpty()) facts << colour;
+    const QString first = Value(row, "Erst");
+    if (!first.isEmpty()) facts << QStringLiteral("EZ ") + first;
+    if (!facts.isEmpty())
+      Line(f, QStringLiteral("<p>") + facts.join(QStringLiteral(", ")) + QStringLiteral("</p>"));
+    const std::vector<Price> prices = Prices(row);
+    if (!prices.empty()) {
+      QString aside = QStringLiteral("<p class=\"ui-li-aside\"><b>") + prices[0].label +
+                      QStringLiteral(": ") + prices[0].text + QStringLiteral("</b><br>");
+      for (size_t i = 1; i < prices.size(); ++i)
+        aside += prices[i].label + QStringLiteral(": ") + prices[i].text + QStringLiteral("<br>");
+      Line(f, aside + QStringLiteral("</p>"));
+    }
+    Line(f, QStringLiteral("</a></li>"));
+  }
+  Line(f, QStringLiteral("</ul> <!-- data-role=\"listview\" -->"));
+  MobilePageTail(ctx, f, QString(), desktop_file, false, false);
+  f.Close();
+
+  n = 0;
+  for (const SiteRow& row : rows) {
+    ++n;
+    if (!row.Bool(QStringLiteral("Geparkt"))) WriteDetailPage(ctx, g, row, n);
+  }
+}
+
+}  // namespace karvista::generator

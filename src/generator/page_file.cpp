@@ -1,0 +1,78 @@
+#include "generator/page_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "base/encoding.h"
+#include "base/error.h"
+
+namespace karvista::generator {
+namespace {
+
+QString WriteFailure(const QString& path, const QString& reason) {
+  return QStringLiteral(
+             "Die Datei \"%1\" konnte nicht geschrieben werden (%2). Bitte prüfen Sie, ob der "
+             "Ordner beschreibbar ist und genug Speicherplatz frei ist, und erzeugen Sie die "
+             "Seiten dann erneut.")
+      .arg(QDir::toNativeSeparators(path), reason);
+}
+
+}  // namespace
+
+PageFile::PageFile(QString path, PageEncoding encoding)
+    : path_(std::move(path)), encoding_(encoding) {
+  buffer_.reserve(16 * 1024);
+}
+
+PageFile::~PageFile() {
+  if (!closed_) {
+    try {
+      Close();
+    } catch (...) {
+      // A destructor runs while another error unwinds; that error is the one to report.
+    }
+  }
+}
+
+void PageFile::Append(const QString& text) {
+  if (encoding_ == PageEncoding::kUtf8)
+    buffer_.append(text.toUtf8());
+  else
+    buffer_.append(base::ToWindows1252(text));
+}
+
+void PageFile::WriteLine(const QString& text) {
+  Append(text);
+  buffer_.append("\r\n", 2);
+}
+
+void PageFile::WriteText(const QString& text) { Append(text); }
+
+void PageFile::WriteMemoLines(const QString& text) {
+  if (text.isEmpty()) return;
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  for (const QString& line : lines) WriteLine(line);
+}
+
+void PageFile::Close() {
+  if (closed_) return;
+  closed_ = true;
+  WriteWholeFile(path_, buffer_);
+  buffer_.clear();
+}
+
+void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath()))
+    throw Error(WriteFailure(path, QStringLiteral("der Ordner lässt sich nicht anlegen")));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Error(WriteFailure(path, file.errorString()));
+  if (file.write(bytes) != bytes.size() || !file.flush())
+    throw Error(WriteFailure(path, file.errorString()));
+  file.close();
+  if (file.error() != QFileDevice::NoError) throw Error(WriteFailure(path, file.errorString()));
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace karvista::generator {
+
+enum class PageEncoding {
+  kUtf8,         // every modern desktop page, the mobile pages, style sheets
+  kWindows1252,  // the pages of the layout "Classic"
+};
+
+// The line writer of every generated file: lines end in CR LF, no byte-order mark.
+// The file is collected in memory and written at Close(), so a page is either written
+// completely or reported as failed. A failure throws karvista::Error with the German
+// message; files written before stay in place.
+class PageFile {
+ public:
+  explicit PageFile(QString path, PageEncoding encoding = PageEncoding::kUtf8);
+  ~PageFile();  // closes a file that was not closed, without reporting
+  PageFile(const PageFile&) = delete;
+  PageFile& operator=(const PageFile&) = delete;
+
+  void WriteLine(const QString& text);
+  void WriteText(const QString& text);
+  // A memo or fragment split at CR LF, one line each (an empty text writes nothing).
+  void WriteMemoLines(const QString& text);
+  void Close();
+
+  const QString& path() const { return path_; }
+
+  // Writes bytes to path (creating its folders), throwing karvista::Error on failure.
+  static void WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+ private:
+  void Append(const QString& text);
+
+  QString path_;
+  PageEncoding encoding_;
+  QByteArray buffer_;
+  bool closed_ = false;
+};
+
+}  // namespace karvista::generator

@@ -1,0 +1,317 @@
+#include <QSet>
+
+#include "generator/html_text.h"
+#include "generator/page_frame.h"
+#include "generator/picture_writer.h"
+
+namespace karvista::generator {
+namespace {
+
+const QString kVersion = QStringLiteral("3.08");
+
+QString Min(const GenerationContext& ctx) {
+  return ctx.preview_mode ? QString() : QStringLiteral(".min");
+}
+
+QString TitleText(const GenerationContext& ctx) {
+  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
+  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
+  if (!l.isEmpty() && !r.isEmpty()) return l + QLatin1Char(' ') + r;
+  return l.isEmpty() ? r : l;
+}
+
+// Works the logo out once per run: saved unchanged when it is not higher than LogoHoehe,
+// else scaled to that height.
+void PrepareLogo(GenerationContext& ctx) {
+  auto& logo = ctx.logo;
+  if (logo.computed) return;
+  logo.computed = true;
+  if (!HasPicture(ctx.lay)) return;
+  logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
+  const int b = ctx.lay.Int(QStringLiteral("Breite"));
+  const int h = ctx.lay.Int(QStringLiteral("Hoehe"));
+  const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
+  const QString stem = QStringLiteral("logo");
+  if (h <= max_h || max_h <= 0) {
+    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem).isEmpty()) return;
+    logo.width = b;
+    logo.height = h;
+    logo.scaled = false;
+  } else {
+    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem, 0, max_h).isEmpty()) return;
+    logo.width = ScaledSize(b, max_h, h);
+    logo.height = max_h;
+    logo.scaled = true;
+  }
+  logo.present = true;
+}
+
+QString LogoElement(GenerationContext& ctx, const QString& root_prefix) {
+  PrepareLogo(ctx);
+  if (!ctx.logo.present) return QString();
+  const QString title = Attr(TitleText(ctx));
+  return QStringLiteral("<img id=\"logo\" src=\"") + root_prefix + QStringLiteral("images/logo") +
+         ctx.logo.ext + QStringLiteral("\" WIDTH=\"") + QString::number(ctx.logo.width) +
+         QStringLiteral("\" HEIGHT=\"") + QString::number(ctx.logo.height) +
+         QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") + title +
+         (ctx.logo.scaled ? QStringLiteral("\" />") : QStringLiteral("\" >"));
+}
+
+void WriteTitles(GenerationContext& ctx, PageFile& file) {
+  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
+  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
+  if (!l.isEmpty() || !r.isEmpty()) {
+    const QString right =
+        QStringLiteral("<span class=\"hervortitel\">") + r + QStringLiteral("</span>");
+    if (!l.isEmpty() && !r.isEmpty()) {
+      file.WriteLine(QStringLiteral("<h1 class=\"header\">") + l);
+      file.WriteLine(QStringLiteral(" "));
+      file.WriteLine(right + QStringLiteral("</h1>"));
+    } else if (!l.isEmpty()) {
+      file.WriteLine(QStringLiteral("<h1 class=\"header\">") + l + QStringLiteral("</h1>"));
+    } else {
+      file.WriteLine(QStringLiteral("<h1 class=\"header\">") + right + QStringLiteral("</h1>"));
+    }
+  }
+  const QString slogan = ctx.allgemein.String(QStringLiteral("HeaderSlogan"));
+  if (!slogan.isEmpty())
+    file.WriteLine(QStringLiteral("<h2 class=\"header\">") + slogan + QStringLiteral("</h2>"));
+}
+
+void WritePageHeader(GenerationContext& ctx, PageFile& file, const QString& root_prefix) {
+  file.WriteLine(QStringLiteral("<div id=\"main-wrapper\">"));
+  file.WriteLine(QStringLiteral("<div id=\"header\">"));
+  const QString logo = LogoElement(ctx, root_prefix);
+  const QString position = ctx.lay.String(QStringLiteral("logoposition")).trimmed();
+  auto write_logo = [&] {
+    if (!logo.isEmpty()) file.WriteLine(logo);
+  };
+  if (position.compare(QLatin1String("Mitte"), Qt::CaseInsensitive) == 0) {
+    file.WriteLine(QStringLiteral("<div class=\"header-center\">"));
+    write_logo();
+    file.WriteLine(QStringLiteral("</div>"));
+  } else if (position.compare(QLatin1String("Rechts"), Qt::CaseInsensitive) == 0) {
+    file.WriteLine(QStringLiteral("<div class=\"header-left\">"));
+    WriteTitles(ctx, file);
+    file.WriteLine(QStringLiteral("</div>"));
+    file.WriteLine(QStringLiteral("<div class=\"header-right\">"));
+    write_logo();
+    file.WriteLine(QStringLiteral("</div>"));
+  } else {
+    file.WriteLine(QStringLiteral("<div class=\"header-left\">"));
+    write_logo();
+    file.WriteLine(QStringLiteral("</div>"));
+    file.WriteLine(QStringLiteral("<div class=\"header-right\">"));
+    WriteTitles(ctx, file);
+    file.WriteLine(QStringLiteral("</div>"));
+  }
+  file.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
+  file.WriteLine(QStringLiteral("</div>"));
+}
+
+QString KeywordsContent(const GenerationContext& ctx) {
+  QString content;
+  for (const QString& k : ctx.keywords) content += Attr(k) + QLatin1Char(',');
+  QSet<QString> key_texts;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("key"))) {
+    const QString text = row.String(QStringLiteral("Text"));
+    key_texts.insert(text);
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char('"'))
+        .remove(QLatin1Char('\''))
+        .remove(QLatin1Char('<'))
+        .remove(QLatin1Char('>'));
+    content += Attr(cleaned) + QLatin1Char(',');
+  }
+  QStringList further;
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("fkey"))) {
+    const QString text = row.String(QStringLiteral("Text"));
+    if (!key_texts.contains(text)) further << Attr(text);
+  }
+  content += further.join(QLatin1Char(','));
+  return content;
+}
+
+int GroupOfActiveEntry(const GenerationContext& ctx, int active_nr) {
+  for (const NavEntry& e : ShownMenuEntries(ctx, true)) {
+    if (e.kind != NavEntry::Kind::kHeading && e.nr == active_nr) return e.group;
+  }
+  return 0;
+}
+
+int GroupCount(const GenerationContext& ctx) {
+  int count = 0;
+  for (const NavEntry& e : ShownMenuEntries(ctx, true))
+    if (e.kind == NavEntry::Kind::kHeading) ++count;
+  return count;
+}
+
+}  // namespace
+
+void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& description,
+                    const QString& page_file, int active_nr, bool indexable,
+                    const QString& root_prefix) {
+  ctx.PageHeadWritten();
+  const QString& url = ctx.settings.current_site_url;
+  if (!ctx.preview_mode) {
+    file.WriteLine(QStringLiteral("<?php"));
+    file.WriteLine(QStringLiteral("include '") + root_prefix +
+                   QStringLiteral("detectmobilebrowser.php';"));
+    file.WriteLine(QStringLiteral(
+        "if(( $_GET['view'] == 'desktop' ) OR ( $_COOKIE['desktop'] == 'true' )) {"));
+    file.WriteLine(QStringLiteral("\tsetcookie('desktop', 'true', time()+60*60*24,'/');"));
+    file.WriteLine(QStringLiteral("\t\t$force_desktop = true;"));
+    file.WriteLine(QStringLiteral("} else {"));
+    file.WriteLine(QStringLiteral("\t$force_desktop = false;"));
+    file.WriteLine(QStringLiteral("\t$detect = new Mobile_Detect();"));
+    file.WriteLine(QStringLiteral("\tif( $detect->isMobile() ){"));
+    file.WriteLine(QStringLiteral(" header('Location: http://") + url + QStringLiteral("/mobil/") +
+                   page_file + QStringLiteral("', true, 301);"));
+    file.WriteLine(QStringLiteral("\t}"));
+    file.WriteLine(QStringLiteral("}"));
+    file.WriteLine(QStringLiteral("?>"));
+  }
+  file.WriteLine(QStringLiteral("<!DOCTYPE html>"));
+  if (ctx.preview_mode) {
+    if (url.isEmpty())
+      file.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
+    else
+      file.WriteLine(QStringLiteral("<!-- saved from url=(00") + QString::number(url.size() + 7) +
+                     QStringLiteral(")http://") + url + QStringLiteral(" -->"));
+  }
+  file.WriteLine(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"de\">"));
+  file.WriteLine(QStringLiteral("<head>"));
+  file.WriteLine(
+      QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
+                     "href=\"http://") +
+      Attr(url) + QStringLiteral("/mobil/") + page_file + QStringLiteral("\">"));
+  file.WriteLine(
+      QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
+  file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));
+
+  if (HasPicture(ctx.lay)) {
+    const QString ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad"))).toLower();
+    QString type, name;
+    if (ext == QLatin1String(".png")) {
+      type = QStringLiteral("image/png");
+      name = QStringLiteral("logo.png");
+    } else if (ext == QLatin1String(".gif")) {
+      type = QStringLiteral("image/gif");
+      name = QStringLiteral("logo.gif");
+    } else if (ext == QLatin1String(".jpg")) {
+      type = QStringLiteral("image/jpeg");
+      name = QStringLiteral("logo.jpg");
+    }
+    if (!type.isEmpty()) {
+      file.WriteLine(QStringLiteral("<link rel=\"icon\" type=\"") + type +
+                     QStringLiteral("\" href=\"") + root_prefix + QStringLiteral("images/") + name +
+                     QStringLiteral("\" />"));
+      file.WriteLine(QStringLiteral("<link rel=\"shortcut icon\" href=\"") + root_prefix +
+                     QStringLiteral("images/") + name + QStringLiteral("\" type=\"") + type +
+                     QStringLiteral("; charset=binary\">"));
+    }
+  }
+
+  file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.String(QStringLiteral("Fenster")) +
+                 QStringLiteral(" - ") + description + QStringLiteral("</title>"));
+  file.WriteLine(QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + kVersion +
+                 QStringLiteral("\" />"));
+  file.WriteLine(QStringLiteral("<meta name=\"Qel-V\" content=\"") + kVersion +
+                 QStringLiteral("\" />"));
+  file.WriteLine(QStringLiteral("<meta name=\"description\" content=\"") + Attr(description) +
+                 QStringLiteral("\" />"));
+  file.WriteLine(QStringLiteral("<meta name=\"revisit-after\" content=\"30 days\" />"));
+  file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +
+                 KeywordsContent(ctx) + QStringLiteral("\" />"));
+  file.WriteLine(indexable
+                     ? QStringLiteral("<meta name=\"robots\" content=\"index, follow\" />")
+                     : QStringLiteral("<meta name=\"robots\" content=\"noindex, nofollow\" />"));
+
+  const QString n = QString::number(ctx.layout_number);
+  auto sheet = [&](const QString& name) {
+    file.WriteLine(QStringLiteral("<link href=\"") + root_prefix + QStringLiteral("css/") + name +
+                   n + QStringLiteral(".css\" rel=\"stylesheet\" type=\"text/css\" />"));
+  };
+  const QString jquery = QStringLiteral("<script src=\"") + root_prefix +
+                         QStringLiteral("js/jquery-1.10.2") + Min(ctx) +
+                         QStringLiteral(".js\" type=\"text/javascript\"></script>");
+  sheet(QStringLiteral("layout"));
+  sheet(QStringLiteral("text"));
+  sheet(QStringLiteral("menu"));
+  if (ctx.layout_number == 4) {
+    file.WriteLine(jquery);
+    sheet(QStringLiteral("var"));
+  } else {
+    sheet(QStringLiteral("var"));
+    file.WriteLine(jquery);
+  }
+
+  file.WriteLine(
+      QStringLiteral("<link href=\"") + root_prefix +
+      QStringLiteral(
+          "css/colorbox.css\" rel=\"stylesheet\" type=\"text/css\" media=\"screen\" />"));
+  file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
+                 QStringLiteral("js/jquery.colorbox") + Min(ctx) +
+                 QStringLiteral(".js\" type=\"text/javascript\"></script>"));
+  file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
+                 QStringLiteral("js/jquery.colorbox-de.js\" type=\"text/javascript\"></script>"));
+  file.WriteLine(QStringLiteral("<script type=\"text/javascript\">"));
+  file.WriteLine(QStringLiteral(" $(document).ready(function(){"));
+  file.WriteLine(QStringLiteral("  $(\"a[rel^='QV2box']\").colorbox();"));
+  file.WriteLine(QStringLiteral(
+      "\t$(\"a[rel^='QV2boxMap']\").colorbox({width:\"650px\", height:\"80%\", iframe:true});"));
+  file.WriteLine(QStringLiteral(" });"));
+  file.WriteLine(QStringLiteral("</script>"));
+  file.WriteLine(QStringLiteral("<!-- [if lte IE 7]><style type=\"text/css\">"));
+  file.WriteLine(QStringLiteral("*html #page {height:100%;}</style><![endif]-->"));
+
+  if (ctx.layout_number == 3) {
+    file.WriteLine(QStringLiteral("<script type=\"text/javascript\">"));
+    file.WriteLine(QStringLiteral("<!--"));
+    file.WriteLine(QStringLiteral("function zeigen(id) {"));
+    file.WriteLine(QStringLiteral("\tfor (var i = 1; i<=") + QString::number(GroupCount(ctx)) +
+                   QStringLiteral("; i++) {"));
+    file.WriteLine(
+        QStringLiteral("\t\tif (document.getElementById(\"submenue\"+i)) "
+                       "{document.getElementById(\"submenue\"+i).style.display=\"none\";}"));
+    file.WriteLine(QStringLiteral("\t}"));
+    file.WriteLine(QStringLiteral(
+        "if (document.getElementById(id)) {document.getElementById(id).style.display=\"block\";}"));
+    file.WriteLine(QStringLiteral("}"));
+    file.WriteLine(QStringLiteral("//-->"));
+    file.WriteLine(QStringLiteral("</script>"));
+  }
+  if (!ctx.preview_mode) file.WriteLine(QStringLiteral("<?php include 'siteheader.php';?>"));
+  file.WriteLine(QStringLiteral("</head>"));
+  if (ctx.layout_number == 3)
+    file.WriteLine(QStringLiteral("<body onload=\"zeigen('submenue") +
+                   QString::number(GroupOfActiveEntry(ctx, active_nr)) + QStringLiteral("')\">"));
+  else
+    file.WriteLine(QStringLiteral("<body>"));
+
+  file.WriteLine(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
+  file.WriteLine(QStringLiteral("<!--"));
+  file.WriteLine(QStringLiteral("this.window.focus();"));
+  file.WriteLine(QStringLiteral("var Bild;"));
+  file.WriteLine(QStringLiteral("function Fenster(url,breite,hoehe,sb) {"));
+  if (ctx.preview_mode)
+    file.WriteLine(QStringLiteral(
+        "  if (navigator.appVersion.indexOf(\"MSIE\")>-1) {alert(\"Im Internetexplorer sind "
+        "Popup-Fenster leider nicht in der Vorschau darstellbar\"); return;}"));
+  file.WriteLine(QStringLiteral("  if (Bild && !Bild.closed) Bild.close();"));
+  file.WriteLine(QStringLiteral(
+      "  "
+      "Bild=window.open(url,\"Detailbilder\",\"width=\"+breite+\",height=\"+hoehe+\",resizable=no,"
+      "locationbar=no,menubar=no,scrollbars=\"+sb+\",status=no,toolbar=no,dependent=yes,hotkeys="
+      "no\");"));
+  file.WriteLine(QStringLiteral("  Bild.focus();}"));
+  file.WriteLine(QStringLiteral("// -->\t</script>"));
+
+  WritePageHeader(ctx, file, root_prefix);
+  WriteNavigation(ctx, file, root_prefix);
+  WriteTeaserColumn(ctx, file, root_prefix, QStringLiteral("l"));
+  file.WriteLine(QStringLiteral("</div>"));
+  file.WriteLine(QStringLiteral("<div id=\"center\">"));
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,160 @@
+#include "generator/picture_writer.h"
+
+#include <cmath>
+
+#include "generator/html_text.h"
+#include "generator/picture_scaler.h"
+
+namespace karvista::generator {
+namespace {
+
+const QString kBild = QStringLiteral("Bild");
+const QString kBildPfad = QStringLiteral("Bild-Pfad");
+constexpr int kFurtherThumbWidth = 120;
+
+QString Num(int v) { return QString::number(v); }
+
+// The preview thumbnail: scaled when a scaler is there, else the stored bytes, so the page
+// still finds its file.
+QByteArray Thumbnail(GenerationContext& ctx, const QByteArray& bytes, int width,
+                     const QString& ext) {
+  if (ctx.scaler) {
+    QByteArray scaled = ctx.scaler->Scale(bytes, width, 0, ext);
+    if (!scaled.isEmpty()) return scaled;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool HasPicture(const SiteRow& row) {
+  return !row.String(kBildPfad).trimmed().isEmpty() && row.BlobSize(kBild) > 0;
+}
+
+int ScaledSize(int value, int numerator, int denominator) {
+  if (denominator == 0) return 0;
+  return int(std::lround(double(value) * numerator / denominator));
+}
+
+QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec) {
+  const SiteRow& row = *spec.row;
+  if (!HasPicture(row)) return QString();
+  const QByteArray bytes = ctx.source.Blob(spec.table, row.key(), kBild);
+  if (bytes.isEmpty()) return QString();  // a picture that cannot be read is left out
+  const QString ext = FileExtension(row.String(kBildPfad));
+  const QString file = QStringLiteral("images/") + spec.stem + ext;
+  const int b = row.Int(QStringLiteral("Breite"));
+  const int h = row.Int(QStringLiteral("Hoehe"));
+  const int w = spec.width_limit;
+  const bool fits = b <= w || w <= 0;
+  const QString heading = Attr(spec.heading);
+  const QString& c = spec.css_class;
+  QString line;
+  if (!ctx.preview_mode) {
+    if (fits) {
+      line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
+             ctx.SiteRef(spec.root_prefix, file) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
+             QStringLiteral("\" title=\"") + heading + QStringLiteral("\"  />");
+    } else {
+      line =
+          QStringLiteral("<a href=\"") + ctx.SiteRef(spec.root_prefix, file) +
+          QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
+          QStringLiteral(" title=\"") + heading + QStringLiteral("\" src=\"") +
+          ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
+                                            QStringLiteral("&amp;ex=t&amp;p=") + spec.stem + ext) +
+          QStringLiteral("\" width=\"") + Num(w) + QStringLiteral("\" height=\"") +
+          Num(ScaledSize(h, w, b)) + QStringLiteral("\" /></a>");
+    }
+  } else {
+    const QString thumb = QStringLiteral("images/") + spec.stem + QLatin1Char('t') + ext;
+    if (fits) {
+      ctx.SaveSiteFile(thumb, bytes);
+      line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
+             ctx.SiteRef(spec.root_prefix, thumb) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
+             QStringLiteral("\" title=\"") + heading + QStringLiteral("\" />");
+    } else {
+      ctx.SaveSiteFile(thumb, Thumbnail(ctx, bytes, w, ext));
+      line = QStringLiteral("<a href=\"") + ctx.SiteRef(spec.root_prefix, file) +
+             QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
+             QStringLiteral(" src=\"") + ctx.SiteRef(spec.root_prefix, thumb) +
+             QStringLiteral("\" WIDTH=\"") + Num(w) + QStringLiteral("\" HEIGHT=\"") +
+             Num(ScaledSize(h, w, b)) + QStringLiteral("\" alt=\"") + heading +
+             QStringLiteral("\" title=\"") + heading + QStringLiteral("\" /></a>");
+    }
+  }
+  ctx.SaveSiteFile(file, bytes);
+  return line;
+}
+
+QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow& row,
+                    const QString& stem, int width, int height) {
+  if (!HasPicture(row)) return QString();
+  const QByteArray bytes = ctx.source.Blob(table, row.key(), kBild);
+  if (bytes.isEmpty()) return QString();
+  const QString ext = FileExtension(row.String(kBildPfad));
+  const QString file = QStringLiteral("images/") + stem + ext;
+  QByteArray out = bytes;
+  if (width > 0 || height > 0) {
+    if (ctx.scaler) {
+      const QByteArray scaled = ctx.scaler->Scale(bytes, width, height, ext);
+      if (!scaled.isEmpty()) out = scaled;
+    }
+  }
+  ctx.SaveSiteFile(file, out);
+  return file;
+}
+
+void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString& picture_table,
+                          qint64 mid, const QString& stem, const QString& group,
+                          const QString& root_prefix, bool with_intro) {
+  const SiteRows rows = ctx.source.Details(picture_table, mid);
+  if (rows.empty()) return;
+  if (with_intro) {
+    file.WriteLine(QStringLiteral("<br />"));
+    file.WriteLine(
+        QStringLiteral("<p class=\"wbilder\">Weitere Bilder, zum Vergrößern bitte anklicken:</p>"));
+    file.WriteLine(QStringLiteral("<div class=\"wbilder center\">"));
+  }
+  int m = 0;
+  for (const SiteRow& row : rows) {
+    ++m;
+    if (!HasPicture(row)) continue;
+    const QByteArray bytes = ctx.source.Blob(picture_table, row.key(), kBild);
+    if (bytes.isEmpty()) continue;
+    const QString ext = FileExtension(row.String(kBildPfad));
+    const QString name = stem + QLatin1Char('-') + Num(m);
+    const QString full = QStringLiteral("images/") + name + ext;
+    const int b = row.Int(QStringLiteral("Breite"));
+    const int h = row.Int(QStringLiteral("Hoehe"));
+    const bool small = b < kFurtherThumbWidth + 1;
+    const int tw = small ? b : kFurtherThumbWidth;
+    const int th = small ? h : ScaledSize(h, kFurtherThumbWidth, b);
+    QString src;
+    if (!ctx.preview_mode) {
+      src = ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
+                                         QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
+    } else {
+      const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
+      ctx.SaveSiteFile(thumb, small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
+      src = ctx.SiteRef(root_prefix, thumb);
+    }
+    const QString img = QStringLiteral("<img class=\"border pic\" src=\"") + src +
+                        QStringLiteral("\" width=\"") + Num(tw) + QStringLiteral("\" height=\"") +
+                        Num(th) + QStringLiteral("\" />");
+    if (small)
+      file.WriteLine(img);
+    else
+      file.WriteLine(QStringLiteral("<a href=\"") + ctx.SiteRef(root_prefix, full) +
+                     QStringLiteral("\" rel=\"QV2box[") + group + QStringLiteral("]\">") + img +
+                     QStringLiteral("</a>"));
+    ctx.SaveSiteFile(full, bytes);
+  }
+  if (with_intro) {
+    file.WriteLine(QStringLiteral("</div>"));
+    file.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
+  }
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,149 @@
+#include "generator/server_files.h"
+
+#include <crypt.h>
+
+#include <QRegularExpression>
+#include <memory>
+
+#include "generator/html_text.h"
+
+namespace karvista::generator {
+namespace {
+
+const QString kNoCustomer = QStringLiteral("00000");
+// Cost 10 keeps a guessed password expensive while a list of a few dozen users still
+// hashes within a publishing run.
+constexpr unsigned long kBcryptCost = 10;
+
+QString XmlText(const QString& text) { return Attr(text); }
+
+bool IsBcryptHash(const QString& text) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
+  return pattern.match(text).hasMatch();
+}
+
+void WriteAccessFiles(GenerationContext& ctx, bool mobile) {
+  if (ctx.preview_mode) return;
+  const QString folder = mobile ? QStringLiteral("mobil/gesichert/") : QStringLiteral("gesichert/");
+  {
+    PageFile access(ctx.OutputPath(folder + QStringLiteral("sec.htaccess")));
+    access.WriteText(
+        AccessFileText(ctx.settings.customer_number, ctx.settings.test_account_path, mobile));
+    access.Close();
+  }
+  PageFile users(ctx.OutputPath(folder + QStringLiteral("sec.htpasswd")));
+  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("tops1key"))) {
+    const QString line =
+        PasswordLine(row.String(QStringLiteral("Login")), row.String(QStringLiteral("Passwort")));
+    if (!line.isEmpty()) users.WriteLine(line);
+  }
+  users.Close();
+}
+
+}  // namespace
+
+// --- XML sitemap ------------------------------------------------------------------------
+
+SitemapWriter::SitemapWriter(QString path, QString site_url)
+    : file_(std::move(path)), site_url_(std::move(site_url)) {
+  file_.WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  // The alternate links use the xhtml prefix, so the element declares it as well: without
+  // it the file is not well-formed and a search engine drops it.
+  file_.WriteLine(
+      QStringLiteral("<urlset xmlns=\"http://www.google.com/schemas/sitemap/0.84\" "
+                     "xmlns:xhtml=\"http://www.w3.org/1999/xhtml\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xsi:schemaLocation=\"http://www.google.com/schemas/sitemap/0.84 "
+                     "http://www.google.com/schemas/sitemap/0.84/sitemap.xsd\">"));
+}
+
+void SitemapWriter::Entry(const QString& page_file, const QString& priority,
+                          const QDateTime& when) {
+  const QString site = XmlText(site_url_);
+  file_.WriteLine(QStringLiteral("<url>"));
+  file_.WriteLine(QStringLiteral("\t<loc>http://") + site + QLatin1Char('/') + XmlText(page_file) +
+                  QStringLiteral("</loc>"));
+  file_.WriteLine(QStringLiteral("<xhtml:link"));
+  file_.WriteLine(QStringLiteral("rel=\"alternate\""));
+  file_.WriteLine(QStringLiteral("media=\"only screen and (max-width: 640px)\""));
+  file_.WriteLine(QStringLiteral("href=\"http://") + site + QStringLiteral("/mobil/") +
+                  XmlText(page_file) + QStringLiteral("\" />"));
+  file_.WriteLine(QStringLiteral("\t<lastmod>") + SitemapTime(when) + QStringLiteral("</lastmod>"));
+  file_.WriteLine(QStringLiteral("\t<priority>") + XmlText(priority) +
+                  QStringLiteral("</priority>"));
+  file_.WriteLine(QStringLiteral("</url>"));
+}
+
+void SitemapWriter::Finish() {
+  file_.WriteLine(QStringLiteral("</urlset>"));
+  file_.Close();
+}
+
+QString SitemapTime(const QDateTime& when) {
+  const QDateTime local = when.toLocalTime();
+  // The offset of that very moment: summer and winter time differ by an hour.
+  const int offset = local.offsetFromUtc();
+  const int minutes = std::abs(offset) / 60;
+  return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+         (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+         QStringLiteral("%1:%2")
+             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+void WriteSitemapStart(GenerationContext& ctx) {
+  if (ctx.preview_mode) return;
+  const QString name = ctx.settings.customer_number + QStringLiteral(".xml");
+  ctx.sitemap =
+      std::make_shared<SitemapWriter>(ctx.OutputPath(name), ctx.settings.current_site_url);
+}
+
+void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority) {
+  if (ctx.preview_mode || !ctx.sitemap) return;
+  ctx.sitemap->Entry(page_file, priority, ctx.Now());
+}
+
+void WriteSitemapEnd(GenerationContext& ctx) {
+  if (!ctx.sitemap) return;
+  std::shared_ptr<SitemapWriter> sitemap = std::move(ctx.sitemap);
+  sitemap->Finish();
+}
+
+// --- protected area ---------------------------------------------------------------------
+
+QString AccessFileText(const QString& customer_number, const QString& test_account_path,
+                       bool mobile) {
+  const QString root = customer_number == kNoCustomer
+                           ? test_account_path
+                           : QStringLiteral("/var/customers/webs/") + customer_number;
+  const QString crlf = QStringLiteral("\r\n");
+  return QStringLiteral("AuthUserFile ") + root +
+         (mobile ? QStringLiteral("/mobil/gesichert/.htpasswd")
+                 : QStringLiteral("/gesichert/.htpasswd")) +
+         crlf + QStringLiteral("AuthType Basic") + crlf +
+         QStringLiteral("AuthName \"gesicherter Bereich\"") + crlf +
+         QStringLiteral("require valid-user") + crlf;
+}
+
+QString PasswordLine(const QString& login, const QString& password) {
+  // A login the server would read differently (a colon ends it, a line break starts the
+  // next user) cannot be written.
+  if (login.isEmpty() || login.contains(QLatin1Char(':')) || login.contains(QLatin1Char('\r')) ||
+      login.contains(QLatin1Char('\n')))
+    return QString();
+  if (IsBcryptHash(password)) return login + QLatin1Char(':') + password;
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn("$2y$", kBcryptCost, nullptr, 0, salt, sizeof salt)) return QString();
+  auto data = std::make_unique<crypt_data>();
+  const QByteArray phrase = password.toUtf8();
+  const char* hash = crypt_rn(phrase.constData(), salt, data.get(), sizeof(crypt_data));
+  if (!hash || hash[0] == '*') return QString();
+  return login + QLatin1Char(':') + QString::fromLatin1(hash);
+}
+
+void WriteProtectedAreaFiles(GenerationContext& ctx) { WriteAccessFiles(ctx, false); }
+
+void WriteMobileProtectedAreaFiles(GenerationContext& ctx) { WriteAccessFiles(ctx, true); }
+
+}  // namespace karvista::generator

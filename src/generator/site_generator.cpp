@@ -1,0 +1,193 @@
+#include "generator/site_generator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "base/error.h"
+#include "generator/classic_site.h"
+#include "generator/contact_pages.h"
+#include "generator/content_pages.h"
+#include "generator/mobile_site.h"
+#include "generator/server_files.h"
+#include "generator/style_sheets.h"
+#include "generator/vehicle_pages.h"
+
+namespace karvista::generator {
+namespace {
+
+// The PageExtension is program-wide state: a classic run keeps the value of the last
+// modern run (".htm" at program start).
+QString& LastPageExtension() {
+  static QString extension = QStringLiteral(".htm");
+  return extension;
+}
+
+// The page numbers whose pages the runs count for the WaitWindow.
+QList<int> CountedPageNumbers() {
+  QList<int> numbers;
+  for (int nr = 1; nr <= 22; ++nr) numbers << nr;
+  numbers << 34 << 35;
+  for (int nr = 38; nr <= 41; ++nr) numbers << nr;
+  return numbers;
+}
+
+QString FileLink(const QString& directory) {
+  QString path = directory;
+  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+  return QStringLiteral("file:///") + path;
+}
+
+// Switches the editor back on however the run ends.
+class RunGuard {
+ public:
+  RunGuard(GenerationContext& ctx, GenerationHost& host) : ctx_(ctx), host_(host) {
+    ctx_.generating = true;
+    host_.BeginRun();
+    host_.SuspendDisplay();
+  }
+  ~RunGuard() {
+    host_.ResumeDisplay();
+    host_.EndRun();
+    ctx_.generating = false;
+  }
+
+ private:
+  GenerationContext& ctx_;
+  GenerationHost& host_;
+};
+
+QStringList ReadRecord(const QString& site_directory) {
+  QFile file(site_directory + kGeneratedFilesRecord);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void WriteRecord(const QString& site_directory, const QStringList& written) {
+  QStringList all = ReadRecord(site_directory);
+  QSet<QString> known(all.cbegin(), all.cend());
+  for (const QString& f : written) {
+    if (!known.contains(f)) {
+      known.insert(f);
+      all << f;
+    }
+  }
+  PageFile::WriteWholeFile(site_directory + kGeneratedFilesRecord,
+                           all.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+}  // namespace
+
+void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host) {
+  if (host.PostPendingEdits() != 6) return;
+  ctx.page_extension = ctx.preview_mode ? QStringLiteral(".htm") : QStringLiteral(".php");
+  LastPageExtension() = ctx.page_extension;
+  ctx.link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QString();
+  RunGuard guard(ctx, host);
+  host.SweepEmptyRecords();
+  ctx.LoadSiteRecords();
+
+  int count = 0;
+  for (int nr : CountedPageNumbers())
+    if (ctx.IsPageActive(nr)) ++count;
+  ctx.progress.SetCaption(QStringLiteral("Webseiten werden erzeugt"));
+  ctx.progress.SetMaximum(count + 6);
+  ctx.progress.SetPosition(0);
+  ctx.keywords.clear();
+
+  if (!ctx.preview_mode) WriteSitemapStart(ctx);
+  WriteHomePage(ctx);
+  if (ctx.IsPageActive(1)) WriteDirectionsPage(ctx);
+  if (ctx.IsPageActive(3)) WriteHausPage(ctx);
+  if (ctx.IsPageActive(4)) WriteTeamPage(ctx);
+  if (ctx.IsPageActive(5)) WriteServicePage(ctx);
+  if (ctx.IsPageActive(2)) WriteWarrantyPage(ctx);
+  for (int n = 1; n <= 10; ++n)
+    if (ctx.IsPageActive(n + 5)) WriteFreePage(ctx, QString::number(n));
+  for (int n = 11; n <= 14; ++n)
+    if (ctx.IsPageActive(n + 27)) WriteFreePage(ctx, QString::number(n));
+  if (ctx.IsPageActive(22)) WriteFreePage(ctx, QStringLiteral("sec1"));
+  if (ctx.IsPageActive(34)) WriteGalleryPage(ctx, QStringLiteral("1"));
+  const struct {
+    int nr;
+    int group;
+  } vehicles[] = {{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}};
+  for (const auto& v : vehicles)
+    if (ctx.IsPageActive(v.nr)) WriteVehiclePage(ctx, v.group, v.nr);
+  if (ctx.IsPageActive(21)) WriteLinksPage(ctx);
+  WriteContactPages(ctx);
+  WriteImprintPage(ctx);
+  WritePrivacyPage(ctx);
+  WriteErrorPage(ctx);
+  if (!ctx.preview_mode) WriteProtectedAreaFiles(ctx);
+  if (!ctx.preview_mode) WriteSitemapEnd(ctx);
+  RunMobileSiteGenerator(ctx);
+  WriteLayoutStyleSheet(ctx);
+  SaveBackgroundPictures(ctx);
+  WriteSitemapPage(ctx);
+  host.EnablePublishing();
+  ctx.keywords.clear();
+}
+
+GenerationResult GenerateSite(const SiteSource& source, GenerationHost& host,
+                              base::Progress& progress, PictureScaler* scaler,
+                              const SiteRunSettings& settings, const QString& page_name) {
+  if (settings.site_directory.isEmpty())
+    throw Error(QStringLiteral("Es ist kein Zielordner für die Webseiten angegeben."));
+  host.FlushMenuEditor();
+  GenerationContext ctx(source, settings, progress, scaler);
+  ctx.mobile_link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QStringLiteral("../");
+  ctx.LoadSiteRecords();
+  GenerationResult result;
+  try {
+    if (ctx.IsClassic()) {
+      ctx.page_extension = LastPageExtension();
+      ctx.link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QString();
+      RunClassicSiteGenerator(ctx, host, page_name);
+      result.open_file = ctx.site_directory + QStringLiteral("index") + ctx.page_extension;
+    } else {
+      RunModernSiteGenerator(ctx, host);
+      result.open_file = ctx.site_directory + page_name + ctx.page_extension;
+    }
+  } catch (...) {
+    // What was written stays; the record lets ClearSiteDirectory remove it later. The
+    // run's own error is the one to report, so a failing record is passed over.
+    try {
+      WriteRecord(ctx.site_directory, ctx.written_files());
+    } catch (const Error&) {
+    }
+    throw;
+  }
+  WriteRecord(ctx.site_directory, ctx.written_files());
+  result.written_files = ctx.written_files();
+  return result;
+}
+
+void ClearSiteDirectory(const QString& site_directory) {
+  if (site_directory.isEmpty()) return;
+  const QDir root(site_directory);
+  const QString root_path = QDir::cleanPath(root.absolutePath());
+  const QString canonical_root = QFileInfo(root_path).canonicalFilePath();
+  if (canonical_root.isEmpty()) return;
+  QSet<QString> folders;
+  for (const QString& relative : ReadRecord(site_directory)) {
+    const QString path = QDir::cleanPath(root_path + QLatin1Char('/') + relative);
+    const QFileInfo info(path);
+    // Only plain files of this folder: a record edited by hand cannot reach outside it.
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    if (!canonical.startsWith(canonical_root + QLatin1Char('/'))) continue;
+    QFile::remove(canonical);
+    for (QString dir = QFileInfo(canonical).absolutePath();
+         dir.startsWith(canonical_root + QLatin1Char('/')); dir = QFileInfo(dir).absolutePath())
+      folders.insert(dir);
+  }
+  QStringList sorted(folders.cbegin(), folders.cend());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& dir : sorted) QDir().rmdir(dir);  // only empty folders go
+  QFile::remove(canonical_root + QLatin1Char('/') + kGeneratedFilesRecord);
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "base/progress.h"
+#include "generator/generation_context.h"
+#include "generator/site_source.h"
+
+namespace karvista::generator {
+
+class PictureScaler;
+
+struct GenerationResult {
+  QString open_file;          // the page the caller shows after a preview
+  QStringList written_files;  // relative to the site directory, in the order written
+};
+
+// The single entry point of site generation: rewrites the whole site into
+// settings.site_directory from the tables of `source`. pageName is the base name of the page
+// the caller wants to show afterwards ("start", "neu", ...). A file that cannot be written
+// ends the run with karvista::Error; files written before stay in place.
+GenerationResult GenerateSite(const SiteSource& source, GenerationHost& host,
+                              base::Progress& progress, PictureScaler* scaler,
+                              const SiteRunSettings& settings, const QString& page_name);
+
+// The modern run (layouts "Modern ..."), as GenerateSite calls it.
+void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host);
+
+// Deletes the files that generation runs wrote into site_directory (they are listed in
+// the folder's run record), and the folders they leave empty. Nothing else is touched, and
+// nothing outside the folder.
+void ClearSiteDirectory(const QString& site_directory);
+
+// The run record of a site folder.
+inline const QString kGeneratedFilesRecord = QStringLiteral(".karvista-erzeugt");
+
+}  // namespace karvista::generator

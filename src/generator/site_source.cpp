@@ -1,0 +1,73 @@
+#include "generator/site_source.h"
+
+namespace karvista::generator {
+
+SiteColumns::SiteColumns(const QStringList& names) : names_(names) {
+  for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i].toLower(), i);
+}
+
+int SiteColumns::IndexOf(const QString& name) const {
+  auto it = index_.constFind(name.toLower());
+  return it == index_.constEnd() ? -1 : it.value();
+}
+
+SiteRow::SiteRow(QSharedPointer<const SiteColumns> columns, std::vector<QVariant> values,
+                 qint64 key)
+    : columns_(std::move(columns)), values_(std::move(values)), key_(key) {}
+
+bool SiteRow::Has(const QString& field) const { return columns_ && columns_->IndexOf(field) >= 0; }
+
+QVariant SiteRow::Value(const QString& field) const {
+  if (!columns_) return QVariant();
+  const int i = columns_->IndexOf(field);
+  if (i < 0 || i >= int(values_.size())) return QVariant();
+  return values_[i];
+}
+
+bool SiteRow::IsNull(const QString& field) const {
+  const QVariant v = Value(field);
+  if (!v.isValid() || v.isNull()) return true;
+  if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+  return false;
+}
+
+QString SiteRow::String(const QString& field) const {
+  const QVariant v = Value(field);
+  if (!v.isValid() || v.isNull()) return QString();
+  return v.toString();
+}
+
+int SiteRow::Int(const QString& field, int def) const {
+  const QVariant v = Value(field);
+  if (!v.isValid() || v.isNull()) return def;
+  bool ok = false;
+  const int value = v.toString().trimmed().toInt(&ok);
+  if (ok) return value;
+  const double d = v.toDouble(&ok);
+  return ok ? int(d) : def;
+}
+
+bool SiteRow::Bool(const QString& field) const {
+  const QVariant v = Value(field);
+  if (!v.isValid() || v.isNull()) return false;
+  if (v.typeId() == QMetaType::QString) {
+    const QString s = v.toString().trimmed().toLower();
+    return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t");
+  }
+  return v.toBool();
+}
+
+qint64 SiteRow::BlobSize(const QString& field) const {
+  const QVariant v = Value(field);
+  if (!v.isValid() || v.isNull()) return 0;
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().size();
+  return v.toLongLong();
+}
+
+SiteRow SiteSource::Single(const QString& table) const {
+  SiteRows rows = Rows(table);
+  if (rows.empty()) return SiteRow();
+  return rows.front();
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,90 @@
+#include "generator/store_site_source.h"
+
+#include "store/connection.h"
+#include "store/schema.h"
+
+namespace karvista::generator {
+
+StoreSiteSource::StoreSiteSource(const QString& branch_directory)
+    : connection_(std::make_unique<store::Connection>(branch_directory)) {
+  connection_->Connect();
+}
+
+StoreSiteSource::~StoreSiteSource() = default;
+
+const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) const {
+  const QString name = store::NormalizeTableName(table);
+  auto it = infos_.find(name);
+  if (it != infos_.end()) return it.value();
+  TableInfo info;
+  const store::TableDef* def = store::FindTableDef(name);
+  info.exists = def && connection_->TableExists(name);
+  if (info.exists) {
+    QStringList select;
+    bool has_id = false;
+    for (const store::FieldDef& field : def->fields) {
+      const QString quoted = store::QuoteIdentifier(field.name);
+      if (field.type == store::FieldType::kBlob)
+        select << QStringLiteral("length(%1) AS %1").arg(quoted);
+      else
+        select << quoted;
+      info.names << field.name;
+      if (field.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) has_id = true;
+    }
+    // The engine's row number keys tables without an ID; it comes last in every row.
+    select << QStringLiteral("rowid AS \"__key\"");
+    info.key = has_id ? QStringLiteral("\"ID\"") : QStringLiteral("rowid");
+    info.select = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + store::QuoteIdentifier(name);
+    info.columns = QSharedPointer<const SiteColumns>::create(info.names);
+    if (has_id) info.key = QStringLiteral("\"ID\"");
+  }
+  return infos_.insert(name, info).value();
+}
+
+SiteRows StoreSiteSource::Run(const TableInfo& info, const QString& sql,
+                              const QVariantMap& params) const {
+  SiteRows rows;
+  const store::Rows result = connection_->Query(sql, params);
+  rows.reserve(result.size());
+  const int n = info.names.size();
+  for (const store::Row& row : result) {
+    std::vector<QVariant> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values.push_back(row.At(i));
+    const qint64 key = info.key == QLatin1String("rowid")
+                           ? row.At(n).toLongLong()
+                           : row.Value(QStringLiteral("ID")).toLongLong();
+    rows.emplace_back(info.columns, std::move(values), key);
+  }
+  return rows;
+}
+
+bool StoreSiteSource::HasTable(const QString& table) const { return Info(table).exists; }
+
+SiteRows StoreSiteSource::Rows(const QString& table) const {
+  const TableInfo& info = Info(table);
+  if (!info.exists) return {};
+  return Run(info, info.select + QStringLiteral(" ORDER BY ") + info.key, {});
+}
+
+SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
+  const TableInfo& info = Info(table);
+  if (!info.exists) return {};
+  return Run(info, info.select + QStringLiteral(" WHERE \"MID\" = :mid ORDER BY rowid"),
+             {{QStringLiteral("mid"), mid}});
+}
+
+QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {
+  const TableInfo& info = Info(table);
+  if (!info.exists || !info.names.contains(field, Qt::CaseInsensitive)) return {};
+  const QString name = store::NormalizeTableName(table);
+  const store::Rows result = connection_->Query(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
+          .arg(store::QuoteIdentifier(field), store::QuoteIdentifier(name), info.key),
+      {{QStringLiteral("key"), key}});
+  if (result.empty()) return {};
+  return result.front().At(0).toByteArray();
+}
+
+}  // namespace karvista::generator

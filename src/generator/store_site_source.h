@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <memory>
+
+#include "generator/site_source.h"
+
+namespace karvista::store {
+class Connection;
+}
+
+namespace karvista::generator {
+
+// The site of a branch directory read through the table engine's read-only queries: no
+// record set is opened, so no cursor of the editor moves. Blob columns are selected as
+// their length; the bytes are read by Blob() one record at a time.
+class StoreSiteSource : public SiteSource {
+ public:
+  explicit StoreSiteSource(const QString& branch_directory);
+  ~StoreSiteSource() override;
+
+  bool HasTable(const QString& table) const override;
+  SiteRows Rows(const QString& table) const override;
+  SiteRows Details(const QString& table, qint64 mid) const override;
+  QByteArray Blob(const QString& table, qint64 key, const QString& field) const override;
+
+ private:
+  struct TableInfo {
+    bool exists = false;
+    QString select;  // "SELECT ... FROM t" with blobs as lengths
+    QString key;     // "ID" or "rowid"
+    QStringList names;
+    QSharedPointer<const SiteColumns> columns;
+  };
+  const TableInfo& Info(const QString& table) const;
+  SiteRows Run(const TableInfo& info, const QString& sql, const QVariantMap& params) const;
+
+  std::unique_ptr<store::Connection> connection_;
+  mutable QHash<QString, TableInfo> infos_;
+};
+
+}  // namespace karvista::generator

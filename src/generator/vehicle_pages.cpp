@@ -1,0 +1,272 @@
+#include "generator/vehicle_pages.h"
+
+#include <cmath>
+
+#include "base/text_helpers.h"
+#include "generator/html_text.h"
+#include "generator/page_frame.h"
+#include "generator/picture_scaler.h"
+#include "generator/picture_writer.h"
+#include "generator/server_files.h"
+
+namespace karvista::generator {
+namespace {
+
+const QString kLabel = QStringLiteral("<span style=\"width:200px;float:left\">");
+constexpr int kMobileListWidth = 80;
+
+QString Num(int v) { return QString::number(v); }
+
+// The preview's scaled copies; without a scaler the stored bytes keep the page whole.
+QByteArray Scaled(GenerationContext& ctx, const QByteArray& bytes, int width, const QString& ext) {
+  if (ctx.scaler) {
+    QByteArray scaled = ctx.scaler->Scale(bytes, width, 0, ext);
+    if (!scaled.isEmpty()) return scaled;
+  }
+  return bytes;
+}
+
+// Step 3: the main picture of vehicle n, and the files it needs.
+void WriteMainPicture(GenerationContext& ctx, PageFile& f, const VehicleGroup& g,
+                      const SiteRow& car, const QString& name) {
+  if (!HasPicture(car)) return;
+  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), QStringLiteral("Bild"));
+  if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
+  const QString ext = FileExtension(car.String(QStringLiteral("Bild-Pfad")));
+  const QString title = Attr(car.String(QStringLiteral("Bezeichnung")));
+  const QString full = QStringLiteral("images/") + name + ext;
+  const int b = car.Int(QStringLiteral("Breite"));
+  const int h = car.Int(QStringLiteral("Hoehe"));
+  const int w = ctx.CentreWidth();
+  // Without a centre width there is nothing to fit into: the picture goes in as it is.
+  const bool fits = b <= w || w <= 0;
+  const QString lightbox = QStringLiteral("\" rel=\"QV2box[") + name + QStringLiteral("]\">");
+  if (!ctx.preview_mode) {
+    if (fits) {
+      f.WriteLine(QStringLiteral("<img class=\"center border pic\" title=\"") + title +
+                  QStringLiteral("\" alt=\"") + title + QStringLiteral("\" src=\"") +
+                  ctx.link_prefix + full + QStringLiteral("\" width=\"") + Num(b) +
+                  QStringLiteral("\" height=\"") + Num(h) + QStringLiteral("\" />"));
+    } else {
+      f.WriteLine(QStringLiteral("<a href=\"") + ctx.link_prefix + full + lightbox +
+                  QStringLiteral("<img class=\"center border pic\" title=\"") + title +
+                  QStringLiteral("\" alt=\"") + title + QStringLiteral("\" src=\"") +
+                  ctx.link_prefix + QStringLiteral("images/showthump.php?b=") + Num(w) +
+                  QStringLiteral("&amp;ex=t&amp;p=") + name + ext + QStringLiteral("\" width=\"") +
+                  Num(w) + QStringLiteral("\" height=\"") + Num(ScaledSize(h, w, b)) +
+                  QStringLiteral("\" /></a>"));
+    }
+  } else {
+    const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
+    const QString img_end = QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") +
+                            title + QStringLiteral("\" />");
+    if (fits) {
+      ctx.SaveSiteFile(thumb, bytes);
+      f.WriteLine(QStringLiteral("<img class=\"center border pic\" src=\"") + ctx.link_prefix +
+                  thumb + QStringLiteral("\" WIDTH=\"") + Num(b) + QStringLiteral("\" HEIGHT=\"") +
+                  Num(h) + img_end);
+    } else {
+      ctx.SaveSiteFile(thumb, Scaled(ctx, bytes, w, ext));
+      f.WriteLine(QStringLiteral("<a href=\"") + ctx.link_prefix + full + lightbox +
+                  QStringLiteral("<img class=\"center border pic\" src=\"") + ctx.link_prefix +
+                  thumb + QStringLiteral("\" WIDTH=\"") + Num(w) + QStringLiteral("\" HEIGHT=\"") +
+                  Num(ScaledSize(h, w, b)) + img_end + QStringLiteral("</a>"));
+    }
+  }
+  ctx.SaveSiteFile(full, bytes);
+  f.WriteLine(QStringLiteral("<br />"));
+  if (ctx.preview_mode) {
+    // The list picture of the mobile vehicle page, which the mobile preview shows locally.
+    const QString list = QStringLiteral("images/") + name + QLatin1Char('l') + ext;
+    ctx.SaveSiteFile(list,
+                     b < kMobileListWidth + 1 ? bytes : Scaled(ctx, bytes, kMobileListWidth, ext));
+  }
+}
+
+void DataRow(PageFile& f, const QString& label, const QString& value) {
+  f.WriteLine(kLabel + label + QStringLiteral("</span><span>") + value +
+              QStringLiteral("</span><br />"));
+}
+
+// Step 4: the technical data, each row only when the table has the field and it is set.
+void WriteDataRows(PageFile& f, const SiteRow& car) {
+  f.WriteLine(QStringLiteral("<p>"));
+  const int kw = car.Int(QStringLiteral("KW"));
+  if (car.Has(QStringLiteral("KW")) && kw != 0)
+    DataRow(f, QStringLiteral("KW (PS)"),
+            Num(kw) + QStringLiteral(" (") + Num(Horsepower(kw)) + QLatin1Char(')'));
+  auto text_row = [&](const char* field, const char* label) {
+    const QString value = car.String(QLatin1String(field));
+    if (car.Has(QLatin1String(field)) && !value.isEmpty()) DataRow(f, QLatin1String(label), value);
+  };
+  text_row("Erst", "Erstzulassung");
+  if (car.Has(QStringLiteral("KM")) && car.Int(QStringLiteral("KM")) != 0)
+    DataRow(f, QStringLiteral("KM-Stand"), car.String(QStringLiteral("KM")));
+  text_row("Farbe", "Farbe");
+  if (car.Has(QStringLiteral("ccm")) && car.Int(QStringLiteral("ccm")) != 0)
+    DataRow(f, QStringLiteral("Hubraum"),
+            car.String(QStringLiteral("ccm")) + QStringLiteral(" ccm"));
+  text_row("verbrauch", "Verbrauch");
+  text_row("co2", "CO2");
+  text_row("hu", "HU");
+  text_row("au", "AU");
+  f.WriteLine(QStringLiteral("</p>"));
+}
+
+// Step 5: the equipment text, its fragment on one line.
+void WriteEquipment(PageFile& f, const SiteRow& car) {
+  const QString text = car.String(QStringLiteral("Beschreibung"));
+  if (text.isEmpty()) return;
+  f.WriteLine(QStringLiteral("<br />"));
+  f.WriteLine(QStringLiteral("<p class=\"bold\">Ausstattung:</p>"));
+  f.WriteLine(QStringLiteral("<br />"));
+  f.WriteLine(QStringLiteral("<p>"));
+  f.WriteLine(FormattedTextLines(text).join(QString()));
+  f.WriteLine(QStringLiteral("</p>"));
+  f.WriteLine(QStringLiteral("<p>"));
+  f.WriteLine(QStringLiteral("<br />"));
+}
+
+// Steps 6 and 7: up to three prices with their remarks, then the price footnote.
+void WritePrices(PageFile& f, const SiteRow& car) {
+  const struct {
+    const char* price;
+    const char* remark;
+  } prices[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
+  const QString bez = car.String(QStringLiteral("Bez"));
+  bool any = false;
+  for (const auto& p : prices) {
+    if (car.IsNull(QLatin1String(p.price))) continue;
+    any = true;
+    f.WriteLine(kLabel + PriceText(car.String(QLatin1String(p.price))) + QStringLiteral("</span>"));
+    f.WriteLine(QStringLiteral("<span>") + car.String(QLatin1String(p.remark)) +
+                QStringLiteral("<br />") + kLabel + QStringLiteral("&nbsp;</span>") + bez +
+                QStringLiteral("<br /></span><br />"));
+  }
+  if (!any) return;
+  const QString note = car.String(QStringLiteral("preiszusatz"));
+  if (!note.isEmpty()) {
+    for (const QString& line : note.split(base::kCrLf)) {
+      f.WriteLine(line);
+      f.WriteLine(QStringLiteral("<br />"));
+    }
+  }
+  f.WriteLine(QStringLiteral("</p>"));
+}
+
+// Step 9: the efficiency label, the small picture linking to the large one.
+void WriteCo2Label(GenerationContext& ctx, PageFile& f, const SiteRow& car, const QString& name) {
+  const QString cls = car.String(QStringLiteral("CO2Eff")).trimmed();
+  if (cls.isEmpty() || cls == QLatin1String("--")) return;
+  const QString lower = Attr(cls.toLower());
+  f.WriteLine(QStringLiteral("<p class=\"bold\">CO2-Effizienz:</p>"));
+  f.WriteLine(QStringLiteral(
+      "<p style=\"float:left;width:50%\">Auf der Grundlage der gemessenen CO2-Emission unter "
+      "Berücksichtigung der Masse des Fahrzeugs ermittelt.</p>"));
+  f.WriteLine(QStringLiteral("<p><a href=\"") + ctx.link_prefix + QStringLiteral("fix/co2") +
+              lower + QStringLiteral("800.gif\" rel=\"QV2box[") + name +
+              QStringLiteral("]\"><img class=\"pic\" alt=\"") + Attr(cls) +
+              QStringLiteral("\" longdesc=\"") + Attr(cls) + QStringLiteral("\" src=\"") +
+              ctx.link_prefix + QStringLiteral("fix/co2") + lower +
+              QStringLiteral("215.gif\" style=\"border:1px solid LightGray\" height=\"150\" "
+                             "width=\"215\"></a></p>"));
+}
+
+// Step 10: the legal note on the official consumption and emission figures (Pkw-EnVKV).
+void WriteConsumptionNote(PageFile& f) {
+  f.WriteLine(QStringLiteral("<p>"));
+  f.WriteLine(
+      QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
+                     "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
+  f.WriteLine(
+      QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch und die "
+                     "CO2-Emissionen neuer Personenkraftwagen\" entnommen werden,"));
+  f.WriteLine(
+      QStringLiteral("der an allen Verkaufsstellen und bei der Deutschen Automobil "
+                     "Treuhand GmbH unentgeltlich erhältlich ist."));
+  f.WriteLine(QStringLiteral("</p>"));
+}
+
+}  // namespace
+
+VehicleGroup VehicleGroupOf(int group) {
+  static const char* const kPrefixes[] = {"geb", "neu", "jahr", "tz", "nz", "uf"};
+  static const char* const kHeaders[] = {"TopGHeader",  "TopNHeader",  "TopJHeader",
+                                         "TopTzHeader", "TopNzHeader", "TopUfHeader"};
+  if (group < 0 || group > 5) return {};
+  const QString prefix = QLatin1String(kPrefixes[group]);
+  return {prefix, QLatin1Char('w') + prefix, prefix, QLatin1String(kHeaders[group])};
+}
+
+QString PriceText(const QString& price) {
+  const QString text = price.trimmed();
+  QString digits = text;
+  QString sign;
+  if (digits.startsWith(QLatin1Char('-'))) {
+    sign = QStringLiteral("-");
+    digits.remove(0, 1);
+  }
+  bool all_digits = !digits.isEmpty();
+  for (const QChar c : digits)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) all_digits = false;
+  if (!all_digits) {
+    // Not a number: the old one-separator rule, so the text is at least shown.
+    if (text.size() < 4) return text + QStringLiteral(",- Euro");
+    return text.left(text.size() - 3) + QLatin1Char('.') + text.right(3) +
+           QStringLiteral(",- Euro");
+  }
+  // Every group of three gets its point: a single separator would print a price of a
+  // million as "1000.000,- Euro".
+  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char('.'));
+  return sign + digits + QStringLiteral(",- Euro");
+}
+
+int Horsepower(int kw) { return int(std::lround(kw * 1.36)); }
+
+void WriteVehiclePage(GenerationContext& ctx, int group, int page_nr) {
+  const VehicleGroup g = VehicleGroupOf(group);
+  if (g.prefix.isEmpty()) return;
+  const QString page_file = g.prefix + ctx.page_extension;
+  const SiteRows cars = ctx.source.Rows(g.table);
+
+  PageFile f(ctx.OutputPath(page_file));
+  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
+  const QString header = ctx.allgemein.String(g.header_field);
+  ctx.keywords.clear();
+  for (const SiteRow& car : cars) {
+    // A parked vehicle is not on the site, so its name is not among the keywords either.
+    if (car.Bool(QStringLiteral("Geparkt"))) continue;
+    const QString make = car.String(QStringLiteral("Hersteller"));
+    if (make.isEmpty()) continue;
+    ctx.keywords << make + QLatin1Char(' ') + car.String(QStringLiteral("Bezeichnung"));
+  }
+  PageHeadWriter(ctx, f, header, page_file, page_nr, true, QString());
+  f.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
+  if (!header.isEmpty())
+    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+
+  int n = 0;
+  bool first = true;
+  for (const SiteRow& car : cars) {
+    ++n;  // parked vehicles keep their number, so picture names stay stable
+    if (car.Bool(QStringLiteral("Geparkt"))) continue;
+    if (!first) f.WriteLine(QStringLiteral("<hr />"));
+    first = false;
+    const QString name = g.prefix + QLatin1Char('-') + Num(n);
+    f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.String(QStringLiteral("Hersteller")) +
+                QLatin1Char(' ') + car.String(QStringLiteral("Bezeichnung")) +
+                QStringLiteral("</h2>"));
+    WriteMainPicture(ctx, f, g, car, name);
+    WriteDataRows(f, car);
+    WriteEquipment(f, car);
+    WritePrices(f, car);
+    WriteFurtherPictures(ctx, f, g.picture_table, car.key(), name, name, QString(), true);
+    WriteCo2Label(ctx, f, car, name);
+    if (car.Bool(QStringLiteral("CO2Zusatz"))) WriteConsumptionNote(f);
+  }
+  f.WriteLine(QStringLiteral("</div>"));
+  PageTailWriter(ctx, f, QString(), page_file);
+  f.Close();
+}
+
+}  // namespace karvista::generator

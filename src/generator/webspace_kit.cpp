@@ -1,0 +1,130 @@
+#include "generator/webspace_kit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "generator/page_file.h"
+#include "generator/site_generator.h"
+
+namespace karvista::generator {
+namespace {
+
+// Top-level entries of the kit that belong to its build, not to a site.
+bool IsKitTooling(const QString& relative) {
+  static const QStringList kFolders = {QStringLiteral("node_modules/"), QStringLiteral("tools/")};
+  for (const QString& folder : kFolders)
+    if (relative.startsWith(folder)) return true;
+  static const QSet<QString> kFiles = {
+      QStringLiteral("package.json"), QStringLiteral("package-lock.json"),
+      QStringLiteral("README.md"),
+      // The mail configuration holds the dealer's address and is installed by the publishing
+      // tool under its own name, preferably outside the web root.
+      QStringLiteral("qv2mail.conf.sample.php")};
+  return kFiles.contains(relative);
+}
+
+bool NeededByPreview(const QString& relative) {
+  return relative.startsWith(QStringLiteral("css/")) ||
+         relative.startsWith(QStringLiteral("js/")) || relative.startsWith(QStringLiteral("fix/"));
+}
+
+QStringList ReadRecord(const QString& site_directory) {
+  QFile file(site_directory + kGeneratedFilesRecord);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Adds the files to the run record that ClearSiteDirectory reads (one relative path a line).
+void AddToRecord(const QString& site_directory, const QStringList& files) {
+  if (files.isEmpty()) return;
+  QStringList all = ReadRecord(site_directory);
+  QSet<QString> known(all.cbegin(), all.cend());
+  for (const QString& f : files) {
+    if (known.contains(f)) continue;
+    known.insert(f);
+    all << f;
+  }
+  PageFile::WriteWholeFile(site_directory + kGeneratedFilesRecord,
+                           all.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+// A file at least as new as the kit's is kept: it is the copy of an earlier run, or someone
+// put it there on purpose.
+bool UpToDate(const QFileInfo& kit, const QFileInfo& site) {
+  return site.exists() && site.lastModified() >= kit.lastModified();
+}
+
+}  // namespace
+
+QString WebspaceKitDirectory() { return base::ShareDirectory() + QStringLiteral("webspace/"); }
+
+QStringList WebspaceKitFiles(const QString& kit_directory, bool preview) {
+  const QDir root(kit_directory);
+  QStringList files;
+  if (!root.exists()) return files;
+  // Hidden entries (.gitignore and the like) are left out by the iterator's filter.
+  QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString relative = root.relativeFilePath(it.next());
+    if (relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) continue;
+    if (IsKitTooling(relative)) continue;
+    if (preview && !NeededByPreview(relative)) continue;
+    files << relative;
+  }
+  files.sort();
+  return files;
+}
+
+WebspaceKitCopy CopyWebspaceKit(const QString& site_directory, bool preview,
+                                const QStringList& generated, const QString& kit_directory) {
+  WebspaceKitCopy result;
+  if (site_directory.isEmpty())
+    throw Error(QStringLiteral("Es ist kein Zielordner für die Webseiten angegeben."));
+  const QString site = base::WithTrailingSeparator(site_directory);
+  const QString kit = base::WithTrailingSeparator(kit_directory);
+  result.kit_found = QFileInfo(kit).isDir();
+  if (!result.kit_found) return result;
+
+  const QSet<QString> written(generated.cbegin(), generated.cend());
+  QStringList copied;
+  try {
+    for (const QString& relative : WebspaceKitFiles(kit, preview)) {
+      if (written.contains(relative)) {
+        ++result.skipped;
+        continue;
+      }
+      const QFileInfo source(kit + relative);
+      const QFileInfo target(site + relative);
+      if (UpToDate(source, target)) {
+        ++result.kept;
+        continue;
+      }
+      QFile in(source.absoluteFilePath());
+      if (!in.open(QIODevice::ReadOnly))
+        throw Error(
+            QStringLiteral("Die Datei %1 des Programms lässt sich nicht lesen (%2). "
+                           "Bitte installieren Sie das Programm neu.")
+                .arg(QDir::toNativeSeparators(source.absoluteFilePath()), in.errorString()));
+      PageFile::WriteWholeFile(site + relative, in.readAll());
+      copied << relative;
+      ++result.copied;
+    }
+  } catch (const Error&) {
+    // What was copied is recorded all the same, so that it does not outlive the pages.
+    try {
+      AddToRecord(site, copied);
+    } catch (const Error&) {
+    }
+    throw;
+  }
+  AddToRecord(site, copied);
+  return result;
+}
+
+}  // namespace karvista::generator

@@ -1,0 +1,89 @@
+#include "gui/branches/site_data_module_adapter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "base/paths.h"
+#include "generator/site_generator.h"
+#include "gui/app/main_window.h"
+#include "gui/branches/branch_registration_window.h"
+#include "gui/branches/first_branch_dialog.h"
+#include "gui/toolkit/wait_window.h"
+#include "richtext/font_conversion.h"
+#include "store/schema_upgrade.h"
+
+namespace karvista::gui {
+
+void MainWindowBranchView::SetBranchCaption(const QString& identifier, const QString& name) {
+  if (window_) window_->SetBranchCaption(identifier, name);
+}
+
+void MainWindowBranchView::CheckBranchMenuItem(const QString& name) {
+  if (window_) window_->CheckBranchMenuItem(name);
+}
+
+void MainWindowBranchView::AddBranchMenuItem(const QString& name) {
+  if (window_) window_->AddBranchMenuItem(name);
+}
+
+void MainWindowBranchView::RebuildBranchMenu(const QStringList& names) {
+  if (window_) window_->RebuildBranchMenu(names);
+}
+
+void MainWindowBranchView::SetBranchMenuVisible(bool visible) {
+  if (window_) window_->SetBranchMenuVisible(visible);
+}
+
+void MainWindowBranchView::SetDisplayEnabled(bool enabled) {
+  if (window_ && window_->editor_tabs()) window_->editor_tabs()->setEnabled(enabled);
+}
+
+SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& settings,
+                                             base::Interaction& interaction)
+    : window_(window), interaction_(interaction), view_(window) {
+  store::SiteDataModule::Options options;
+  options.interaction = &interaction;
+  options.view = &view_;
+  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
+  options.wait_window = []() -> std::unique_ptr<base::Progress> {
+    auto wait = std::make_unique<WaitWindow>();
+    wait->show();
+    QCoreApplication::processEvents();
+    return wait;
+  };
+  options.schema_upgrade = [&settings](base::Progress& progress) {
+    store::RunSchemaUpgrade(base::ProgramDirectory(), settings, progress,
+                            {&richtext::ConvertRichTextFontsInText});
+  };
+  data_ = std::make_unique<store::SiteDataModule>(settings, std::move(options));
+  if (QMenu* extras = window.extras_menu()) {
+    registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
+    registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
+    QObject::connect(registration_action_, &QAction::triggered, &window,
+                     [this] { ShowBranchRegistration(); });
+  }
+}
+
+SiteDataModuleAdapter::~SiteDataModuleAdapter() {
+  if (registration_action_) delete registration_action_.data();
+}
+
+void SiteDataModuleAdapter::ShowBranchRegistration() {
+  BranchRegistrationWindow window(*data_, interaction_, &window_);
+  window.exec();
+}
+
+std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
+  base::IniFile& settings = window.lifecycle().settings();
+  base::Interaction& interaction = window.lifecycle().interaction();
+  if (store::NeedsFirstBranch(settings)) {
+    FirstBranchDialog dialog(settings, base::ProgramDirectory(), interaction, &window);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    window.RebuildBranchMenu(store::BranchMenuNames(settings));
+  }
+  return std::make_unique<SiteDataModuleAdapter>(window, settings, interaction);
+}
+
+}  // namespace karvista::gui

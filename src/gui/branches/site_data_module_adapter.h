@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "gui/app/main_window.h"
+#include "platform/data_module_hooks.h"
+#include "store/site_data_module.h"
+
+class QAction;
+
+namespace karvista::gui {
+
+
+// The main window's side of the branches: caption, "Filialen" menu and the editor's
+// display follow what the data module decides.
+class MainWindowBranchView : public store::BranchView {
+ public:
+  explicit MainWindowBranchView(MainWindow& window) : window_(&window) {}
+  void SetBranchCaption(const QString& identifier, const QString& name) override;
+  void CheckBranchMenuItem(const QString& name) override;
+  void AddBranchMenuItem(const QString& name) override;
+  void RebuildBranchMenu(const QStringList& names) override;
+  void SetBranchMenuVisible(bool visible) override;
+  void SetDisplayEnabled(bool enabled) override;
+
+ private:
+  QPointer<MainWindow> window_;
+};
+
+// SiteDataModule as the main window holds it: the view lives as long as the data module
+// that calls it, and the command "Filialen registrieren" opens the branch window.
+class SiteDataModuleAdapter : public platform::DataModuleHooks {
+ public:
+  SiteDataModuleAdapter(MainWindow& window, base::IniFile& settings,
+                        base::Interaction& interaction);
+  ~SiteDataModuleAdapter() override;
+
+  store::SiteDataModule& data() { return *data_; }
+  QAction* registration_action() const { return registration_action_; }
+  // Opens "Filialen registrieren" modally.
+  void ShowBranchRegistration();
+
+  bool IsConnected() const override { return data_->IsConnected(); }
+  QString MenuLabel(int nr) const override { return data_->MenuLabel(nr); }
+  void PostPendingEdits() override { data_->PostPendingEdits(); }
+  void PackAllTables(base::Progress& progress) override { data_->PackAllTables(progress); }
+  void CloseAllTables() override { data_->CloseAllTables(); }
+  void SwitchBranch(const QString& menu_caption) override { data_->SwitchBranch(menu_caption); }
+
+ private:
+  MainWindow& window_;
+  base::Interaction& interaction_;
+  MainWindowBranchView view_;
+  std::unique_ptr<store::SiteDataModule> data_;
+  QPointer<QAction> registration_action_;
+};
+
+// The data module factory of the program (ShellOptions::data_module_factory). At the first
+// start it asks for the first branch; nullptr when the user cancels that (the program then
+// ends). Throws karvista::Error with the engine's message when the data cannot be opened.
+std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& window);
+
+}  // namespace karvista::gui

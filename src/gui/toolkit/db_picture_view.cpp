@@ -1,0 +1,98 @@
+#include "gui/toolkit/db_picture_view.h"
+
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "base/error.h"
+#include "imaging/image.h"
+#include "imaging/qimage_conversion.h"
+
+namespace karvista::gui {
+
+DBPictureView::DBPictureView(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("PictureView"));
+  picture_->setAlignment(Qt::AlignCenter);
+  picture_->setMinimumSize(180, 135);
+  picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  picture_->setFrameShape(QFrame::StyledPanel);
+  picture_->setAutoFillBackground(true);
+  size_ = new QLabel(this);
+  size_->setObjectName(QStringLiteral("PictureSize"));
+  size_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture_, 1);
+  layout->addWidget(size_);
+  ResetBackground();
+  Read();
+}
+
+void DBPictureView::Bind(DataSource* source, const QString& picture_field,
+                         const QString& width_field, const QString& height_field) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  picture_field_ = picture_field;
+  width_field_ = width_field;
+  height_field_ = height_field;
+  if (source_) {
+    connect(source_, &DataSource::recordChanged, this, &DBPictureView::Read);
+    connect(source_, &DataSource::fieldEdited, this, [this](const QString& f, QObject*) {
+      if (f.compare(picture_field_, Qt::CaseInsensitive) == 0) Read();
+    });
+  }
+  Read();
+}
+
+void DBPictureView::Unbind() { Bind(nullptr); }
+
+QString DBPictureView::size_text() const { return size_->text(); }
+
+void DBPictureView::ResetBackground() {
+  QPalette p = picture_->palette();
+  p.setColor(QPalette::Window, palette().color(QPalette::Base));
+  picture_->setPalette(p);
+}
+
+void DBPictureView::Read() {
+  image_ = QImage();
+  QString size = QStringLiteral("0 x 0");
+  if (source_ && source_->HasRecord() && source_->HasField(picture_field_)) {
+    const QByteArray bytes = source_->set().AsBytes(picture_field_);
+    if (!bytes.isEmpty()) {
+      try {
+        image_ = imaging::ToQImage(imaging::Image::Decode(bytes));
+      } catch (const Error&) {
+        image_ = QImage::fromData(bytes);  // a format the imaging library refuses
+      }
+    }
+    if (source_->HasField(width_field_))
+      size = QStringLiteral("%1 x %2")
+                 .arg(source_->Value(width_field_).toLongLong())
+                 .arg(source_->Value(height_field_).toLongLong());
+  }
+  size_->setText(size);
+  ShowScaled();
+}
+
+void DBPictureView::ShowScaled() {
+  if (image_.isNull()) {
+    picture_->setPixmap(QPixmap());
+    picture_->setText(source_ && source_->HasRecord() ? QStringLiteral("Kein Bild") : QString());
+    return;
+  }
+  const QSize room = picture_->contentsRect().size() - QSize(4, 4);
+  QImage shown = image_;
+  if (shown.width() > room.width() || shown.height() > room.height())
+    shown = shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio,
+                         Qt::SmoothTransformation);
+  picture_->setPixmap(QPixmap::fromImage(shown));
+}
+
+void DBPictureView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowScaled();
+}
+
+}  // namespace karvista::gui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include "gui/toolkit/data_source.h"
+
+namespace karvista::gui {
+
+// The picture of a record's picture slot, fitted into the view without distortion, with
+// its stored size "Breite x Hoehe" below it.
+class DBPictureView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DBPictureView(QWidget* parent = nullptr);
+  // Binds to a blob field and its size fields (`Breite`, `Hoehe` of the same record).
+  void Bind(DataSource* source, const QString& picture_field = QStringLiteral("Bild"),
+            const QString& width_field = QStringLiteral("Breite"),
+            const QString& height_field = QStringLiteral("Hoehe"));
+  void Unbind();
+  DataSource* source() const { return source_; }
+
+  const QImage& image() const { return image_; }
+  QString size_text() const;
+  // Back to the neutral background, as on every change of tab.
+  void ResetBackground();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Read();
+  void ShowScaled();
+
+  QPointer<DataSource> source_;
+  QString picture_field_, width_field_, height_field_;
+  QLabel* picture_ = nullptr;
+  QLabel* size_ = nullptr;
+  QImage image_;
+};
+
+}  // namespace karvista::gui

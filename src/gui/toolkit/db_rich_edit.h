@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QTextEdit>
+
+#include "gui/toolkit/db_controls.h"
+
+namespace karvista::gui {
+
+// A formatted text field: the stored RTF is shown through the rich-text component and
+// written back when the editor loses the focus and before every move or record command.
+// Pasting inserts only the clipboard's plain text. Markers of the embed wizard are single
+// protected grey items: the cursor steps over them, and a deletion takes them whole.
+class DBRichEdit : public QTextEdit, public FieldBinding {
+  Q_OBJECT
+ public:
+  explicit DBRichEdit(QWidget* parent = nullptr);
+  void Bind(DataSource* source, const QString& field);
+
+  // Writes a pending change into the record now.
+  void FlushToRecord();
+  bool pending() const { return pending_; }
+
+  // The dealer-system lock: read-only, the given background colour and picture.
+  void SetLocked(bool locked, const QColor& colour = QColor(), const QImage& background = {});
+  bool locked() const { return locked_; }
+
+  // Inserts an embed-wizard marker at the cursor.
+  void InsertMarker(const QString& marker);
+
+ Q_SIGNALS:
+  void focusChanged(bool has_focus);
+
+ protected:
+  void Read() override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool pending_ = false;
+  bool locked_ = false;
+};
+
+}  // namespace karvista::gui

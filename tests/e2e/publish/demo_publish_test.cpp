@@ -1,0 +1,229 @@
+// Publishing and restoring the sample dealership through the real generator and data module,
+// against the FTP server and the stand-in account service on loopback. Pages are compared by
+// name and count, never by content.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "base/paths.h"
+#include "e2e/publish/demo_publish_fixture.h"
+#include "publish/backup_archive.h"
+#include "store/demo_site.h"
+
+namespace karvista::publish {
+namespace {
+
+using testing::DemoDealership;
+
+const QString kPictures = QStringLiteral(R"([^/]*\.(jpg|png|gif))");
+const QStringList kBackupFiles = {QStringLiteral("images/.htaccess"),
+                                  QStringLiteral("images/res.txt"),
+                                  QStringLiteral("images/restore.zip")};
+
+QStringList Matching(const QStringList& names, const QString& pattern) {
+  const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+  QStringList out;
+  for (const QString& n : names) {
+    if (re.match(n).hasMatch()) out << n;
+  }
+  return out;
+}
+
+TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
+  DemoDealership demo;
+  ASSERT_GT(demo.DirtyCount(), 0);
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(demo.interaction.texts(), QStringList{QStringLiteral("Alle Seiten wurden übertragen")});
+  EXPECT_EQ(demo.DirtyCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
+
+  const QStringList remote = demo.RemoteTree();
+  QStringList site = remote;
+  for (const QString& f : kBackupFiles) EXPECT_EQ(site.removeAll(f), 1) << f.toStdString();
+  // Everything the publishing run wrote, under its remote name, and nothing else.
+  const QStringList expected = demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet")));
+  EXPECT_EQ(site, expected);
+  EXPECT_TRUE(Matching(remote, QStringLiteral(R"(.*\.htkv-.*)")).isEmpty());
+  for (const char* name :
+       {"index.php", "impressum.php", "datenschutz.php", "sitemap.php", "10001.xml",
+        "mobil/index.php", "gesichert/.htaccess", "gesichert/.htpasswd",
+        "mobil/gesichert/.htaccess", "mobil/gesichert/.htpasswd", "css/var2.css",
+        "images/logo.jpg"}) {
+    EXPECT_TRUE(remote.contains(QString::fromLatin1(name))) << name;
+  }
+  // Each shown vehicle has its picture under its number and its mobile detail page.
+  for (const char* group : {"neu", "geb", "jahr", "tz", "nz", "uf"}) {
+    const QString g = QString::fromLatin1(group);
+    const int shown =
+        demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE NOT Geparkt").arg(g))
+            .toInt();
+    SCOPED_TRACE(group);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(Matching(remote, QStringLiteral("images/%1-[0-9]+\\.jpg").arg(g)).size(), shown);
+    EXPECT_EQ(Matching(remote, QStringLiteral("mobil/%1[0-9]+\\.php").arg(g)).size(), shown);
+  }
+  const int pictures = demo.StorCount(kPictures);
+  EXPECT_EQ(pictures, Matching(expected, QStringLiteral(R"((gesichert/)?images/.*)")).size());
+
+  // Nothing changed: pages and style sheets again, no picture.
+  ASSERT_TRUE(demo.Publish());
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 4);  // desktop and mobile
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-var2\.css)")), 2);
+  EXPECT_EQ(demo.StorCount(kPictures), pictures);
+
+  // SafeMode sends every picture and file, changed or not.
+  demo.settings->WriteBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), true);
+  ASSERT_TRUE(demo.Publish());
+  EXPECT_EQ(demo.StorCount(kPictures), 2 * pictures);
+  EXPECT_EQ(demo.StorCount(QStringLiteral("preisliste\\.pdf")), 2);
+}
+
+TEST(DemoPublishTest, FastTransferStoresTheBackupOnTheFirstAndEveryThirdRun) {
+  DemoDealership demo;
+  demo.settings->WriteBool(QStringLiteral("Verbindung"), QStringLiteral("sTransfer"), true);
+  QList<int> backups;
+  for (int run = 0; run < 4; ++run) {
+    ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+    backups << demo.StorCount(QStringLiteral(R"(\.htkv-restore\.zip)"));
+  }
+  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2}));
+}
+
+TEST(DemoPublishTest, ServerStoppedAmongThePicturesKeepsTheDirtyFlagsForTheNextRun) {
+  testing::FtpTestServer::Options dying;
+  dying.die_at = QStringLiteral("neu-2.jpg");
+  DemoDealership demo(dying);
+  const int dirty = demo.DirtyCount();
+  EXPECT_FALSE(demo.Publish());
+  ASSERT_EQ(demo.interaction.shown().size(), 1);
+  EXPECT_EQ(demo.interaction.shown()[0].kind, base::ScriptedInteraction::Kind::kError);
+  EXPECT_TRUE(demo.interaction.shown()[0].text.startsWith(
+      QStringLiteral("Die Übertragung war nicht vollständig")));
+  EXPECT_FALSE(demo.interaction.shown()[0].text.contains(demo.ftp_password));
+  EXPECT_EQ(demo.DirtyCount(), dirty);
+  EXPECT_FALSE(QFileInfo::exists(demo.Remote(QStringLiteral("images/neu-2.jpg"))));
+  EXPECT_FALSE(QFileInfo::exists(demo.Remote(QStringLiteral("images/restore.zip"))));
+  EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
+  EXPECT_EQ(demo.Statuses().last(), QStringLiteral("Übertragung beendet"));
+
+  demo.RestartFtp();
+  demo.interaction.Clear();
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("images/neu-2.jpg"))));
+  EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("images/restore.zip"))));
+  EXPECT_EQ(demo.DirtyCount(), 0);
+}
+
+class DemoRestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+    first_car = demo.Scalar(QStringLiteral("SELECT ID FROM neu ORDER BY ID"));
+    title = Title();
+    cars = Cars();
+    // Local work after the publication: a changed and a deleted vehicle.
+    demo.data->connection().Execute(
+        QStringLiteral("UPDATE neu SET Bezeichnung = 'lokal geändert', dirty = 1 WHERE ID = :id"),
+        {{QStringLiteral("id"), first_car}});
+    demo.data->connection().Execute(QStringLiteral("DELETE FROM neu WHERE ID <> :id"),
+                                    {{QStringLiteral("id"), first_car}});
+    demo.interaction.Clear();
+  }
+  QString Title() {
+    return demo.Scalar(QStringLiteral("SELECT Bezeichnung FROM neu WHERE ID = %1").arg(first_car));
+  }
+  QString Cars() { return demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM neu")); }
+  void WriteRemote(const QString& path, const QByteArray& bytes) {
+    QFile f(demo.Remote(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+
+  DemoDealership demo;
+  QString first_car, title, cars;
+};
+
+TEST_F(DemoRestoreTest, RestoreRightAfterPublishingGivesBackThePublishedTablesWithCleanFlags) {
+  ASSERT_TRUE(demo.Restore()) << demo.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(demo.interaction.texts(),
+            QStringList{QStringLiteral("Datensicherung wurde eingespielt.")});
+  EXPECT_EQ(Title(), title);
+  EXPECT_EQ(Cars(), cars);
+  EXPECT_EQ(demo.DirtyCount(), 0);
+  // The data module works on the restored tables at once.
+  store::RecordSet& neu = demo.data->Table(QStringLiteral("TableNeu"));
+  EXPECT_TRUE(neu.IsOpen());
+  EXPECT_EQ(QString::number(neu.RecordCount()), cars);
+  EXPECT_FALSE(QFileInfo::exists(demo.data->BranchDirectory() + QStringLiteral("backup.zip")));
+  EXPECT_EQ(demo.Statuses().last(), QStringLiteral("Übertragung beendet"));
+}
+
+TEST_F(DemoRestoreTest, DamagedArchiveLeavesTheLocalDataAsItWas) {
+  QFile zip(demo.Remote(QStringLiteral("images/restore.zip")));
+  ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+  QByteArray archive = zip.readAll();
+  zip.close();
+  for (qsizetype i = archive.size() / 3; i < archive.size() / 3 + 64; ++i) archive[i] = 'x';
+  WriteRemote(QStringLiteral("images/restore.zip"), archive);
+  EXPECT_FALSE(demo.Restore());
+  EXPECT_EQ(demo.interaction.texts(), QStringList{QStringLiteral("Datensicherung beschädigt")});
+  EXPECT_EQ(Title(), QStringLiteral("lokal geändert"));
+  EXPECT_EQ(Cars(), QStringLiteral("1"));
+  EXPECT_TRUE(demo.data->Table(QStringLiteral("TableNeu")).IsOpen());
+}
+
+TEST_F(DemoRestoreTest, BackupOfAnotherVersionIsRefusedBeforeTheArchiveIsFetched) {
+  const struct {
+    const char* res;
+    const char* message;
+  } cases[] = {
+      {"3070\r\n",
+       "Datensicherung wurde mit einer früheren Version von Karvista erzeugt. Bitte wenden Sie "
+       "sich an den Kundendienst."},
+      {"3090\r\n",
+       "Datensicherung wurde mit einer neueren Version von Karvista erzeugt. Bitte führen Sie ein "
+       "Update durch und starten Sie dann den Restore-Vorgang erneut."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.res);
+    WriteRemote(QStringLiteral("images/res.txt"), c.res);
+    demo.interaction.Clear();
+    EXPECT_FALSE(demo.Restore());
+    EXPECT_EQ(demo.interaction.texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Title(), QStringLiteral("lokal geändert"));
+    EXPECT_EQ(Cars(), QStringLiteral("1"));
+  }
+  EXPECT_EQ(demo.LogCount(QStringLiteral("RETR restore.zip")), 0);
+}
+
+TEST(DemoPublishTest, ExplicitTlsWithACertificateOfTheTest) {
+  testing::TempDir certs;
+  const QString cert = certs.File(QStringLiteral("server.pem"));
+  const QString key = certs.File(QStringLiteral("server.key"));
+  ASSERT_TRUE(testing::MakeTestCertificate(cert, key));
+  testing::FtpTestServer::Options tls;
+  tls.cert = cert;
+  tls.key = key;
+  tls.tls_required = true;  // a plain log-in would be refused
+  DemoDealership demo(tls);
+  demo.settings->WriteInteger(QStringLiteral("Optionen"), QStringLiteral("FTPS"), 1);
+  demo.settings->WriteString(QStringLiteral("Optionen"), QStringLiteral("FTPSZertifikat"), cert);
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  QFile log(demo.log);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = log.readAll().split('\n');
+  // The log-in went over TLS: AUTH was the first command of the one connection.
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[1].left(5), "AUTH ") << lines.mid(0, 6).join(" | ").constData();
+  EXPECT_EQ(demo.LogCount(QStringLiteral("CONNECT")), 1);
+  EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("mobil/index.php"))));
+  EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("images/restore.zip"))));
+  EXPECT_EQ(demo.DirtyCount(), 0);
+}
+
+}  // namespace
+}  // namespace karvista::publish

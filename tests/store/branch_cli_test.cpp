@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTextStream>
+
+#include "base/ini_file.h"
+#include "cli/command_registry.h"
+#include "store/connection.h"
+#include "store/demo_site.h"
+#include "support/temp_dir.h"
+
+namespace karvista::store {
+namespace {
+
+struct CliRun {
+  int code;
+  QString out, err;
+};
+
+CliRun Cli(const QString& dir, QStringList args) {
+  CliRun r;
+  QTextStream out(&r.out), err(&r.err);
+  args.prepend(dir);
+  args.prepend(QStringLiteral("--data-dir"));
+  r.code = cli::RunCli(args, out, err);
+  out.flush();
+  err.flush();
+  return r;
+}
+
+class BranchCliTest : public ::testing::Test {
+ protected:
+  karvista::testing::TempDir dir_;
+  QString Data() const { return dir_.path() + QStringLiteral("daten"); }
+};
+
+TEST_F(BranchCliTest, DemoFillsAFreshDirectoryWithACompleteDealership) {
+  const CliRun demo = Cli(Data(), {QStringLiteral("demo")});
+  ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
+  Connection c(Data() + QStringLiteral("/10001"));
+  c.Connect();
+  auto count = [&](const QString& sql) { return c.Query(sql).front().At(0).toInt(); };
+  for (const char* group : {"neu", "geb", "jahr", "tz", "nz", "uf"}) {
+    const QString t = QString::fromLatin1(group);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE Bild IS NOT NULL").arg(t)), 2)
+        << group;
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM w%1").arg(t)), 4) << group;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE Preis IS NULL OR Hersteller "
+                                   "IS NULL OR Waehrung <> 'EUR'")
+                        .arg(t)),
+              0)
+        << group;
+  }
+  for (const char* t : {"home", "team", "serl", "serr", "garantie", "link", "top1", "dtop1", "tl",
+                        "tr", "uh", "betreff", "key", "wbg1"})
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))), 1) << t;
+  const Rows pictures = c.Query(QStringLiteral("SELECT Bild, Breite, Hoehe FROM team"));
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_TRUE(pictures.front().Bytes(QStringLiteral("Bild")).startsWith("\xFF\xD8"));
+  EXPECT_EQ(pictures.front().Int(QStringLiteral("Breite")), 300);
+  EXPECT_TRUE(c.Query(QStringLiteral("SELECT Datei FROM dtop1"))
+                  .front()
+                  .Bytes(QStringLiteral("Datei"))
+                  .startsWith("%PDF"));
+  const Row a = c.Query(QStringLiteral("SELECT Firma, VZ1, BZ1, Z4, ds FROM allgemein")).front();
+  EXPECT_EQ(a.String(QStringLiteral("Firma")), QStringLiteral("Autohaus Sonnental GmbH"));
+  EXPECT_EQ(a.String(QStringLiteral("VZ1")), QStringLiteral("08:00"));
+  EXPECT_FALSE(a.String(QStringLiteral("ds")).contains(QStringLiteral("MUSTER")));
+  EXPECT_EQ(count(QStringLiteral("SELECT aktiv FROM menu WHERE nr = 18")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM kontakt WHERE Email LIKE '%sonnental%'")),
+            1);
+
+  // A directory with branches is never overwritten with sample data.
+  const CliRun again = Cli(Data(), {QStringLiteral("demo")});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_TRUE(again.err.contains(QStringLiteral("bereits Filialen")));
+}
+
+TEST_F(BranchCliTest, BranchListCreateAndRename) {
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("list")}).out,
+            QStringLiteral("Es sind noch keine Filialen registriert.\n"));
+  const CliRun bad =
+      Cli(Data(), {QStringLiteral("branch"), QStringLiteral("create"), QStringLiteral("--id"),
+                   QStringLiteral("../../x"), QStringLiteral("--name"), QStringLiteral("Böse")});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_TRUE(bad.err.contains(QStringLiteral("17 Zeichen")));
+  EXPECT_FALSE(QDir(Data()).exists(QStringLiteral("Qel.dat")));
+
+  const CliRun first = Cli(Data(), {QStringLiteral("branch"), QStringLiteral("create"),
+                                    QStringLiteral("--id"), QStringLiteral("20001ZENTRALE00001"),
+                                    QStringLiteral("--name"), QStringLiteral("Zentrale")});
+  EXPECT_EQ(first.code, 1);  // 18 characters
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("create"), QStringLiteral("--id"),
+                         QStringLiteral("20001ZENTRALE0001"), QStringLiteral("--name"),
+                         QStringLiteral("Zentrale")})
+                .code,
+            0);
+  const CliRun second =
+      Cli(Data(), {QStringLiteral("branch"), QStringLiteral("create"), QStringLiteral("--id"),
+                   QStringLiteral("20002SUED00000002"), QStringLiteral("--name"),
+                   QStringLiteral("Süd"), QStringLiteral("--empty")});
+  ASSERT_EQ(second.code, 0) << second.err.toStdString();
+  EXPECT_TRUE(second.out.contains(QStringLiteral("Die neue Filiale wurde registriert")));
+  const CliRun dup = Cli(Data(), {QStringLiteral("branch"), QStringLiteral("create"),
+                                  QStringLiteral("--id"), QStringLiteral("20003SUED00000003"),
+                                  QStringLiteral("--name"), QStringLiteral("SÜD")});
+  EXPECT_EQ(dup.code, 1);
+  EXPECT_TRUE(
+      dup.err.contains(QStringLiteral("Eine Filiale mit diesem Namen ist bereits registriert")));
+
+  const CliRun renamed = Cli(Data(), {QStringLiteral("branch"), QStringLiteral("rename"),
+                                      QStringLiteral("--id"), QStringLiteral("20002SUED00000002"),
+                                      QStringLiteral("--name"), QStringLiteral("Süd-West")});
+  EXPECT_EQ(renamed.code, 0);
+  EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("list")}).out,
+            QStringLiteral("  1 20001ZENTRALE0001:Zentrale\n* 2 20002SUED00000002:Süd-West\n"));
+  EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("wechsel")}).code, 2);
+}
+
+}  // namespace
+}  // namespace karvista::store
