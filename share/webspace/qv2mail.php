@@ -1,6 +1,6 @@
 <?php
-// Mail script of the contact page: receives the general inquiry form and the parts order form,
-// checks the required fields, and sends the inquiry with mail() to the dealer's address from
+// Mail script of the contact page: receives the general inquiry form, the parts order form and
+// the appointment request of the mobile site, checks the required fields, and sends the inquiry with mail() to the dealer's address from
 // qv2mail.conf.php, chosen by the customer number in "empfaenger". The form never names an
 // address itself, and no field can add a header: single-line fields with line breaks are
 // refused, the visitor's address must be a valid address, and the subject is MIME-encoded.
@@ -12,7 +12,8 @@ const PROMPT = 'Bitte wählen Sie den Betreff Ihrer Mail';
 const MAX_LINE = 200;
 const MAX_TEXT = 10000;
 
-// Field => label of the general form and of the parts order ("mailtyp" = "Bestellung").
+// Field => label of the general form, of the parts order ("mailtyp" = "Bestellung") and of the
+// appointment request ("mailtyp" = "Termin").
 const GENERAL_FIELDS = ['betreff' => 'Betreff', 'name' => 'Name', 'mail' => 'Email', 'text' => 'Text an uns'];
 const ORDER_FIELDS = [
     's2' => 'Schlüsselnr. Feld 2', 's3' => 'Schlüsselnr. Feld 3', 'hersteller' => 'Hersteller',
@@ -21,6 +22,18 @@ const ORDER_FIELDS = [
     'tel' => 'Tel. tagsüber', 'text' => 'Notiz',
 ];
 const ORDER_REQUIRED = ['s2', 's3', 'name', 'mail', 'strasse', 'plz', 'ort', 'tel', 'text'];
+const APPOINTMENT_FIELDS = [
+    'betreff' => 'Anliegen', 'name' => 'Name', 'mail' => 'Email', 'tel' => 'Telefon',
+    'datum' => 'Wunschtermin', 'text' => 'Notiz',
+];
+
+// What differs between the forms: fields, required fields, the reason when the page sends
+// none, whether the subject names the chosen "betreff", and the label of the free text.
+const FORMS = [
+    'Anfrage' => [GENERAL_FIELDS, null, 'Anfrage', true, 'Nachricht'],
+    'Bestellung' => [ORDER_FIELDS, ORDER_REQUIRED, 'Teileanfrage', false, 'Notiz'],
+    'Termin' => [APPOINTMENT_FIELDS, null, 'Terminanfrage', true, 'Notiz'],
+];
 
 function load_config(): array
 {
@@ -91,9 +104,13 @@ if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
     fail(405, ['Bitte senden Sie Ihre Nachricht über das Kontaktformular.']);
 }
 
-$order = field('mailtyp') === 'Bestellung';
-$fields = $order ? ORDER_FIELDS : GENERAL_FIELDS;
-$required = $order ? ORDER_REQUIRED : array_keys(GENERAL_FIELDS);
+$type = field('mailtyp');
+if (!isset(FORMS[$type])) {
+    $type = 'Anfrage';
+}
+[$fields, $required, $default_reason, $subject_names_betreff, $text_label] = FORMS[$type];
+$order = $type === 'Bestellung';
+$required = $required ?? array_keys($fields);
 $values = [];
 $problems = [];
 foreach ($fields + ['empfaenger' => '', 'grund' => ''] as $name => $label) {
@@ -138,16 +155,15 @@ if (!is_string($from) || filter_var($from, FILTER_VALIDATE_EMAIL) === false) {
     $from = $to;
 }
 
-$reason = $values['grund'] !== '' ? $values['grund'] : ($order ? 'Teileanfrage' : 'Anfrage');
-$subject = $reason . ($order ? ' (Bestellung)' : ' - ' . $values['betreff']);
+$reason = $values['grund'] !== '' ? $values['grund'] : $default_reason;
+$subject = $reason . ($subject_names_betreff ? ' - ' . $values['betreff'] : ' (Bestellung)');
 $body = $reason . ($order ? ' (Bestellung)' : '') . " über die Internetseite\r\n\r\n";
 foreach ($fields as $name => $label) {
     if ($name !== 'text' && $values[$name] !== '') {
         $body .= str_pad($label . ':', 24) . $values[$name] . "\r\n";
     }
 }
-$label = $order ? 'Notiz' : 'Nachricht';
-$body .= "\r\n" . $label . ":\r\n" . preg_replace('/\r\n|\r|\n/', "\r\n", $values['text']) . "\r\n";
+$body .= "\r\n" . $text_label . ":\r\n" . preg_replace('/\r\n|\r|\n/', "\r\n", $values['text']) . "\r\n";
 
 $headers = [
     'From' => $from,

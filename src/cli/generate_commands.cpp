@@ -8,6 +8,7 @@
 #include "generator/picture_scaler.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
+#include "generator/webspace_kit.h"
 
 namespace karvista::cli {
 namespace {
@@ -81,6 +82,17 @@ int RunGenerate(CommandContext& context) {
       source, host, context.progress, scaler.get(), run, QStringLiteral("index"));
   context.out << result.written_files.size() << " Dateien der Webseite in "
               << QDir::toNativeSeparators(run.site_directory) << " erzeugt.\n";
+  // The pages need the program's support files beside them (style sheets, scripts, fix/
+  // pictures, and when publishing the PHP helpers), so the folder is a complete site.
+  const generator::WebspaceKitCopy kit =
+      generator::CopyWebspaceKit(run.site_directory, preview, result.written_files);
+  if (kit.kit_found)
+    context.out << kit.copied << " Hilfsdateien kopiert, " << kit.kept << " waren aktuell.\n";
+  else
+    context.err << "Die Hilfsdateien der Webseite fehlen in "
+                << QDir::toNativeSeparators(generator::WebspaceKitDirectory())
+                << "; die Seiten zeigen sich ohne Gestaltung. Bitte installieren Sie das "
+                   "Programm neu.\n";
   if (preview) context.out << "Startseite: " << QDir::toNativeSeparators(result.open_file) << "\n";
   return 0;
 }

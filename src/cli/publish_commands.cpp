@@ -14,8 +14,7 @@ namespace {
 
 // The data module of the current branch ("Letzte Filiale"), raised to the current schema
 // first where it is older, as the desktop program opens it.
-std::unique_ptr<store::SiteDataModule> OpenData(base::IniFile& settings,
-                                                CommandContext& context) {
+std::unique_ptr<store::SiteDataModule> OpenData(base::IniFile& settings, CommandContext& context) {
   if (store::NeedsFirstBranch(settings))
     throw Error(QStringLiteral("Im Datenverzeichnis %1 ist noch keine Filiale eingerichtet. "
                                "Bitte legen Sie zuerst eine Filiale an.")

@@ -27,9 +27,8 @@ QString ImprintNote() {
 }
 
 const QStringList& ImprintLineFields() {
-  static const QStringList kFields{QStringLiteral("Z2"), QStringLiteral("z3"),
-                                   QStringLiteral("Z4"), QStringLiteral("Z5"),
-                                   QStringLiteral("Z6")};
+  static const QStringList kFields{QStringLiteral("Z2"), QStringLiteral("z3"), QStringLiteral("Z4"),
+                                   QStringLiteral("Z5"), QStringLiteral("Z6")};
   return kFields;
 }
 
@@ -72,11 +71,12 @@ ImprintLines ImprintLinesFor(const QString& legal_form) {
     return make(
         {"Vertretungsberechtigte Geschäftsführer:*", "Registergericht:", "Registernummer:"});
   if (is({"KG"}))
-    return make({"Vertretungsberechtigter Gesellschafter:*", "Registergericht:", "Registernummer:"});
+    return make(
+        {"Vertretungsberechtigter Gesellschafter:*", "Registergericht:", "Registernummer:"});
   if (is({"GmbH & Co. KG"}))
-    return make({"Persönlich haftende Gesellschafterin:",
-                 "Vertretungsberechtigter Geschäftsführer:*", "Registergericht:",
-                 "Registernummer:"});
+    return make(
+        {"Persönlich haftende Gesellschafterin:", "Vertretungsberechtigter Geschäftsführer:*",
+         "Registergericht:", "Registernummer:"});
   if (is({"Handwerker mit Meisterbrief als Einzelperson"}))
     return make({"Zuständige Kammer:", "Berufsbezeichnung:", "Inhaber:*"});
   if (is({"Handwerker mit Meisterbrief in GbR", "Handwerker mit Meisterbrief in OHG"}))
@@ -85,8 +85,8 @@ ImprintLines ImprintLinesFor(const QString& legal_form) {
   if (is({"Handwerker mit Meisterbrief in GmbH",
           "Handwerker mit Meisterbrief in UG (haftungsbeschränkt)",
           "Handwerker mit Meisterbrief in Ltd."}))
-    return make({"Vertretungsberechtigte Geschäftsführer:*", "Registergericht:",
-                 "Registernummer:", "Zuständige Kammer:", "Berufsbezeichnung:"});
+    return make({"Vertretungsberechtigte Geschäftsführer:*", "Registergericht:", "Registernummer:",
+                 "Zuständige Kammer:", "Berufsbezeichnung:"});
   return {};  // "sonstige Rechtsform" and anything unknown
 }
 
@@ -110,7 +110,8 @@ QImage DrawRepdocBackground() {
   font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(150, 150, 150));
-  p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Aus dem Händlersystem\n(schreibgeschützt)"));
+  p.drawText(image.rect(), Qt::AlignCenter,
+             QStringLiteral("Aus dem Händlersystem\n(schreibgeschützt)"));
   return image;
 }
 
@@ -128,14 +129,14 @@ QImage RepdocBackground(const QString& program_directory) {
 
 QStringList VehicleFieldsShown(int page_number) {
   static const QStringList kAll{
-      QStringLiteral("Hersteller"), QStringLiteral("Bezeichnung"), QStringLiteral("KW"),
-      QStringLiteral("ccm"),        QStringLiteral("Farbe"),       QStringLiteral("Erst"),
-      QStringLiteral("KM"),         QStringLiteral("HU"),          QStringLiteral("AU"),
-      QStringLiteral("Preis"),      QStringLiteral("Preis1Bez"),   QStringLiteral("Preis2"),
-      QStringLiteral("Preis2Bez"),  QStringLiteral("Preis3"),      QStringLiteral("Preis3Bez"),
-      QStringLiteral("preiszusatz"), QStringLiteral("Bez"),        QStringLiteral("verbrauch"),
-      QStringLiteral("co2"),        QStringLiteral("CO2Zusatz"),   QStringLiteral("CO2Eff"),
-      QStringLiteral("Geparkt"),    QStringLiteral("Beschreibung")};
+      QStringLiteral("Hersteller"),  QStringLiteral("Bezeichnung"), QStringLiteral("KW"),
+      QStringLiteral("ccm"),         QStringLiteral("Farbe"),       QStringLiteral("Erst"),
+      QStringLiteral("KM"),          QStringLiteral("HU"),          QStringLiteral("AU"),
+      QStringLiteral("Preis"),       QStringLiteral("Preis1Bez"),   QStringLiteral("Preis2"),
+      QStringLiteral("Preis2Bez"),   QStringLiteral("Preis3"),      QStringLiteral("Preis3Bez"),
+      QStringLiteral("preiszusatz"), QStringLiteral("Bez"),         QStringLiteral("verbrauch"),
+      QStringLiteral("co2"),         QStringLiteral("CO2Zusatz"),   QStringLiteral("CO2Eff"),
+      QStringLiteral("Geparkt"),     QStringLiteral("Beschreibung")};
   QStringList hidden;
   switch (page_number) {
     case 16:  // new cars

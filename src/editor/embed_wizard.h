@@ -8,7 +8,7 @@ namespace karvista::editor {
 // The choices of the embed wizard ("Assistent"), in the order of the dialog.
 enum class EmbedKind { kFacebookLike, kFacebookBox, kYouTube, kScript, kMail, kLink };
 
-QStringList EmbedKindChoices();  // "Facebook Like", "Facebook Box", "Youtube", ...
+QStringList EmbedKindChoices();           // "Facebook Like", "Facebook Box", "Youtube", ...
 QString EmbedMarkerKind(EmbedKind kind);  // "FBLike", "FBBox", "YouTube", ...
 
 inline const QString kEmbedUrlPrefill = QStringLiteral("Bitte geben Sie hier die URL ein");
@@ -24,14 +24,14 @@ inline const QString kEmbedYouTubeHint = QStringLiteral(
 // What the dialog holds when "OK" is pressed.
 struct EmbedInput {
   EmbedKind kind = EmbedKind::kFacebookLike;
-  QString url;     // the URL field, also the "Mail:" field
+  QString url;  // the URL field, also the "Mail:" field
   QString width;
   QString height;
-  bool faces = false;    // "Gesichter"
-  bool stream = false;   // "Nachrichten"
-  int like_action = 0;   // 0 "Gefällt mir", 1 "Empfehlen"
-  QStringList script;    // the memo's lines
-  QString text;          // "Text:"
+  bool faces = false;   // "Gesichter"
+  bool stream = false;  // "Nachrichten"
+  int like_action = 0;  // 0 "Gefällt mir", 1 "Empfehlen"
+  QStringList script;   // the memo's lines
+  QString text;         // "Text:"
 };
 
 struct EmbedResult {

@@ -27,7 +27,8 @@ QString LinkFieldLabel(LinkField field) {
 }
 
 LinkProviders::LinkProviders(const base::IniFile& ablink) {
-  const int n = std::max(0, ablink.ReadInteger(QStringLiteral("General"), QStringLiteral("Count"), 0));
+  const int n =
+      std::max(0, ablink.ReadInteger(QStringLiteral("General"), QStringLiteral("Count"), 0));
   QStringList names;
   QStringList sort;
   for (int i = 0; i <= n; ++i)

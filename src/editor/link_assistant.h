@@ -11,8 +11,16 @@ class IniFile;
 namespace karvista::editor {
 
 // The fields of the car-exchange assistant ("Autobörsenassistent").
-enum class LinkField { kUrl, kBreite, kHoehe, kBenzinpreis, kGaspreis, kVerbrauch, kFahrleistung,
-                       kKundennummer };
+enum class LinkField {
+  kUrl,
+  kBreite,
+  kHoehe,
+  kBenzinpreis,
+  kGaspreis,
+  kVerbrauch,
+  kFahrleistung,
+  kKundennummer
+};
 
 // The label a field carries ("URL", "Breite", "Höhe", "Benzinpreis:", ...).
 QString LinkFieldLabel(LinkField field);

@@ -22,9 +22,9 @@ QStringList Parts(const QString& text) { return text.split(QLatin1Char(';')); }
 }  // namespace
 
 QString MenuColumnTitle(int column) {
-  static const char* const kTitles[kMenuColumnCount] = {
-      "Seite", "", "Name", "Top", "Auto", "Assistent", "Frame", "ltyp", "lkdnr", "Typ",
-      "TempHaupt", "Nr"};
+  static const char* const kTitles[kMenuColumnCount] = {"Seite", "",          "Name",      "Top",
+                                                        "Auto",  "Assistent", "Frame",     "ltyp",
+                                                        "lkdnr", "Typ",       "TempHaupt", "Nr"};
   return column >= 0 && column < kMenuColumnCount ? QString::fromUtf8(kTitles[column]) : QString();
 }
 
@@ -59,11 +59,13 @@ int MenuColumnWidth(int column, bool classic_layout) {
 }
 
 bool IsModernLayout(const QString& layout) {
-  static const QStringList kModern{
-      QStringLiteral("Modern Quer Mitte"),       QStringLiteral("Modern Untermenu Links"),
-      QStringLiteral("Modern Untermenu Rechts"), QStringLiteral("Modern Quer Links"),
-      QStringLiteral("Modern Quer Rechts"),      QStringLiteral("Modern Untermenu"),
-      QStringLiteral("Modern Quer")};
+  static const QStringList kModern{QStringLiteral("Modern Quer Mitte"),
+                                   QStringLiteral("Modern Untermenu Links"),
+                                   QStringLiteral("Modern Untermenu Rechts"),
+                                   QStringLiteral("Modern Quer Links"),
+                                   QStringLiteral("Modern Quer Rechts"),
+                                   QStringLiteral("Modern Untermenu"),
+                                   QStringLiteral("Modern Quer")};
   return kModern.contains(layout.trimmed());
 }
 
@@ -102,8 +104,8 @@ void MenuEditor::Load(store::RecordSet& menu) {
       r.autos = menu.AsBoolean(QStringLiteral("autos"));
       r.lurl = menu.AsString(QStringLiteral("lurl"));
       r.lframe = menu.AsBoolean(QStringLiteral("lframe"));
-      r.ltyp = menu.IsNull(QStringLiteral("ltyp")) ? QString()
-                                                    : menu.AsString(QStringLiteral("ltyp"));
+      r.ltyp =
+          menu.IsNull(QStringLiteral("ltyp")) ? QString() : menu.AsString(QStringLiteral("ltyp"));
       r.lkdnr = menu.AsString(QStringLiteral("lkdnr"));
       r.typ = static_cast<int>(menu.AsInteger(QStringLiteral("typ")));
       r.temphaupt = menu.AsBoolean(QStringLiteral("temphaupt"));
@@ -221,7 +223,8 @@ bool MenuEditor::SetActive(int row, bool active) {
     }
     if (r.nr == 37) {
       interaction_.ShowError(
-          kMenuCaption, QStringLiteral("Die Datenschutzerklärungsseite kann nicht abgeschaltet werden."));
+          kMenuCaption,
+          QStringLiteral("Die Datenschutzerklärungsseite kann nicht abgeschaltet werden."));
       return false;
     }
   }

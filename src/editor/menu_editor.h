@@ -19,18 +19,18 @@ namespace karvista::editor {
 
 // One row of the menu editor: one record of menu.adt.
 struct MenuRow {
-  QString org;      // 0 "Seite"
-  bool aktiv = false;  // 1 tick
-  QString neu;      // 2 "Name"
-  bool angebote = false;  // 3 "Top"
-  bool autos = false;     // 4 "Auto"
-  QString lurl;     // 5 "Assistent"
-  bool lframe = false;    // 6 "Frame"
-  QString ltyp;     // 7 (an integer kept as text)
-  QString lkdnr;    // 8
-  int typ = 0;      // 9
+  QString org;             // 0 "Seite"
+  bool aktiv = false;      // 1 tick
+  QString neu;             // 2 "Name"
+  bool angebote = false;   // 3 "Top"
+  bool autos = false;      // 4 "Auto"
+  QString lurl;            // 5 "Assistent"
+  bool lframe = false;     // 6 "Frame"
+  QString ltyp;            // 7 (an integer kept as text)
+  QString lkdnr;           // 8
+  int typ = 0;             // 9
   bool temphaupt = false;  // 10
-  int nr = 0;       // 11
+  int nr = 0;              // 11
 };
 
 // The grid's columns.

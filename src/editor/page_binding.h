@@ -9,7 +9,7 @@ namespace karvista::editor {
 // What the shared record commands do on a tab.
 enum class RecordCommands {
   kDisabled,
-  kUnchanged,    // left as the previous tab set them
+  kUnchanged,  // left as the previous tab set them
   kEnabled,
   kFocusedList,  // enabled on the record list that has the focus (info boxes)
 };
@@ -41,9 +41,9 @@ struct PageBinding {
   QString picture_table;
   // Table files whose rows follow a moved record by `MID` (picture table, file table).
   QStringList detail_tables;
-  bool pictures = false;  // "+Bilder"
-  bool files = false;     // "+Dateien"
-  bool expose = false;    // "Expose"
+  bool pictures = false;   // "+Bilder"
+  bool files = false;      // "+Dateien"
+  bool expose = false;     // "Expose"
   int picture_group = -1;  // PictureGroup of the picture manager, -1 none
   int file_group = -1;     // file group of the document manager, -1 none
   int max_picture_width = 0;

@@ -26,8 +26,7 @@ void ReassignPictures(store::Connection& connection, const QStringList& detail_t
 // the table and its detail tables, so a failure leaves every table as it was. The moved
 // content stays current. A pending edit is posted first. Returns false (nothing changed)
 // when there is no neighbour in that direction.
-bool MoveRecord(store::RecordSet& table, MoveDirection direction,
-                const QStringList& detail_tables);
+bool MoveRecord(store::RecordSet& table, MoveDirection direction, const QStringList& detail_tables);
 
 // Moves within a table without `ID` (the menu): true when the neighbour exists.
 bool CanMove(const store::RecordSet& table, MoveDirection direction);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "generator/generation_context.h"
 
@@ -25,6 +26,9 @@ void WriteSitemapPage(GenerationContext& ctx);
 
 // The legal-form suffix the imprint puts after the company name ("" when none).
 QString LegalFormSuffix(const QString& legal_form);
+// The lines of the imprint text, from the company name to the liability note; each line
+// but the last ends in line_break ("<br />" on the desktop pages, "<br>" on the mobile ones).
+QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break);
 
 // The class attribute of a picture by its position `bl`, and the width available to it.
 QString PositionClass(const QString& bl);

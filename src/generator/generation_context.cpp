@@ -20,6 +20,32 @@ void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run) {
   if (!test_account.isEmpty()) run.test_account_path = test_account;
 }
 
+std::vector<OptionalPage> ActiveOptionalPages(const GenerationContext& ctx) {
+  using Kind = OptionalPage::Kind;
+  std::vector<OptionalPage> order = {{Kind::kDirections, 1},
+                                     {Kind::kHaus, 3},
+                                     {Kind::kTeam, 4},
+                                     {Kind::kService, 5},
+                                     {Kind::kWarranty, 2}};
+  for (int n = 1; n <= 14; ++n)
+    order.push_back({Kind::kFree, n <= 10 ? n + 5 : n + 27, QString::number(n)});
+  order.push_back({Kind::kFree, 22, QStringLiteral("sec1")});
+  order.push_back({Kind::kGallery, 34, QStringLiteral("1")});
+  for (const auto& [nr, group] : {std::pair{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}})
+    order.push_back({Kind::kVehicles, nr, QString(), group});
+  order.push_back({Kind::kLinks, 21});
+  std::vector<OptionalPage> active;
+  for (const OptionalPage& page : order)
+    if (ctx.IsPageActive(page.nr)) active.push_back(page);
+  return active;
+}
+
+QString FileLinkPrefix(const QString& directory) {
+  QString path = directory;
+  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+  return QStringLiteral("file:///") + path;
+}
+
 QString PageBaseName(int nr) {
   switch (nr) {
     case 0:

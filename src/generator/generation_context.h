@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "base/ini_file.h"
 #include "base/progress.h"
@@ -142,6 +143,32 @@ class GenerationContext {
   QSet<QString> saved_;
   QHash<int, int> menu_index_;  // nr -> position in menu
 };
+
+// The pages a run writes only when their menu row is active, in the order both runs and the
+// mobile run write them: 1, 3, 4, 5, 2, the free pages 1 to 14 (6 to 15, 38 to 41), the
+// protected page (22), the gallery (34), the vehicle groups neu, tz, nz, geb, uf, jahr (16,
+// 19, 35, 17, 20, 18) and the links (21).
+struct OptionalPage {
+  enum class Kind {
+    kDirections,
+    kHaus,
+    kTeam,
+    kService,
+    kWarranty,
+    kFree,
+    kGallery,
+    kVehicles,
+    kLinks
+  };
+  Kind kind;
+  int nr;
+  QString number;  // kFree: "1" to "14" or "sec1"; kGallery: "1"
+  int group = -1;  // kVehicles: the vehicle group
+};
+std::vector<OptionalPage> ActiveOptionalPages(const GenerationContext& ctx);
+
+// "file:///" + the directory: the LinkPrefix of a preview run.
+QString FileLinkPrefix(const QString& directory);
 
 // The file base name of a page number ("index", "gesichert/index", ...); empty for numbers
 // without a page of their own.

@@ -94,8 +94,70 @@ QString LegalFormSuffix(const QString& legal_form) {
   return form ? QString::fromUtf8(form->suffix) : QString();
 }
 
-void WriteImprintPage(GenerationContext& ctx) {
+QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break) {
   const SiteRow& a = ctx.allgemein;
+  QStringList lines;
+  const QString legal_form = a.String(QStringLiteral("Typ"));
+  const LegalForm* form = FindLegalForm(legal_form);
+  lines << a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form) + line_break;
+  for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
+    const QString v = a.String(QLatin1String(field));
+    if (!v.isEmpty()) lines << v + line_break;
+  }
+  const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
+  if (!mail.isEmpty())
+    lines << QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail) + line_break;
+  if (form) {
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+      if (!form->labels[i]) continue;
+      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
+      if (value.trimmed().isEmpty()) continue;
+      if (!any) lines << line_break;
+      any = true;
+      QString text = QString::fromUtf8(form->labels[i]) + value;
+      if (form->labels[i] == kProfession)
+        text += QStringLiteral(" (verliehen in der Bundesrepublik Deutschland)");
+      lines << text + line_break;
+    }
+  }
+  const struct {
+    const char* field;
+    const char* label;
+    bool own_line;  // the label stands on a line of its own above the value
+  } numbers[] = {
+      {"USID", "Umsatzsteuer-Identifikationsnummer gemäß § 27 a Umsatzsteuergesetz:", true},
+      {"WINr", "Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:", true},
+      {"InV", "Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: ", false}};
+  for (const auto& item : numbers) {
+    const QString v = a.String(QLatin1String(item.field));
+    if (v.trimmed().isEmpty()) continue;
+    lines << line_break;
+    lines << QString::fromUtf8(item.label) + (item.own_line ? line_break : QString()) + v +
+                 line_break;
+  }
+  const QString free_text = a.String(QStringLiteral("ImS"));
+  if (!free_text.isEmpty()) {
+    lines << line_break;
+    for (const QString& line : MemoLines(free_text)) lines << line + line_break;
+  }
+  if (form && form->craftsman) {
+    lines << line_break;
+    lines
+        << QStringLiteral(
+               "Berufsrechtliche Regelungen: Gesetz zur Ordnung des Handwerks (Handwerksordnung), "
+               "nachzulesen unter http://www.gesetze-im-internet.de/hwo/") +
+               line_break;
+  }
+  lines << line_break;
+  lines << QStringLiteral(
+      "Haftungshinweis: Wir prüfen die Inhalte verlinkter Seiten sorgfältig, übernehmen für "
+      "Inhalte externer Links aber keine Haftung. Für den Inhalt der verlinkten Seiten sind "
+      "allein deren Betreiber verantwortlich.");
+  return lines;
+}
+
+void WriteImprintPage(GenerationContext& ctx) {
   const QString page_file = QStringLiteral("impressum") + ctx.page_extension;
   ctx.keywords.clear();
   if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.1"));
@@ -104,67 +166,7 @@ void WriteImprintPage(GenerationContext& ctx) {
   Line(f, QStringLiteral("<div class=\"inhalt\">"));
   Line(f, QStringLiteral("<h1 class=\"u1\">Impressum</h1>"));
   Line(f, QStringLiteral("<p style=\"text-align:left;\">"));
-  const QString legal_form = a.String(QStringLiteral("Typ"));
-  const LegalForm* form = FindLegalForm(legal_form);
-  Line(f,
-       a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form) + QStringLiteral("<br />"));
-  for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-    const QString v = a.String(QLatin1String(field));
-    if (!v.isEmpty()) Line(f, v + QStringLiteral("<br />"));
-  }
-  const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
-  if (!mail.isEmpty())
-    Line(f, QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail) + QStringLiteral("<br />"));
-  if (form) {
-    bool any = false;
-    for (int i = 0; i < 5; ++i) {
-      if (!form->labels[i]) continue;
-      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
-      if (value.trimmed().isEmpty()) continue;
-      if (!any) Line(f, QStringLiteral("<br />"));
-      any = true;
-      QString text = QString::fromUtf8(form->labels[i]) + value;
-      if (form->labels[i] == kProfession)
-        text += QStringLiteral(" (verliehen in der Bundesrepublik Deutschland)");
-      Line(f, text + QStringLiteral("<br />"));
-    }
-  }
-  const QString usid = a.String(QStringLiteral("USID"));
-  if (!usid.trimmed().isEmpty()) {
-    Line(f, QStringLiteral("<br />"));
-    Line(f, QStringLiteral(
-                "Umsatzsteuer-Identifikationsnummer gemäß § 27 a Umsatzsteuergesetz:<br />") +
-                usid + QStringLiteral("<br />"));
-  }
-  const QString winr = a.String(QStringLiteral("WINr"));
-  if (!winr.trimmed().isEmpty()) {
-    Line(f, QStringLiteral("<br />"));
-    Line(f, QStringLiteral("Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:<br />") +
-                winr + QStringLiteral("<br />"));
-  }
-  const QString responsible = a.String(QStringLiteral("InV"));
-  if (!responsible.trimmed().isEmpty()) {
-    Line(f, QStringLiteral("<br />"));
-    Line(f, QStringLiteral("Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: ") + responsible +
-                QStringLiteral("<br />"));
-  }
-  const QString free_text = a.String(QStringLiteral("ImS"));
-  if (!free_text.isEmpty()) {
-    Line(f, QStringLiteral("<br />"));
-    for (const QString& line : MemoLines(free_text)) Line(f, line + QStringLiteral("<br />"));
-  }
-  if (form && form->craftsman) {
-    Line(f, QStringLiteral("<br />"));
-    Line(f, QStringLiteral(
-                "Berufsrechtliche Regelungen: Gesetz zur Ordnung des Handwerks (Handwerksordnung), "
-                "nachzulesen unter http://www.gesetze-im-internet.de/hwo/<br />"));
-  }
-  Line(f, QStringLiteral("<br />"));
-  Line(f,
-       QStringLiteral(
-           "Haftungshinweis: Wir prüfen die Inhalte verlinkter Seiten sorgfältig, übernehmen für "
-           "Inhalte externer Links aber keine Haftung. Für den Inhalt der verlinkten Seiten sind "
-           "allein deren Betreiber verantwortlich."));
+  for (const QString& line : ImprintLines(ctx, QStringLiteral("<br />"))) Line(f, line);
   Line(f, QStringLiteral("</p>"));
   Line(f, QStringLiteral("</div>"));
   PageTailWriter(ctx, f, QString(), page_file);

@@ -153,58 +153,6 @@ QString FormStart(const GenerationContext& ctx, const QString& id) {
          id + QStringLiteral("\" name=\"") + id + QStringLiteral("\" data-ajax=\"false\">");
 }
 
-// --- imprint --------------------------------------------------------------------------
-
-const char kOwner[] = "Inhaber: ";
-const char kCourt[] = "Registergericht: ";
-const char kRegister[] = "Registernummer: ";
-const char kPartners[] = "Vertretungsberechtigte Gesellschafter: ";
-const char kDirector[] = "Vertretungsberechtigter Geschäftsführer: ";
-const char kGeneralPartner[] = "Persönlich haftende Gesellschafterin: ";
-const char kChamber[] = "Zuständige Kammer: ";
-const char kProfession[] = "Berufsbezeichnung: ";
-
-// The lines Z2..Z6 that a legal form shows, with their labels (the desktop imprint uses
-// the same selection).
-struct ImprintForm {
-  const char* name;
-  const char* labels[5];
-  bool craftsman;
-};
-
-const ImprintForm kImprintForms[] = {
-    {"freie Berufe", {nullptr, nullptr, kOwner}, false},
-    {"Einzelunternehmer", {nullptr, nullptr, kOwner}, false},
-    {"Einzelkaufmann", {nullptr, nullptr, kOwner}, false},
-    {"Einzelkaufmann (eingetragen im Register)", {kCourt, kRegister, kOwner}, false},
-    {"GbR (ohne Pflichtmitgliedschaft)", {kPartners}, false},
-    {"GbR im Handelsregister", {kPartners, kCourt, kRegister}, false},
-    {"OHG (ohne Pflichtmitgliedschaft)", {kPartners, kCourt, kRegister}, false},
-    {"KG", {kPartners, kCourt, kRegister}, false},
-    {"GmbH (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
-    {"UG (haftungsbeschränkt) (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
-    {"GmbH & Co. KG", {kGeneralPartner, kDirector, kCourt, kRegister}, false},
-    {"Handwerker mit Meisterbrief als Einzelperson", {kChamber, kProfession, kOwner}, true},
-    {"Handwerker mit Meisterbrief in GbR", {kPartners, kChamber, kProfession}, true},
-    {"Handwerker mit Meisterbrief in OHG", {kPartners, kChamber, kProfession}, true},
-    {"Handwerker mit Meisterbrief in GmbH",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-    {"Handwerker mit Meisterbrief in UG (haftungsbeschränkt)",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-    {"Handwerker mit Meisterbrief in Ltd.",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-};
-
-const ImprintForm* FindImprintForm(const QString& name) {
-  const QString n = name.trimmed();
-  for (const ImprintForm& form : kImprintForms)
-    if (n == QString::fromUtf8(form.name)) return &form;
-  return nullptr;
-}
-
 }  // namespace
 
 void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& table,
@@ -484,66 +432,12 @@ void WriteMobileGalleryPage(GenerationContext& ctx, const QString& number) {
 }
 
 void WriteMobileImprintPage(GenerationContext& ctx) {
-  const SiteRow& a = ctx.allgemein;
   MobilePage page(ctx, QStringLiteral("impressum"), QStringLiteral("impressum"),
                   QStringLiteral("Impressum"));
   PageFile& f = page.f();
   Line(f, QStringLiteral("<h1>Impressum</h1>"));
   Line(f, QStringLiteral("<p style=\"text-align:left;\">"));
-  const QString legal_form = a.String(QStringLiteral("Typ"));
-  Line(f, a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form) + QStringLiteral("<br>"));
-  for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-    const QString v = a.String(QLatin1String(field));
-    if (!v.isEmpty()) Line(f, v + QStringLiteral("<br>"));
-  }
-  const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
-  if (!mail.isEmpty())
-    Line(f, QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail) + QStringLiteral("<br>"));
-  const ImprintForm* form = FindImprintForm(legal_form);
-  if (form) {
-    bool any = false;
-    for (int i = 0; i < 5; ++i) {
-      if (!form->labels[i]) continue;
-      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
-      if (value.trimmed().isEmpty()) continue;
-      if (!any) Line(f, QStringLiteral("<br>"));
-      any = true;
-      QString text = QString::fromUtf8(form->labels[i]) + value;
-      if (form->labels[i] == kProfession)
-        text += QStringLiteral(" (verliehen in der Bundesrepublik Deutschland)");
-      Line(f, text + QStringLiteral("<br>"));
-    }
-  }
-  const struct {
-    const char* field;
-    const char* label;
-  } numbers[] = {
-      {"USID", "Umsatzsteuer-Identifikationsnummer gemäß § 27 a Umsatzsteuergesetz:<br>"},
-      {"WINr", "Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:<br>"},
-      {"InV", "Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: "}};
-  for (const auto& item : numbers) {
-    const QString v = a.String(QLatin1String(item.field));
-    if (v.trimmed().isEmpty()) continue;
-    Line(f, QStringLiteral("<br>"));
-    Line(f, QString::fromUtf8(item.label) + v + QStringLiteral("<br>"));
-  }
-  const QString free_text = a.String(QStringLiteral("ImS"));
-  if (!free_text.isEmpty()) {
-    Line(f, QStringLiteral("<br>"));
-    for (const QString& line : MemoLines(free_text)) Line(f, line + QStringLiteral("<br>"));
-  }
-  if (form && form->craftsman) {
-    Line(f, QStringLiteral("<br>"));
-    Line(f, QStringLiteral(
-                "Berufsrechtliche Regelungen: Gesetz zur Ordnung des Handwerks (Handwerksordnung), "
-                "nachzulesen unter http://www.gesetze-im-internet.de/hwo/<br>"));
-  }
-  Line(f, QStringLiteral("<br>"));
-  Line(f,
-       QStringLiteral(
-           "Haftungshinweis: Wir prüfen die Inhalte verlinkter Seiten sorgfältig, übernehmen für "
-           "Inhalte externer Links aber keine Haftung. Für den Inhalt der verlinkten Seiten sind "
-           "allein deren Betreiber verantwortlich."));
+  for (const QString& line : ImprintLines(ctx, QStringLiteral("<br>"))) Line(f, line);
   Line(f, QStringLiteral("</p>"));
   page.Finish();
 }

@@ -4,6 +4,7 @@
 
 #include "generator/html_text.h"
 #include "generator/page_file.h"
+#include "generator/page_frame.h"
 #include "generator/picture_writer.h"
 
 namespace karvista::generator {
@@ -13,43 +14,6 @@ namespace {
 const QString kMobileVersion = QStringLiteral("3.08.0");
 
 void Line(PageFile& f, const QString& s) { f.WriteLine(s); }
-
-QString Min(const GenerationContext& ctx) {
-  return ctx.preview_mode ? QString() : QStringLiteral(".min");
-}
-
-QString TitleText(const GenerationContext& ctx) {
-  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
-  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
-  if (!l.isEmpty() && !r.isEmpty()) return l + QLatin1Char(' ') + r;
-  return l.isEmpty() ? r : l;
-}
-
-// The desktop run works the logo out first; a mobile run of its own (the command line's
-// classic run before any modern one, the tests) does it the same way here.
-void PrepareLogo(GenerationContext& ctx) {
-  auto& logo = ctx.logo;
-  if (logo.computed) return;
-  logo.computed = true;
-  if (!HasPicture(ctx.lay)) return;
-  logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
-  const int b = ctx.lay.Int(QStringLiteral("Breite"));
-  const int h = ctx.lay.Int(QStringLiteral("Hoehe"));
-  const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
-  if (h <= max_h || max_h <= 0) {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, QStringLiteral("logo")).isEmpty()) return;
-    logo.width = b;
-    logo.height = h;
-  } else {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, QStringLiteral("logo"), 0, max_h)
-            .isEmpty())
-      return;
-    logo.width = ScaledSize(b, max_h, h);
-    logo.height = max_h;
-    logo.scaled = true;
-  }
-  logo.present = true;
-}
 
 // A link entry of the menu. The popup kinds open through the desktop pages' Fenster()
 // script, which the mobile pages do not have: there the address itself opens in a new
@@ -299,7 +263,7 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
        QStringLiteral("<meta name=\"Qel-VM\" content=\"") + kMobileVersion + QStringLiteral("\">"));
   Line(f,
        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
-  const QString min = Min(ctx);
+  const QString min = MinSuffix(ctx);
   Line(f, QStringLiteral("<link rel=\"stylesheet\" href=\"") + root_prefix +
               QStringLiteral("../css/jquery.mobile-1.3.2") + min + QStringLiteral(".css\">"));
   Line(f, QStringLiteral("<script src=\"") + root_prefix + QStringLiteral("../js/jquery-1.10.2") +
@@ -334,16 +298,16 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
   Line(f, QStringLiteral("<div data-role=\"page\" id=\"page\" data-add-back-btn=\"true\" "
                          "data-back-btn-text=\"Zurück\">"));
   Line(f, QStringLiteral("<div data-role=\"header\" data-id=\"foo1\" data-position=\"fixed\">"));
-  Line(f, QStringLiteral("<h1>") + TitleText(ctx) + QStringLiteral("</h1>"));
+  Line(f, QStringLiteral("<h1>") + HeaderTitle(ctx) + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<a href=\"") + root_prefix + QStringLiteral("index") +
               ctx.page_extension +
               QStringLiteral("\" data-role=\"button\" data-icon=\"home\" data-inline=\"true\" "
                              "class=\"ui-btn-right\" rel=\"external\">Start</a>"));
   Line(f, QStringLiteral("</div>"));
   Line(f, QStringLiteral("<div data-role=\"content\">"));
-  PrepareLogo(ctx);
+  PrepareSiteLogo(ctx);
   if (ctx.logo.present) {
-    const QString title = Attr(TitleText(ctx));
+    const QString title = Attr(HeaderTitle(ctx));
     Line(f, QStringLiteral("<div class=\"headersys\" style=\"text-align: center;\">"));
     Line(f, QStringLiteral("<img class=\"hauptbild\" style=\"max-width:") +
                 QString::number(ctx.logo.width) + QStringLiteral("px\" src=\"") +

@@ -16,6 +16,15 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
 void PageTailWriter(GenerationContext& ctx, PageFile& file, const QString& root_prefix,
                     const QString& page_file);
 
+// The header title: HeaderN1L, and HeaderN1R after a blank when both are set.
+QString HeaderTitle(const GenerationContext& ctx);
+// ".min" before the extension of the scripts and style sheets when publishing, "" in preview.
+QString MinSuffix(const GenerationContext& ctx);
+// Works the logo of lay.adt out once per run into ctx.logo, for the desktop and the mobile
+// pages alike: saved unchanged when it is not higher than LogoHoehe, else scaled to that
+// height (a mobile run of its own, as the tests make, does it the same way).
+void PrepareSiteLogo(GenerationContext& ctx);
+
 // A teaser column: side "l" (tl.adt, after the menu) or "r" (tr.adt, in the tail).
 void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& root_prefix,
                        const QString& side);

@@ -9,47 +9,10 @@ namespace {
 
 const QString kVersion = QStringLiteral("3.08");
 
-QString Min(const GenerationContext& ctx) {
-  return ctx.preview_mode ? QString() : QStringLiteral(".min");
-}
-
-QString TitleText(const GenerationContext& ctx) {
-  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
-  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
-  if (!l.isEmpty() && !r.isEmpty()) return l + QLatin1Char(' ') + r;
-  return l.isEmpty() ? r : l;
-}
-
-// Works the logo out once per run: saved unchanged when it is not higher than LogoHoehe,
-// else scaled to that height.
-void PrepareLogo(GenerationContext& ctx) {
-  auto& logo = ctx.logo;
-  if (logo.computed) return;
-  logo.computed = true;
-  if (!HasPicture(ctx.lay)) return;
-  logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
-  const int b = ctx.lay.Int(QStringLiteral("Breite"));
-  const int h = ctx.lay.Int(QStringLiteral("Hoehe"));
-  const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
-  const QString stem = QStringLiteral("logo");
-  if (h <= max_h || max_h <= 0) {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem).isEmpty()) return;
-    logo.width = b;
-    logo.height = h;
-    logo.scaled = false;
-  } else {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem, 0, max_h).isEmpty()) return;
-    logo.width = ScaledSize(b, max_h, h);
-    logo.height = max_h;
-    logo.scaled = true;
-  }
-  logo.present = true;
-}
-
 QString LogoElement(GenerationContext& ctx, const QString& root_prefix) {
-  PrepareLogo(ctx);
+  PrepareSiteLogo(ctx);
   if (!ctx.logo.present) return QString();
-  const QString title = Attr(TitleText(ctx));
+  const QString title = Attr(HeaderTitle(ctx));
   return QStringLiteral("<img id=\"logo\" src=\"") + root_prefix + QStringLiteral("images/logo") +
          ctx.logo.ext + QStringLiteral("\" WIDTH=\"") + QString::number(ctx.logo.width) +
          QStringLiteral("\" HEIGHT=\"") + QString::number(ctx.logo.height) +
@@ -148,6 +111,41 @@ int GroupCount(const GenerationContext& ctx) {
 
 }  // namespace
 
+QString MinSuffix(const GenerationContext& ctx) {
+  return ctx.preview_mode ? QString() : QStringLiteral(".min");
+}
+
+QString HeaderTitle(const GenerationContext& ctx) {
+  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
+  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
+  if (!l.isEmpty() && !r.isEmpty()) return l + QLatin1Char(' ') + r;
+  return l.isEmpty() ? r : l;
+}
+
+void PrepareSiteLogo(GenerationContext& ctx) {
+  auto& logo = ctx.logo;
+  if (logo.computed) return;
+  logo.computed = true;
+  if (!HasPicture(ctx.lay)) return;
+  logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
+  const int b = ctx.lay.Int(QStringLiteral("Breite"));
+  const int h = ctx.lay.Int(QStringLiteral("Hoehe"));
+  const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
+  const QString stem = QStringLiteral("logo");
+  if (h <= max_h || max_h <= 0) {
+    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem).isEmpty()) return;
+    logo.width = b;
+    logo.height = h;
+    logo.scaled = false;
+  } else {
+    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem, 0, max_h).isEmpty()) return;
+    logo.width = ScaledSize(b, max_h, h);
+    logo.height = max_h;
+    logo.scaled = true;
+  }
+  logo.present = true;
+}
+
 void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& description,
                     const QString& page_file, int active_nr, bool indexable,
                     const QString& root_prefix) {
@@ -233,7 +231,7 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
                    n + QStringLiteral(".css\" rel=\"stylesheet\" type=\"text/css\" />"));
   };
   const QString jquery = QStringLiteral("<script src=\"") + root_prefix +
-                         QStringLiteral("js/jquery-1.10.2") + Min(ctx) +
+                         QStringLiteral("js/jquery-1.10.2") + MinSuffix(ctx) +
                          QStringLiteral(".js\" type=\"text/javascript\"></script>");
   sheet(QStringLiteral("layout"));
   sheet(QStringLiteral("text"));
@@ -251,7 +249,7 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
       QStringLiteral(
           "css/colorbox.css\" rel=\"stylesheet\" type=\"text/css\" media=\"screen\" />"));
   file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
-                 QStringLiteral("js/jquery.colorbox") + Min(ctx) +
+                 QStringLiteral("js/jquery.colorbox") + MinSuffix(ctx) +
                  QStringLiteral(".js\" type=\"text/javascript\"></script>"));
   file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
                  QStringLiteral("js/jquery.colorbox-de.js\" type=\"text/javascript\"></script>"));

@@ -33,12 +33,6 @@ QList<int> CountedPageNumbers() {
   return numbers;
 }
 
-QString FileLink(const QString& directory) {
-  QString path = directory;
-  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
-  return QStringLiteral("file:///") + path;
-}
-
 // Switches the editor back on however the run ends.
 class RunGuard {
  public:
@@ -83,7 +77,7 @@ void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host) {
   if (host.PostPendingEdits() != 6) return;
   ctx.page_extension = ctx.preview_mode ? QStringLiteral(".htm") : QStringLiteral(".php");
   LastPageExtension() = ctx.page_extension;
-  ctx.link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QString();
+  ctx.link_prefix = ctx.preview_mode ? FileLinkPrefix(ctx.site_directory) : QString();
   RunGuard guard(ctx, host);
   host.SweepEmptyRecords();
   ctx.LoadSiteRecords();
@@ -98,24 +92,37 @@ void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host) {
 
   if (!ctx.preview_mode) WriteSitemapStart(ctx);
   WriteHomePage(ctx);
-  if (ctx.IsPageActive(1)) WriteDirectionsPage(ctx);
-  if (ctx.IsPageActive(3)) WriteHausPage(ctx);
-  if (ctx.IsPageActive(4)) WriteTeamPage(ctx);
-  if (ctx.IsPageActive(5)) WriteServicePage(ctx);
-  if (ctx.IsPageActive(2)) WriteWarrantyPage(ctx);
-  for (int n = 1; n <= 10; ++n)
-    if (ctx.IsPageActive(n + 5)) WriteFreePage(ctx, QString::number(n));
-  for (int n = 11; n <= 14; ++n)
-    if (ctx.IsPageActive(n + 27)) WriteFreePage(ctx, QString::number(n));
-  if (ctx.IsPageActive(22)) WriteFreePage(ctx, QStringLiteral("sec1"));
-  if (ctx.IsPageActive(34)) WriteGalleryPage(ctx, QStringLiteral("1"));
-  const struct {
-    int nr;
-    int group;
-  } vehicles[] = {{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}};
-  for (const auto& v : vehicles)
-    if (ctx.IsPageActive(v.nr)) WriteVehiclePage(ctx, v.group, v.nr);
-  if (ctx.IsPageActive(21)) WriteLinksPage(ctx);
+  for (const OptionalPage& page : ActiveOptionalPages(ctx)) {
+    switch (page.kind) {
+      case OptionalPage::Kind::kDirections:
+        WriteDirectionsPage(ctx);
+        break;
+      case OptionalPage::Kind::kHaus:
+        WriteHausPage(ctx);
+        break;
+      case OptionalPage::Kind::kTeam:
+        WriteTeamPage(ctx);
+        break;
+      case OptionalPage::Kind::kService:
+        WriteServicePage(ctx);
+        break;
+      case OptionalPage::Kind::kWarranty:
+        WriteWarrantyPage(ctx);
+        break;
+      case OptionalPage::Kind::kFree:
+        WriteFreePage(ctx, page.number);
+        break;
+      case OptionalPage::Kind::kGallery:
+        WriteGalleryPage(ctx, page.number);
+        break;
+      case OptionalPage::Kind::kVehicles:
+        WriteVehiclePage(ctx, page.group, page.nr);
+        break;
+      case OptionalPage::Kind::kLinks:
+        WriteLinksPage(ctx);
+        break;
+    }
+  }
   WriteContactPages(ctx);
   WriteImprintPage(ctx);
   WritePrivacyPage(ctx);
@@ -137,13 +144,14 @@ GenerationResult GenerateSite(const SiteSource& source, GenerationHost& host,
     throw Error(QStringLiteral("Es ist kein Zielordner für die Webseiten angegeben."));
   host.FlushMenuEditor();
   GenerationContext ctx(source, settings, progress, scaler);
-  ctx.mobile_link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QStringLiteral("../");
+  ctx.mobile_link_prefix =
+      ctx.preview_mode ? FileLinkPrefix(ctx.site_directory) : QStringLiteral("../");
   ctx.LoadSiteRecords();
   GenerationResult result;
   try {
     if (ctx.IsClassic()) {
       ctx.page_extension = LastPageExtension();
-      ctx.link_prefix = ctx.preview_mode ? FileLink(ctx.site_directory) : QString();
+      ctx.link_prefix = ctx.preview_mode ? FileLinkPrefix(ctx.site_directory) : QString();
       RunClassicSiteGenerator(ctx, host, page_name);
       result.open_file = ctx.site_directory + QStringLiteral("index") + ctx.page_extension;
     } else {

@@ -16,12 +16,11 @@ BranchPublication::BranchPublication(store::SiteDataModule& data, Parts parts)
       parts_(parts),
       own_host_(data),
       // The logo is scaled to its height in a publishing run too; the cache is the preview's.
-      scaler_(generator::MakeImagingScaler(
-          base::WithTrailingSeparator(data.program_directory()) +
-              QStringLiteral("temp/vorschaubilder/"),
-          kScaledPictureCacheBytes)),
-      generation_(data, parts.generation_host ? *parts.generation_host : own_host_,
-                  parts.progress, scaler_.get()),
+      scaler_(generator::MakeImagingScaler(base::WithTrailingSeparator(data.program_directory()) +
+                                               QStringLiteral("temp/vorschaubilder/"),
+                                           kScaledPictureCacheBytes)),
+      generation_(data, parts.generation_host ? *parts.generation_host : own_host_, parts.progress,
+                  scaler_.get()),
       tables_(data) {
   context_ = std::make_unique<PublishContext>(PublishContext{
       data.settings(), parts.interaction, parts.progress, generation_, tables_, parts.connection,

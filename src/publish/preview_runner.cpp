@@ -58,10 +58,7 @@ generator::SiteRunSettings BranchPreviewHost::RunSettings() {
       settings_.ReadString(kSection, QStringLiteral("url%1").arg(branch), QString());
   run.map_location =
       settings_.ReadString(kSection, QStringLiteral("Karte%1").arg(branch), QString());
-  run.map_service_url = settings_.ReadString(QStringLiteral("Optionen"),
-                                             QStringLiteral("KartenDienst"), run.map_service_url);
-  run.map_account = settings_.ReadString(QStringLiteral("Optionen"), QStringLiteral("KartenKonto"),
-                                         run.map_account);
+  generator::ReadRunOptions(settings_, run);
   run.link_templates_path = base::ProgramDirectory() + QStringLiteral("ablink.dat");
   return run;
 }

@@ -5,7 +5,7 @@
 
 namespace karvista::publish {
 
-// What publishing needs of the generation run. The generator implements it.
+// What publishing needs of the generation run (GeneratorSiteGeneration binds the generator).
 class SiteGeneration {
  public:
   virtual ~SiteGeneration() = default;
@@ -50,7 +50,7 @@ struct FileRow {
   bool protected_area = false;  // dtops1: gesichert/data (or data, where it lies)
 };
 
-// What publishing and restoring need of the data module.
+// What publishing and restoring need of the data module (DataModuleSiteTables binds it).
 class SiteTables {
  public:
   virtual ~SiteTables() = default;

@@ -64,10 +64,9 @@ std::vector<SlotRow> ReadSlots(store::Connection& connection, const QString& tab
     ++i;
   }
   const QString order = has_id && !has_mid ? QStringLiteral("\"ID\"") : QStringLiteral("rowid");
-  const store::Rows rows =
-      connection.Query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(select.join(QStringLiteral(", ")), store::QuoteIdentifier(table),
-                                order));
+  const store::Rows rows = connection.Query(
+      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+          .arg(select.join(QStringLiteral(", ")), store::QuoteIdentifier(table), order));
   out.reserve(rows.size());
   for (const store::Row& row : rows) {
     SlotRow r;
@@ -105,8 +104,8 @@ PictureTable ListTable(store::Connection& connection, const QString& table, cons
   out.has_main = has_main;
   out.protected_area = protected_area;
   QHash<qint64, std::vector<PictureSlot>> further;
-  std::vector<SlotRow> masters = ReadSlots(connection, table, has_main ? std::vector{kPicture}
-                                                                       : std::vector<SlotFields>{});
+  std::vector<SlotRow> masters =
+      ReadSlots(connection, table, has_main ? std::vector{kPicture} : std::vector<SlotFields>{});
   QHash<qint64, bool> parked;
   for (const SlotRow& m : masters) parked.insert(m.key, m.parked);
   if (!picture_table.isEmpty()) {
@@ -124,8 +123,8 @@ PictureTable ListTable(store::Connection& connection, const QString& table, cons
 }
 
 // The one picture of a single table (its first record), under a name without number.
-PictureTable SingleTable(store::Connection& connection, const QString& table,
-                         const QString& prefix, const SlotFields& fields) {
+PictureTable SingleTable(store::Connection& connection, const QString& table, const QString& prefix,
+                         const SlotFields& fields) {
   PictureTable out;
   out.prefix = prefix;
   out.numbered = false;
@@ -175,16 +174,13 @@ void GeneratorSiteGeneration::ClearSiteDirectory() {
 
 void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   const base::IniFile& settings = data_.settings();
-  const QString options = QStringLiteral("Optionen");
   generator::SiteRunSettings run;
   run.preview_mode = false;
   run.site_directory = base::SiteDirectory();
   run.current_site_url = data_.CurrentSiteUrl();
   run.customer_number = data_.CustomerNumber();
   run.map_location = data_.current_branch().map;
-  run.map_service_url =
-      settings.ReadString(options, QStringLiteral("KartenDienst"), run.map_service_url);
-  run.map_account = settings.ReadString(options, QStringLiteral("KartenKonto"), run.map_account);
+  generator::ReadRunOptions(settings, run);  // map service, test account
   run.link_templates_path =
       base::WithTrailingSeparator(data_.program_directory()) + QStringLiteral("ablink.dat");
   written_.clear();
@@ -213,27 +209,26 @@ std::vector<PictureTable> DataModuleSiteTables::PictureTables() {
   const struct {
     const char* table;
     const char* prefix;
-  } plain[] = {{"uh", "haus-"},        {"team", "team-"},       {"serl", "service-"},
-               {"tl", "teaser-l-"},    {"tr", "teaser-r-"},     {"link", "link-"}};
+  } plain[] = {{"uh", "haus-"},     {"team", "team-"},   {"serl", "service-"},
+               {"tl", "teaser-l-"}, {"tr", "teaser-r-"}, {"link", "link-"}};
   for (const auto& t : plain) {
-    out.push_back(ListTable(c, QLatin1String(t.table), QLatin1String(t.prefix), QString(), true,
-                            false));
+    out.push_back(
+        ListTable(c, QLatin1String(t.table), QLatin1String(t.prefix), QString(), true, false));
   }
   for (const char* group : {"neu", "tz", "nz", "uf", "jahr", "geb"}) {
     const QString table = QLatin1String(group);
-    out.push_back(ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true,
-                            false));
+    out.push_back(
+        ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true, false));
   }
   for (int i = 1; i <= 14; ++i) {
     const QString table = QStringLiteral("top%1").arg(i);
-    out.push_back(ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true,
-                            false));
+    out.push_back(
+        ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true, false));
   }
   // The gallery's pictures are named "bg" + item number + "-" + picture number, as its page
   // refers to them.
-  out.push_back(
-      ListTable(c, QStringLiteral("bg1"), QStringLiteral("bg"), QStringLiteral("wbg1"), false,
-                false));
+  out.push_back(ListTable(c, QStringLiteral("bg1"), QStringLiteral("bg"), QStringLiteral("wbg1"),
+                          false, false));
   out.push_back(ListTable(c, QStringLiteral("tops1"), QStringLiteral("topsec1-"),
                           QStringLiteral("wtops1"), true, true));
   return out;
@@ -279,9 +274,8 @@ BranchIdentity BranchIdentityOf(const store::SiteDataModule& data) {
 
 ReportEnvironment ReportEnvironmentOf(store::SiteDataModule& data) {
   ReportEnvironment env = ReportEnvironment::OfThisMachine();
-  env.contact_mail = FirstValue(data.connection(), QStringLiteral("kontakt"),
-                                QStringLiteral("Email"))
-                         .trimmed();
+  env.contact_mail =
+      FirstValue(data.connection(), QStringLiteral("kontakt"), QStringLiteral("Email")).trimmed();
   env.owner_name =
       FirstValue(data.connection(), QStringLiteral("allgemein"), QStringLiteral("N1L"));
   return env;

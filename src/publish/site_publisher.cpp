@@ -314,9 +314,9 @@ void SitePublisher::TransferChangedPictures() {
   const size_t pictures = plan.size();
   for (const FileRow& row : c_.tables.FileRows()) {
     if (!row.dirty || row.path.trimmed().isEmpty() || !row.has_file) continue;
-    const QStringList dirs = row.protected_area
-                                 ? QStringList{QStringLiteral("gesichert/data"), QStringLiteral("data")}
-                                 : QStringList{QStringLiteral("data")};
+    const QStringList dirs =
+        row.protected_area ? QStringList{QStringLiteral("gesichert/data"), QStringLiteral("data")}
+                           : QStringList{QStringLiteral("data")};
     Locate(site, dirs, FileNameOf(row.path), 0, &plan);
   }
   int maximum = 0;

@@ -189,8 +189,8 @@ void Filler::Run() {
        {QStringLiteral("HeaderN1L"), U("Autohaus")},
        {QStringLiteral("HeaderN1R"), U("Sonnental")},
        {QStringLiteral("HeaderSlogan"), U("Mobil mit Herz – seit 1987")},
-       {QStringLiteral("N1L"), U("Autohaus Sonnental GmbH")},
-       {QStringLiteral("N1R"), U("Sonnental")},
+       {QStringLiteral("N1L"), U("Autohaus")},
+       {QStringLiteral("N1R"), U("Sonnental GmbH")},
        {QStringLiteral("N2"), kAddress},
        {QStringLiteral("N3"), kTown},
        {QStringLiteral("T1"), U("Telefon 05678 4321-0")},
@@ -217,11 +217,12 @@ void Filler::Run() {
        {QStringLiteral("AnfahrtHeader"), U("So finden Sie uns")},
        {QStringLiteral("KontaktHeader"), U("Kontakt")},
        {QStringLiteral("BG1Header"), U("Bildergalerie")},
-       {QStringLiteral("Z2"), U("Lindenallee 42, 34567 Sonnental")},
-       {QStringLiteral("Z3"), U("Telefon 05678 4321-0, info@autohaus-sonnental.example")},
-       {QStringLiteral("Z4"), U("Amtsgericht Sonnental, HRB 4711")},
-       {QStringLiteral("Z5"), U("Geschäftsführer: Thomas Berger")},
-       {QStringLiteral("Z6"), U("Zuständige Kammer: IHK Sonnental")},
+       // The imprint lines of a GmbH: Z2 the managing director, Z3 the register court,
+       // Z4 the register number (the page puts the labels in front); Z5 and Z6 (chamber,
+       // professional title) belong to the regulated trades only.
+       {QStringLiteral("Z2"), U("Thomas Berger")},
+       {QStringLiteral("Z3"), U("Amtsgericht Sonnental")},
+       {QStringLiteral("Z4"), U("HRB 4711")},
        {QStringLiteral("USID"), U("DE123456789")},
        {QStringLiteral("InV"), U("Berger")},
        {QStringLiteral("invvorname"), U("Thomas")},
@@ -246,7 +247,7 @@ void Filler::Run() {
        {QStringLiteral("VZ1"), U("08:00")},
        {QStringLiteral("BZ1"), U("18:30")},
        {QStringLiteral("VTag2"), U("Sa")},
-       {QStringLiteral("BTag2"), U("Sa")},
+       {QStringLiteral("BTag2"), QString()},  // one day only: no "bis" day
        {QStringLiteral("VZ2"), U("09:00")},
        {QStringLiteral("BZ2"), U("14:00")},
        {QStringLiteral("ftext"), U("Werkstatt Mo–Fr ab 7:00 Uhr")},
@@ -283,9 +284,18 @@ void Filler::Run() {
     RecordSet& lay = T("TableLay");
     lay.First();
     lay.Edit();
-    const DemoPicture logo = DrawLogo();
-    lay.SetBytes(QStringLiteral("Bild"), logo.jpeg);
-    lay.SetValue(QStringLiteral("Bild-Pfad"), QStringLiteral("C:\\Bilder\\Sonnental\\logo.jpg"));
+    // Columns wide enough for the longest menu label ("Tageszulassungen") and the mail
+    // address in the contact box; the style sheet derives the other sizes from these.
+    Set(lay, {{QStringLiteral("MenuBreite"), 180},
+              {QStringLiteral("ButtonBreite"), 170},
+              {QStringLiteral("BreiteLinksAussen"), 180},
+              {QStringLiteral("BreiteLinksInnen"), 170},
+              {QStringLiteral("BreiteMitteAussen"), 560},
+              {QStringLiteral("BreiteMitteInnen"), 540},
+              {QStringLiteral("BreiteRechtsAussen"), 220},
+              {QStringLiteral("BreiteRechtsInnen"), 210}});
+    // With its stored size, as the logo loader keeps it: the page header writes the size.
+    Picture(lay, DrawLogo(), QStringLiteral("logo.jpg"));
     lay.Post();
   }
 

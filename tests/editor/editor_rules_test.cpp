@@ -1,8 +1,9 @@
+#include "editor/editor_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
-#include "editor/editor_rules.h"
 #include "store/data_module_fixture.h"
 
 namespace karvista::editor {
@@ -64,19 +65,18 @@ TEST(ImprintLines, LegalFormsDecideLinesAndLabels) {
   EXPECT_EQ(labels("GbR (ohne Pflichtmitgliedschaft)"),
             (QStringList{"Vertretungsberechtigte Gesellschafter:" + note, "-", "-", "-", "-"}));
   EXPECT_EQ(labels("UG (haftungsbeschränkt) (ohne reglementierte Berufe)"),
-            (QStringList{"Vertretungsberechtigte Geschäftsführer:" + note, "Registergericht:",
-                         "Registernummer:", "-", "-"}));
+            (QStringList{"Vertretungsberechtigte Geschäftsführer:" + note,
+                         "Registergericht:", "Registernummer:", "-", "-"}));
   EXPECT_EQ(labels("KG"), (QStringList{"Vertretungsberechtigter Gesellschafter:" + note,
                                        "Registergericht:", "Registernummer:", "-", "-"}));
-  EXPECT_EQ(labels("GmbH & Co. KG"),
-            (QStringList{"Persönlich haftende Gesellschafterin:",
-                         "Vertretungsberechtigter Geschäftsführer:" + note, "Registergericht:",
-                         "Registernummer:", "-"}));
+  EXPECT_EQ(labels("GmbH & Co. KG"), (QStringList{"Persönlich haftende Gesellschafterin:",
+                                                  "Vertretungsberechtigter Geschäftsführer:" + note,
+                                                  "Registergericht:", "Registernummer:", "-"}));
   EXPECT_EQ(labels("Handwerker mit Meisterbrief als Einzelperson"),
             (QStringList{"Zuständige Kammer:", "Berufsbezeichnung:", "Inhaber:" + note, "-", "-"}));
   EXPECT_EQ(labels("Handwerker mit Meisterbrief in OHG"),
-            (QStringList{"Vertretungsberechtigte Gesellschafter:" + note, "Zuständige Kammer:",
-                         "Berufsbezeichnung:", "-", "-"}));
+            (QStringList{"Vertretungsberechtigte Gesellschafter:" + note,
+                         "Zuständige Kammer:", "Berufsbezeichnung:", "-", "-"}));
   const QStringList gmbh{"Vertretungsberechtigte Geschäftsführer:" + note, "Registergericht:",
                          "Registernummer:", "Zuständige Kammer:", "Berufsbezeichnung:"};
   EXPECT_EQ(labels("Handwerker mit Meisterbrief in GmbH"), gmbh);

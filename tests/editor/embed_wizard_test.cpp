@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "editor/embed_wizard.h"
+
+#include <gtest/gtest.h>
 
 namespace karvista::editor {
 namespace {
@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
         YouTubeCase{"http://www.youtube.com/embed/abc123", "http://www.youtube.com/embed/abc123"},
         YouTubeCase{"http://www.youtube.com/watch?v=abc123&feature=share&t=10",
                     "https://www.youtube.com/embed/abc123"},
-        YouTubeCase{"http://www.youtube.com/watch?v=abc123", "https://www.youtube.com/embed/abc123"},
+        YouTubeCase{"http://www.youtube.com/watch?v=abc123",
+                    "https://www.youtube.com/embed/abc123"},
         YouTubeCase{"http://www.youtube.com/v/abc123?version=3",
                     "https://www.youtube.com/embed/abc123"},
         YouTubeCase{"http://youtu.be/abc123", "https://www.youtube.com/embed/abc123"}));
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Like(), Box(),
         MarkerCase{In(EmbedKind::kFacebookLike, "facebook.com/a", "abc"), "", {kWidth}},
-        MarkerCase{In(EmbedKind::kFacebookBox, "facebook.com/a", "abc", "x"), "", {kWidth, kHeight}},
+        MarkerCase{
+            In(EmbedKind::kFacebookBox, "facebook.com/a", "abc", "x"), "", {kWidth, kHeight}},
         MarkerCase{In(EmbedKind::kYouTube, "www.youtube.com/watch?v=xyz&t=1", "560", "315"),
                    "{{YouTube,https://www.youtube.com/embed/xyz,560,315}}",
                    {}},

@@ -1,7 +1,8 @@
+#include "editor/link_assistant.h"
+
 #include <gtest/gtest.h>
 
 #include "base/ini_file.h"
-#include "editor/link_assistant.h"
 #include "support/temp_dir.h"
 
 namespace karvista::editor {

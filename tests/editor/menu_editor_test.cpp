@@ -1,6 +1,7 @@
+#include "editor/menu_editor.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/menu_editor.h"
 #include "store/data_module_fixture.h"
 
 namespace karvista::editor {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "editor/page_binding.h"
+
+#include <gtest/gtest.h>
 
 namespace karvista::editor {
 namespace {
@@ -41,19 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{37, RC::kDisabled, MT::kNone, PP::kHidden, false, false, false, "", -1, -1},
         BindingCase{-6, RC::kUnchanged, MT::kNone, PP::kHidden, false, false, false, "", -1, -1},
         BindingCase{-4, RC::kDisabled, MT::kNone, PP::kShown, false, false, false, "", -1, -1},
-        BindingCase{-3, RC::kDisabled, MT::kMenuRows, PP::kHidden, false, false, false,
-                    "TableMenu", -1, -1},
+        BindingCase{-3, RC::kDisabled, MT::kMenuRows, PP::kHidden, false, false, false, "TableMenu",
+                    -1, -1},
         BindingCase{-2, RC::kFocusedList, MT::kRecords, PP::kShown, false, false, false,
                     "TableTeaserLinks", -1, -1},
-        BindingCase{0, RC::kEnabled, MT::kRecords, PP::kShown, true, false, false, "TableHome",
-                    22, -1},
+        BindingCase{0, RC::kEnabled, MT::kRecords, PP::kShown, true, false, false, "TableHome", 22,
+                    -1},
         BindingCase{1, RC::kDisabled, MT::kNone, PP::kShown, false, false, false, "", -1, -1},
         BindingCase{2, RC::kEnabled, MT::kRecords, PP::kHidden, false, false, false, "TableG", -1,
                     -1},
         BindingCase{23, RC::kEnabled, MT::kRecords, PP::kHidden, false, false, false,
                     "TableBetreff", -1, -1},
-        BindingCase{4, RC::kEnabled, MT::kRecords, PP::kShown, false, false, false, "TableTeam",
-                    -1, -1},
+        BindingCase{4, RC::kEnabled, MT::kRecords, PP::kShown, false, false, false, "TableTeam", -1,
+                    -1},
         BindingCase{6, RC::kEnabled, MT::kRecords, PP::kShown, true, true, true, "TableTop1", 6, 0},
         BindingCase{41, RC::kEnabled, MT::kRecords, PP::kShown, true, true, true, "TableTop14", 19,
                     13},

@@ -1,6 +1,7 @@
+#include "editor/record_mover.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/record_mover.h"
 #include "store/data_module_fixture.h"
 
 namespace karvista::editor {
@@ -13,8 +14,11 @@ class RecordMoverTest : public DataModuleTest {
   // Three entries on free page 1; entries 1 and 2 own pictures and files.
   void SetUp() override {
     DataModuleTest::SetUp();
-    Add("TableTop1", {{"Titel", "Erstes"}, {"Text", "Text eins"}, {"Footer", "Fuss eins"},
-                      {"Bild", QByteArray("PIC1")}, {"Breite", 10}});
+    Add("TableTop1", {{"Titel", "Erstes"},
+                      {"Text", "Text eins"},
+                      {"Footer", "Fuss eins"},
+                      {"Bild", QByteArray("PIC1")},
+                      {"Breite", 10}});
     Add("TableTop1", {{"Titel", "Zweites"}, {"Text", "Text zwei"}, {"Breite", 20}});
     Add("TableTop1", {{"Titel", "Drittes"}});
     ids_ = Ids();

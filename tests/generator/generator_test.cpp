@@ -11,6 +11,7 @@
 #include "generator/golden.h"
 #include "generator/link_templates.h"
 #include "generator/menu_lookup.h"
+#include "generator/mobile_content_pages.h"
 #include "generator/page_file.h"
 #include "generator/page_frame.h"
 #include "generator/picture_scaler.h"
@@ -538,6 +539,37 @@ TEST(ImprintTest, LegalFormSuffixes) {
       {"sonstige Rechtsform", ""}};
   for (const auto& [form, suffix] : cases)
     EXPECT_EQ(LegalFormSuffix(QString::fromUtf8(form)), QString::fromUtf8(suffix)) << form;
+}
+
+TEST(ImprintTest, DesktopAndMobilePagesShowTheLinesOfTheLegalForm) {
+  MemorySiteSource source = SmallBranch();
+  source.SetSingle("allgemein", {{"Typ", "Handwerker mit Meisterbrief in GmbH"},
+                                 {"Z2", "Erika Sonnenberg"},
+                                 {"Z3", "Amtsgericht Musterstadt"},
+                                 {"Z4", "HRB 4711"},
+                                 {"Z5", "Handwerkskammer Musterstadt"},
+                                 {"Z6", "Kfz-Techniker-Meister"}});
+  testing::WriterRun run(source, true);
+  const QStringList lines = ImprintLines(*run.ctx, QStringLiteral("<br />"));
+  const int first =
+      lines.indexOf("Vertretungsberechtigter Geschäftsführer: Erika Sonnenberg<br />");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(lines[first - 1], "<br />");
+  EXPECT_EQ(lines.mid(first + 1, 4),
+            (QStringList{"Registergericht: Amtsgericht Musterstadt<br />",
+                         "Registernummer: HRB 4711<br />",
+                         "Zuständige Kammer: Handwerkskammer Musterstadt<br />",
+                         "Berufsbezeichnung: Kfz-Techniker-Meister (verliehen in der "
+                         "Bundesrepublik Deutschland)<br />"}));
+  EXPECT_TRUE(
+      lines.join("").contains("Berufsrechtliche Regelungen: Gesetz zur Ordnung des "
+                              "Handwerks"));
+  WriteImprintPage(*run.ctx);
+  WriteMobileImprintPage(*run.ctx);
+  EXPECT_TRUE(run.Text("impressum.htm").contains(lines.join("\r\n") + "\r\n</p>"));
+  EXPECT_TRUE(
+      run.Text("mobil/impressum.htm")
+          .contains(ImprintLines(*run.ctx, QStringLiteral("<br>")).join("\r\n") + "\r\n</p>"));
 }
 
 }  // namespace

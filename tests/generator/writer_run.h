@@ -56,9 +56,7 @@ struct WriterRun {
     if (tweak) tweak(settings);
     ctx = std::make_unique<GenerationContext>(source, settings, progress, scaler.get());
     ctx->page_extension = preview ? QStringLiteral(".htm") : QStringLiteral(".php");
-    QString path = site();
-    while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
-    ctx->link_prefix = preview ? QStringLiteral("file:///") + path : QString();
+    ctx->link_prefix = preview ? FileLinkPrefix(site()) : QString();
     ctx->mobile_link_prefix = preview ? ctx->link_prefix : QStringLiteral("../");
     ctx->LoadSiteRecords();
   }

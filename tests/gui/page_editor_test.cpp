@@ -1,3 +1,5 @@
+#include "gui/editor/page_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,7 +18,6 @@
 #include "gui/editor/info_box_page.h"
 #include "gui/editor/link_assistant_dialog.h"
 #include "gui/editor/menu_page.h"
-#include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/editor/picture_panel.h"
 #include "gui/editor/vehicle_page.h"
@@ -44,8 +45,8 @@ class PageEditorTest : public ::testing::Test {
     lifecycle_ = std::make_unique<platform::ShellLifecycle>(platform::ParseStartupArguments({}),
                                                             interaction_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
-    store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001",
-                             "Hauptsitz", interaction_);
+    store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",
+                             interaction_);
     store::SiteDataModule::Options o;
     o.program_directory = dir_.path();
     o.interaction = &interaction_;
@@ -80,9 +81,7 @@ class PageEditorTest : public ::testing::Test {
   W* On(int page, const char* name) {
     return editor_->page(page)->findChild<W*>(QString::fromLatin1(name));
   }
-  int TabIndex(int page) {
-    return window_->editor_tabs()->indexOf(window_->EditorPage(page));
-  }
+  int TabIndex(int page) { return window_->editor_tabs()->indexOf(window_->EditorPage(page)); }
 
   karvista::testing::TempDir dir_;
   ScriptedInteraction interaction_;
@@ -94,8 +93,8 @@ class PageEditorTest : public ::testing::Test {
 
 TEST_F(PageEditorTest, EveryTabIsHostedAndTheCommandBarFollowsTheBinding) {
   Open();
-  for (int nr : {-7, -3, -2, 0, 1, 2, 3, 4, 5, 6, 15, 38, 41, 22, 34, 16, 17, 18, 19, 35, 20, 21,
-                 23, 36, 37})
+  for (int nr : {-7, -3, -2, 0,  1,  2,  3,  4,  5,  6,  15, 38, 41,
+                 22, 34, 16, 17, 18, 19, 35, 20, 21, 23, 36, 37})
     EXPECT_NE(editor_->page(nr), nullptr) << nr;
   editor_->ShowPage(-7);
   EXPECT_FALSE(Cmd(Command::kInsert)->isEnabled());
@@ -220,11 +219,12 @@ TEST_F(PageEditorTest, MenuEditorRulesRenamingAndTheAssistantsWriteBack) {
   };
   // The imprint cannot be switched off in "Classic".
   const int imprint = row_of(36);
-  EXPECT_FALSE(model->setData(model->index(imprint, editor::kColTick), Qt::Unchecked,
-                              Qt::CheckStateRole));
+  EXPECT_FALSE(
+      model->setData(model->index(imprint, editor::kColTick), Qt::Unchecked, Qt::CheckStateRole));
   EXPECT_EQ(model->index(imprint, editor::kColTick).data(Qt::CheckStateRole).toInt(), Qt::Checked);
   ASSERT_FALSE(interaction_.shown().isEmpty());
-  EXPECT_EQ(interaction_.shown().back().text, "Die Impressumsseite kann nicht abgeschaltet werden.");
+  EXPECT_EQ(interaction_.shown().back().text,
+            "Die Impressumsseite kann nicht abgeschaltet werden.");
   EXPECT_EQ(model->index(imprint, editor::kColName).data(Qt::ToolTipRole).toString(),
             "Das Impressum darf aus juristischen Gründen nicht umbenannt werden.");
   EXPECT_FALSE(menu->grid_view()->isColumnHidden(editor::kColFrame));
@@ -254,8 +254,9 @@ TEST_F(PageEditorTest, MenuEditorRulesRenamingAndTheAssistantsWriteBack) {
     return std::optional<editor::LinkAssistantValues>(out);
   };
   menu->grid_view()->scrollTo(model->index(link, editor::kColAssistent));
-  QTest::mouseClick(menu->grid_view()->viewport(), Qt::LeftButton, {},
-                    menu->grid_view()->visualRect(model->index(link, editor::kColAssistent)).center());
+  QTest::mouseClick(
+      menu->grid_view()->viewport(), Qt::LeftButton, {},
+      menu->grid_view()->visualRect(model->index(link, editor::kColAssistent)).center());
   EXPECT_EQ(editor_->menu_editor().row(link).ltyp, "3");
   EXPECT_EQ(model->index(link, editor::kColAssistent).data().toString(), "Autobörse Nord");
 
@@ -379,6 +380,41 @@ TEST_F(PageEditorTest, EmbedWizardKeepsItsDialogOpenOnFailedChecks) {
   EXPECT_EQ(mail.url_edit()->text(), "Bitte geben Sie hier die Mailadresse ein");
   mail.accept();
   EXPECT_EQ(interaction_.shown().back().text, "Bitte geben Sie eine Mailadresse ein");
+}
+
+TEST_F(PageEditorTest, EnteringTheOtherBoxListRebindsCommandsPanelAndQuickList) {
+  Add("TableTeaserLinks", {{"Header1", "Links"}});
+  Add("TableTeaserRechts", {{"Header1", "Rechts eins"}});
+  Add("TableTeaserRechts", {{"Header1", "Rechts zwei"}});
+  Open();
+  editor_->ShowPage(-2);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  const QList<RecordGrid*>& grids = editor_->page(-2)->grids();
+  ASSERT_EQ(grids.size(), 2);
+  EXPECT_EQ(editor_->target()->objectName(), "TableTeaserLinks");
+  EXPECT_EQ(grids[1]->frame_colour(), grids[1]->palette().color(QPalette::Window));
+  grids[1]->findChild<DBLineEdit*>("Header1")->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(editor_->target()->objectName(), "TableTeaserRechts");
+  EXPECT_EQ(grids[1]->frame_colour(), QColor(255, 0, 0));
+  EXPECT_EQ(grids[0]->frame_colour(), grids[0]->palette().color(QPalette::Window));
+  EXPECT_EQ(editor_->picture_panel()->quick_list()->model()->rowCount(), 2);
+  EXPECT_EQ(editor_->picture_panel()->view()->source(), editor_->target());
+  Cmd(Command::kLast)->trigger();
+  EXPECT_EQ(T("TableTeaserRechts").RecNo(), 2);
+  EXPECT_EQ(T("TableTeaserLinks").RecNo(), 1);
+}
+
+TEST_F(PageEditorTest, TheWindowKeepsItsSizeAndPosition) {
+  Open();
+  window_->resize(1000, 700);
+  window_->close();
+  EXPECT_FALSE(lifecycle_->settings().ReadString("Editor", "Fenster", "").isEmpty());
+  editor_.reset();
+  window_->resize(900, 600);
+  editor_ = std::make_unique<PageEditor>(*window_, *dm_, interaction_);
+  EXPECT_EQ(window_->size(), QSize(1000, 700));
 }
 
 }  // namespace

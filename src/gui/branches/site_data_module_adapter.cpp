@@ -10,6 +10,10 @@
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
+#include "gui/editor/page_editor.h"
+#include "gui/editor/page_widgets.h"
+#include "gui/toolkit/data_source.h"
+#include "gui/toolkit/db_rich_edit.h"
 #include "gui/toolkit/wait_window.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
@@ -36,6 +40,14 @@ void MainWindowBranchView::SetBranchMenuVisible(bool visible) {
   if (window_) window_->SetBranchMenuVisible(visible);
 }
 
+void MainWindowBranchView::WriteMenuEditor() {
+  if (editor_) editor_->WriteMenuEditor();
+}
+
+void MainWindowBranchView::ReloadEditor() {
+  if (editor_) editor_->ReloadEditor();
+}
+
 void MainWindowBranchView::SetDisplayEnabled(bool enabled) {
   if (window_ && window_->editor_tabs()) window_->editor_tabs()->setEnabled(enabled);
 }
@@ -58,6 +70,8 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
                             {&richtext::ConvertRichTextFontsInText});
   };
   data_ = std::make_unique<store::SiteDataModule>(settings, std::move(options));
+  editor_ = std::make_unique<PageEditor>(window, *data_, interaction);
+  view_.SetEditor(editor_.get());
   if (QMenu* extras = window.extras_menu()) {
     registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
     registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
@@ -67,6 +81,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
 }
 
 SiteDataModuleAdapter::~SiteDataModuleAdapter() {
+  view_.SetEditor(nullptr);
   if (registration_action_) delete registration_action_.data();
 }
 

@@ -11,6 +11,7 @@ class QAction;
 
 namespace karvista::gui {
 
+class PageEditor;
 
 // The main window's side of the branches: caption, "Filialen" menu and the editor's
 // display follow what the data module decides.
@@ -23,9 +24,15 @@ class MainWindowBranchView : public store::BranchView {
   void RebuildBranchMenu(const QStringList& names) override;
   void SetBranchMenuVisible(bool visible) override;
   void SetDisplayEnabled(bool enabled) override;
+  void WriteMenuEditor() override;
+  void ReloadEditor() override;
+
+  // The page editor joins once the data module exists; until then the calls do nothing.
+  void SetEditor(PageEditor* editor) { editor_ = editor; }
 
  private:
   QPointer<MainWindow> window_;
+  PageEditor* editor_ = nullptr;  // owned by SiteDataModuleAdapter
 };
 
 // SiteDataModule as the main window holds it: the view lives as long as the data module
@@ -53,6 +60,8 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
   base::Interaction& interaction_;
   MainWindowBranchView view_;
   std::unique_ptr<store::SiteDataModule> data_;
+  // Declared after data_: the editor's controls are bound to its record sets and go first.
+  std::unique_ptr<PageEditor> editor_;
   QPointer<QAction> registration_action_;
 };
 

@@ -17,8 +17,8 @@ DBCheckBox* FormBuilder::Check(const QString& table, const QString& field, const
   return w;
 }
 
-DBComboBox* FormBuilder::Combo(const QString& table, const QString& field,
-                               const QStringList& items, QWidget* parent) {
+DBComboBox* FormBuilder::Combo(const QString& table, const QString& field, const QStringList& items,
+                               QWidget* parent) {
   auto* w = new DBComboBox(items, parent);
   w->setObjectName(field);
   w->Bind(sources_.Source(table), field);

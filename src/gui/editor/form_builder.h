@@ -30,8 +30,8 @@ class FormBuilder {
   // A titled group with a two-column grid (label, control) and helpers to fill it.
   static QGroupBox* Group(const QString& title, QGridLayout** grid, QWidget* parent = nullptr);
   // Adds "label: control" at row, column pair `col` (0, 1, ...); returns the label.
-  static QLabel* AddRow(QGridLayout* grid, int row, int col, const QString& label,
-                        QWidget* control, int span = 1);
+  static QLabel* AddRow(QGridLayout* grid, int row, int col, const QString& label, QWidget* control,
+                        int span = 1);
 
   SourceProvider& sources() { return sources_; }
 

@@ -75,7 +75,8 @@ InfoBoxPage::InfoBoxPage(FormBuilder& b, QWidget* parent)
   automatic_ = b.Check(general, "TeaserAutomatik", QStringLiteral("Boxen automatisch füllen"));
   sl->addWidget(automatic_);
   sl->addWidget(b.Check(general, "MPer", QStringLiteral("Markenbox Personenwagen")));
-  sl->addWidget(b.Check(general, "MPlakatFilmRadio", QStringLiteral("Markenbox Plakat, Film, Radio")));
+  sl->addWidget(
+      b.Check(general, "MPlakatFilmRadio", QStringLiteral("Markenbox Plakat, Film, Radio")));
   sl->addStretch();
   v->addWidget(switches);
   connect(automatic_, &DBCheckBox::userToggled, this, &InfoBoxPage::OnAutomaticToggled);

@@ -15,8 +15,7 @@ namespace karvista::gui {
 using editor::LinkField;
 
 LinkAssistantDialog::LinkAssistantDialog(const editor::LinkProviders& providers,
-                                         const editor::LinkAssistantValues& values,
-                                         QWidget* parent)
+                                         const editor::LinkAssistantValues& values, QWidget* parent)
     : QDialog(parent), providers_(providers) {
   setWindowTitle(QStringLiteral("Autobörsenassistent"));
   setObjectName(QStringLiteral("LinkAssistantDialog"));
@@ -80,7 +79,8 @@ LinkAssistantDialog::LinkAssistantDialog(const editor::LinkProviders& providers,
   connect(group_, &QButtonGroup::idClicked, this,
           [this](int id) { ShowFieldsFor(group_->button(id)->text()); });
   SelectProvider(values.provider);
-  resize(std::max(480, sizeHint().width()), std::max(providers_.WindowHeight(), sizeHint().height()));
+  resize(std::max(480, sizeHint().width()),
+         std::max(providers_.WindowHeight(), sizeHint().height()));
 }
 
 void LinkAssistantDialog::SelectProvider(const QString& name) {

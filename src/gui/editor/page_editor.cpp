@@ -14,9 +14,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "assist/help_assistant.h"
 #include "base/error.h"
 #include "base/ini_file.h"
-#include "assist/help_assistant.h"
 #include "editor/editor_rules.h"
 #include "editor/record_mover.h"
 #include "gui/app/command_icons.h"
@@ -48,7 +48,10 @@ const QString kGeometryKey = QStringLiteral("Fenster");
 
 PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
                        base::Interaction& interaction, QObject* parent)
-    : QObject(parent), window_(window), data_(data), interaction_(interaction),
+    : QObject(parent),
+      window_(window),
+      data_(data),
+      interaction_(interaction),
       menu_(interaction, this) {
   setObjectName(QStringLiteral("PageEditor"));
   builder_ = std::make_unique<FormBuilder>(*this);
@@ -89,12 +92,14 @@ PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
 
 PageEditor::~PageEditor() {
   data_.SetScrollListener(nullptr);
-  window_.lifecycle().SetMenuEditorWriter(nullptr);
-  window_.removeEventFilter(this);
+  if (window_alive_) {
+    window_.lifecycle().SetMenuEditorWriter(nullptr);
+    window_.removeEventFilter(this);
+  }
   // The controls go before their sources.
-  for (EditorPageWidget* p : pages_) delete p;
+  for (const QPointer<EditorPageWidget>& p : pages_) delete p.data();
   pages_.clear();
-  delete dock_;
+  delete dock_.data();
   qDeleteAll(sources_);
 }
 
@@ -147,7 +152,8 @@ void PageEditor::BuildPages() {
         maps->setObjectName(QStringLiteral("MapsAssistant"));
         maps->setIcon(MakeCommandIcon(CommandIcon::kHelp));
         connect(maps, &QPushButton::clicked, this, [this] {
-          HelpAssistantWindow::ShowModal(static_cast<int>(assist::HelpTopicId::kGoogleMaps), &window_);
+          HelpAssistantWindow::ShowModal(static_cast<int>(assist::HelpTopicId::kGoogleMaps),
+                                         &window_);
         });
         page->AddButton(maps);
       } else if (nr == 22) {
@@ -240,9 +246,8 @@ void PageEditor::BindCommands() {
   auto valign = [merge](QTextCharFormat::VerticalAlignment a) {
     return [merge, a](DBRichEdit& e) {
       QTextCharFormat f;
-      f.setVerticalAlignment(e.currentCharFormat().verticalAlignment() == a
-                                 ? QTextCharFormat::AlignNormal
-                                 : a);
+      f.setVerticalAlignment(
+          e.currentCharFormat().verticalAlignment() == a ? QTextCharFormat::AlignNormal : a);
       merge(e, f);
     };
   };
@@ -286,6 +291,9 @@ void PageEditor::BindCommands() {
     bar->addSeparator();
     bar->addAction(embed_);
   }
+  for (const QPointer<EditorPageWidget>& p : pages_)
+    if (p)
+      for (DBRichEdit* e : p->findChildren<DBRichEdit*>()) e->SetContextActions({embed_});
   UpdateFormatting();
 }
 
@@ -324,8 +332,7 @@ void PageEditor::Bind(int nr) {
     target_grid_ = p->grids().first();
     for (RecordGrid* g : p->grids()) g->SetNeutral(g != target_grid_);
   }
-  DataSource* picture =
-      binding_.picture_table.isEmpty() ? nullptr : Source(binding_.picture_table);
+  DataSource* picture = binding_.picture_table.isEmpty() ? nullptr : Source(binding_.picture_table);
   panel_->Bind(binding_, picture);
   dock_->setVisible(true);
   locked_ = false;
@@ -357,8 +364,7 @@ void PageEditor::Retarget(RecordGrid* grid) {
   target_ = grid->source();
   for (RecordGrid* g : p->grids()) g->SetNeutral(g != grid);
   const bool second = p->grids().indexOf(grid) == 1;
-  if (binding_.picture_panel != editor::PicturePanel::kHidden)
-    panel_->Bind(binding_, target_);
+  if (binding_.picture_panel != editor::PicturePanel::kHidden) panel_->Bind(binding_, target_);
   panel_->quick_list()->Bind(target_, second ? binding_.second_quick_fields : binding_.quick_fields,
                              second ? binding_.second_quick_titles : binding_.quick_titles);
   UpdateRecordCommands();
@@ -369,8 +375,8 @@ void PageEditor::Retarget(RecordGrid* grid) {
 QString PageEditor::TargetObject() const { return target_ ? target_->objectName() : QString(); }
 
 void PageEditor::UpdateRecordCommands() {
-  const bool on = binding_.record_commands != editor::RecordCommands::kDisabled && target_ &&
-                  target_->IsOpen();
+  const bool on =
+      binding_.record_commands != editor::RecordCommands::kDisabled && target_ && target_->IsOpen();
   for (Command id : {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast,
                      Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel}) {
     if (QAction* a = window_.command(id)) a->setEnabled(on);
@@ -395,8 +401,8 @@ void PageEditor::UpdateMoveCommands() {
 
 void PageEditor::OnScroll(const QString& object, const store::ScrollState& state) {
   if (object.isEmpty() || object.compare(TargetObject(), Qt::CaseInsensitive) != 0) {
-    if (object.isEmpty()) panel_->SetCounts(QStringLiteral("+Bilder (0)"),
-                                            QStringLiteral("+Dateien (0)"));
+    if (object.isEmpty())
+      panel_->SetCounts(QStringLiteral("+Bilder (0)"), QStringLiteral("+Dateien (0)"));
     return;
   }
   panel_->SetCounts(binding_.pictures ? state.pictures_caption : QStringLiteral("+Bilder (0)"),
@@ -472,10 +478,10 @@ void PageEditor::OnFocusChanged(QWidget* now) {
 void PageEditor::UpdateFormatting() {
   const bool on = rich_ != nullptr;
   const bool writable = on && !rich_->isReadOnly();
-  for (Command id : {Command::kCut, Command::kPaste, Command::kBold, Command::kItalic,
-                     Command::kUnderline, Command::kStrikeOut, Command::kSmaller,
-                     Command::kLarger, Command::kSuperscript, Command::kSubscript,
-                     Command::kTextColour, Command::kHighlight, Command::kTable}) {
+  for (Command id :
+       {Command::kCut, Command::kPaste, Command::kBold, Command::kItalic, Command::kUnderline,
+        Command::kStrikeOut, Command::kSmaller, Command::kLarger, Command::kSuperscript,
+        Command::kSubscript, Command::kTextColour, Command::kHighlight, Command::kTable}) {
     if (QAction* a = window_.command(id)) a->setEnabled(writable);
   }
   if (QAction* a = window_.command(Command::kCopy)) a->setEnabled(on);
@@ -515,8 +521,7 @@ void PageEditor::SetTabVisibleByName(const QString& name, int page_number, bool 
   }
 }
 
-void PageEditor::SetTabCaptionByName(const QString& name, int page_number,
-                                     const QString& caption) {
+void PageEditor::SetTabCaptionByName(const QString& name, int page_number, const QString& caption) {
   QTabWidget* tabs = window_.editor_tabs();
   for (int i = 0; i < tabs->count(); ++i) {
     QWidget* w = tabs->widget(i);

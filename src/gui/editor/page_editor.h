@@ -57,7 +57,7 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   // Writes every held-back text into its record.
   void FlushAll();
 
-  EditorPageWidget* page(int page_number) const { return pages_.value(page_number); }
+  EditorPageWidget* page(int page_number) const { return pages_.value(page_number).data(); }
   MenuPage* menu_page() const;
   PicturePanel* picture_panel() const { return panel_; }
   editor::MenuEditor& menu_editor() { return menu_; }
@@ -102,17 +102,19 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   QString TargetObject() const;
 
   MainWindow& window_;
+  QPointer<MainWindow> window_alive_;
   store::SiteDataModule& data_;
   base::Interaction& interaction_;
   std::unique_ptr<FormBuilder> builder_;
   QHash<QString, DataSource*> sources_;  // lower-cased object name
-  QMap<int, EditorPageWidget*> pages_;
+  // The frame owns the pages once they are hosted; they may go with it.
+  QMap<int, QPointer<EditorPageWidget>> pages_;
   editor::MenuEditor menu_;
   editor::PageBinding binding_;
   QPointer<DataSource> target_;
   QPointer<RecordGrid> target_grid_;
   PicturePanel* panel_ = nullptr;
-  QDockWidget* dock_ = nullptr;
+  QPointer<QDockWidget> dock_;
   QPointer<DBRichEdit> rich_;
   QAction* embed_ = nullptr;
   bool filling_ = false;

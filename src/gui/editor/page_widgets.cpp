@@ -73,7 +73,9 @@ ListPageSpec CommonPageSpec(int nr) {
     s.table = secure ? QStringLiteral("TableTopsec1") : QStringLiteral("TableTop%1").arg(n);
     s.extras = {{kGeneral,
                  secure ? QStringLiteral("TopSec1Header") : QStringLiteral("Top%1Header").arg(n),
-                 QStringLiteral("Überschrift der Seite"), FieldKind::kLine, {}}};
+                 QStringLiteral("Überschrift der Seite"),
+                 FieldKind::kLine,
+                 {}}};
     s.card_fields = {QStringLiteral("Titel")};
     s.grid_title = QStringLiteral("Angebote");
     s.fields = {R("Titel", "Titel"), Position(), Parked(), R("Text", "Text", FieldKind::kRich),
@@ -265,8 +267,8 @@ GeneralSettingsPage::GeneralSettingsPage(FormBuilder& b, QWidget* parent)
   }
   FormBuilder::AddRow(hours, 7, 0, QStringLiteral("Zusatz 1"), b.Line(kGeneral, "ftext"), 2);
   FormBuilder::AddRow(hours, 8, 0, QStringLiteral("Zusatz 2"), b.Line(kGeneral, "ftext2"), 2);
-  hours->addWidget(b.Check(kGeneral, "ZeitenZeigen", QStringLiteral("Öffnungszeiten anzeigen")),
-                   9, 0, 1, 4);
+  hours->addWidget(b.Check(kGeneral, "ZeitenZeigen", QStringLiteral("Öffnungszeiten anzeigen")), 9,
+                   0, 1, 4);
   row->addWidget(hours_box, 1);
 
   QGridLayout* phone = nullptr;

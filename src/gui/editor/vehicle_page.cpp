@@ -40,8 +40,7 @@ QStringList VatNotes(int nr) {
 
 }  // namespace
 
-VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_directory,
-                         QWidget* parent)
+VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_directory, QWidget* parent)
     : EditorPageWidget(nr, parent), program_directory_(program_directory) {
   table_ = editor::BindingFor(nr).main_table;
   source_ = b.sources().Source(table_);
@@ -110,8 +109,7 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
   row(6, 2, "Effizienzklasse", "CO2Eff",
       b.Combo(t, "co2Eff", platform::EditorPickLists().co2_classes));
   if (shows("CO2Zusatz"))
-    g->addWidget(add("CO2Zusatz", b.Check(t, "CO2Zusatz", "Verbrauchsangaben zeigen")), 7, 1, 1,
-                 3);
+    g->addWidget(add("CO2Zusatz", b.Check(t, "CO2Zusatz", "Verbrauchsangaben zeigen")), 7, 1, 1, 3);
   auto* note_label = new QLabel(QStringLiteral("Preiszusatz"));
   g->addWidget(note_label, 8, 0, Qt::AlignRight | Qt::AlignTop);
   auto* note = add("preiszusatz", b.Memo(t, "preiszusatz"));
@@ -142,8 +140,10 @@ void VehiclePage::Refresh() {
   for (const char* f : {"bezeichnung", "hersteller", "preis", "preis2", "preis3", "preis1bez",
                         "preis2bez", "preis3bez", "preiszusatz", "beschreibung"}) {
     if (QWidget* w = controls_.value(QString::fromLatin1(f))) {
-      if (lock) w->setEnabled(false);
-      else if (source_) w->setEnabled(source_->IsOpen());
+      if (lock)
+        w->setEnabled(false);
+      else if (source_)
+        w->setEnabled(source_->IsOpen());
     }
   }
   if (auto* vat = qobject_cast<QComboBox*>(controls_.value(QStringLiteral("bez")))) {

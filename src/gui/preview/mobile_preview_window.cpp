@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -121,6 +122,17 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
   });
   connect(view_, &QWebEngineView::loadStarted, this, [this] { loaded_ = false; });
   connect(view_, &QWebEngineView::loadFinished, this, &MobilePreviewWindow::OnLoadFinished);
+  connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (replace_retries_ == 0 || info.url() != publish::NoExternUrl(site_directory_)) return;
+    if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus) {
+      if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) replace_retries_ = 0;
+      return;
+    }
+    // The engine winds up the refused navigation after the replacement has started
+    // and may stop that one with it: start it again.
+    --replace_retries_;
+    QTimer::singleShot(50, this, [this] { Navigate(publish::NoExternUrl(site_directory_)); });
+  });
 
   // 2. The size of the device; 3. its start page.
   ApplySizing();
@@ -179,6 +191,7 @@ bool MobilePreviewWindow::OnNavigationRequest(const QUrl& url, bool main_frame) 
       return true;
     case publish::NavigationVerdict::kReplace:
       // Not from inside the request: the page is still deciding about this one.
+      replace_retries_ = 3;
       QTimer::singleShot(0, this, [this] { Navigate(publish::NoExternUrl(site_directory_)); });
       return false;
     case publish::NavigationVerdict::kRefuse:

@@ -77,6 +77,7 @@ class MobilePreviewWindow : public QDialog {
   publish::AddressHistory history_;
   bool loaded_ = false;
   bool filling_ = false;
+  int replace_retries_ = 0;  // a replacement by noextern.htm that was stopped is started again
 
   QWebEngineView* view_ = nullptr;
   MobilePreviewPage* page_ = nullptr;

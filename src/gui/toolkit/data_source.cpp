@@ -148,8 +148,8 @@ bool DataSource::Delete(bool confirm) {
   if (!HasRecord()) return false;
   if (confirm && interaction_.Ask(QStringLiteral("Datensatz löschen"),
                                   QStringLiteral("Soll der aktuelle Datensatz gelöscht werden?"),
-                                  {base::Button::kYes, base::Button::kNo},
-                                  base::Icon::kQuestion, base::Button::kNo) != base::Button::kYes)
+                                  {base::Button::kYes, base::Button::kNo}, base::Icon::kQuestion,
+                                  base::Button::kNo) != base::Button::kYes)
     return false;
   return Run([&] {
     if (!set_.Delete()) throw store::Abort{};

@@ -2,6 +2,8 @@
 
 #include <QIntValidator>
 
+#include "gui/toolkit/edit_context_menu.h"
+
 namespace karvista::gui {
 
 void FieldBinding::BindTo(QWidget* self, DataSource* source, const QString& field) {
@@ -148,5 +150,9 @@ void DBMemo::Read() {
   setReadOnly(source_ && source_->read_only());
   reading_ = false;
 }
+
+void DBLineEdit::contextMenuEvent(QContextMenuEvent* event) { ShowEditContextMenu(this, event); }
+void DBNumberEdit::contextMenuEvent(QContextMenuEvent* event) { ShowEditContextMenu(this, event); }
+void DBMemo::contextMenuEvent(QContextMenuEvent* event) { ShowEditContextMenu(this, event); }
 
 }  // namespace karvista::gui

@@ -40,6 +40,7 @@ class DBLineEdit : public QLineEdit, public FieldBinding {
 
  protected:
   void Read() override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // A logical field; the label is the check box's text.
@@ -85,6 +86,7 @@ class DBNumberEdit : public QLineEdit, public FieldBinding {
 
  protected:
   void Read() override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // Plain multi-line text.
@@ -96,6 +98,7 @@ class DBMemo : public QPlainTextEdit, public FieldBinding {
 
  protected:
   void Read() override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace karvista::gui

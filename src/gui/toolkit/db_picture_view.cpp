@@ -85,8 +85,8 @@ void DBPictureView::ShowScaled() {
   const QSize room = picture_->contentsRect().size() - QSize(4, 4);
   QImage shown = image_;
   if (shown.width() > room.width() || shown.height() > room.height())
-    shown = shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio,
-                         Qt::SmoothTransformation);
+    shown =
+        shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
   picture_->setPixmap(QPixmap::fromImage(shown));
 }
 

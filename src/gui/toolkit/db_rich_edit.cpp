@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "gui/toolkit/edit_context_menu.h"
 #include "richtext/text_document_bridge.h"
 
 namespace karvista::gui {
@@ -61,9 +62,7 @@ void DBRichEdit::Read() {
   reading_ = false;
 }
 
-bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText();
-}
+bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void DBRichEdit::insertFromMimeData(const QMimeData* source) {
   // Formatting and pictures of the clipboard are dropped; only its text arrives.
@@ -89,8 +88,8 @@ void DBRichEdit::keyPressEvent(QKeyEvent* event) {
   if (!isReadOnly() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
-      const int probe = event->key() == Qt::Key_Backspace ? cursor.position() - 1
-                                                           : cursor.position();
+      const int probe =
+          event->key() == Qt::Key_Backspace ? cursor.position() - 1 : cursor.position();
       if (const auto item = richtext::ProtectedItemAt(*document(), probe)) {
         cursor.setPosition(item->first);
         cursor.setPosition(item->second, QTextCursor::KeepAnchor);
@@ -117,6 +116,10 @@ void DBRichEdit::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTextEdit::keyPressEvent(event);
+}
+
+void DBRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+  ShowEditContextMenu(this, event, context_actions_);
 }
 
 void DBRichEdit::SetLocked(bool locked, const QColor& colour, const QImage& background) {

@@ -28,6 +28,8 @@ class DBRichEdit : public QTextEdit, public FieldBinding {
 
   // Inserts an embed-wizard marker at the cursor.
   void InsertMarker(const QString& marker);
+  // Actions the context menu offers after the editing commands (the embed wizard).
+  void SetContextActions(const QList<QAction*>& actions) { context_actions_ = actions; }
 
  Q_SIGNALS:
   void focusChanged(bool has_focus);
@@ -39,10 +41,12 @@ class DBRichEdit : public QTextEdit, public FieldBinding {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   bool pending_ = false;
   bool locked_ = false;
+  QList<QAction*> context_actions_;
 };
 
 }  // namespace karvista::gui

@@ -186,8 +186,8 @@ void RecordGrid::SetNeutral(bool neutral) {
 
 QColor RecordGrid::frame_colour() const {
   if (neutral_ || !source_ || !source_->HasRecord()) return palette().color(QPalette::Window);
-  const bool parked = source_->HasField(QStringLiteral("Geparkt")) &&
-                      source_->Bool(QStringLiteral("Geparkt"));
+  const bool parked =
+      source_->HasField(QStringLiteral("Geparkt")) && source_->Bool(QStringLiteral("Geparkt"));
   return parked ? kParked : kSelection;
 }
 

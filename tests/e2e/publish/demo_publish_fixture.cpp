@@ -36,8 +36,8 @@ DemoDealership::DemoDealership(FtpTestServer::Options extra) {
   interaction.Clear();
   // The web space as a hoster hands it over: the folders exist, nothing else.
   ftp_root = temp.File(QStringLiteral("ftp/www"));
-  for (const char* d : {"mobil/gesichert", "gesichert/images", "gesichert/data", "css", "images",
-                        "data"}) {
+  for (const char* d :
+       {"mobil/gesichert", "gesichert/images", "gesichert/data", "css", "images", "data"}) {
     QDir().mkpath(ftp_root + QLatin1Char('/') + QString::fromLatin1(d));
   }
   log = temp.File(QStringLiteral("ftp.log"));
@@ -113,8 +113,8 @@ int DemoDealership::LogCount(const QString& line) const {
 int DemoDealership::StorCount(const QString& pattern) const {
   QFile f(log);
   if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("STOR ") +
-                                                                  pattern));
+  const QRegularExpression re(
+      QRegularExpression::anchoredPattern(QStringLiteral("STOR ") + pattern));
   int n = 0;
   for (const QByteArray& l : f.readAll().split('\n')) {
     n += re.match(QString::fromUtf8(l)).hasMatch() ? 1 : 0;
@@ -174,7 +174,8 @@ QStringList RemoteNamesOf(const QString& site_dir) {
   }
   for (const QString& area : {QStringLiteral("gesichert"), QStringLiteral("mobil/gesichert")}) {
     const QString d = s + area + QLatin1Char('/');
-    if (QFileInfo::exists(d + QStringLiteral("index.php"))) out << area + QStringLiteral("/index.php");
+    if (QFileInfo::exists(d + QStringLiteral("index.php")))
+      out << area + QStringLiteral("/index.php");
     if (QFileInfo::exists(d + QStringLiteral("sec.htaccess")))
       out << area + QStringLiteral("/.htaccess");
     if (QFileInfo::exists(d + QStringLiteral("sec.htpasswd")))

@@ -48,11 +48,10 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
   const QStringList expected = demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet")));
   EXPECT_EQ(site, expected);
   EXPECT_TRUE(Matching(remote, QStringLiteral(R"(.*\.htkv-.*)")).isEmpty());
-  for (const char* name :
-       {"index.php", "impressum.php", "datenschutz.php", "sitemap.php", "10001.xml",
-        "mobil/index.php", "gesichert/.htaccess", "gesichert/.htpasswd",
-        "mobil/gesichert/.htaccess", "mobil/gesichert/.htpasswd", "css/var2.css",
-        "images/logo.jpg"}) {
+  for (const char* name : {"index.php", "impressum.php", "datenschutz.php", "sitemap.php",
+                           "10001.xml", "mobil/index.php", "gesichert/.htaccess",
+                           "gesichert/.htpasswd", "mobil/gesichert/.htaccess",
+                           "mobil/gesichert/.htpasswd", "css/var2.css", "images/logo.jpg"}) {
     EXPECT_TRUE(remote.contains(QString::fromLatin1(name))) << name;
   }
   // Each shown vehicle has its picture under its number and its mobile detail page.
@@ -80,6 +79,35 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
   ASSERT_TRUE(demo.Publish());
   EXPECT_EQ(demo.StorCount(kPictures), 2 * pictures);
   EXPECT_EQ(demo.StorCount(QStringLiteral("preisliste\\.pdf")), 2);
+}
+
+// A parked vehicle and a switched-off page have changed pictures but no files on the site:
+// they send nothing and stop nothing, and the later vehicles keep their numbers.
+TEST(DemoPublishTest, ParkedVehiclesAndSwitchedOffPagesSendNoPictures) {
+  DemoDealership demo;
+  store::Connection& c = demo.data->connection();
+  const QString second =
+      demo.Scalar(QStringLiteral("SELECT ID FROM neu ORDER BY ID LIMIT 1 OFFSET 1"));
+  ASSERT_FALSE(second.isEmpty());
+  c.Execute(QStringLiteral("UPDATE neu SET Geparkt = 1 WHERE ID = :id"),
+            {{QStringLiteral("id"), second}});
+  c.Execute(QStringLiteral("UPDATE menu SET aktiv = 0 WHERE nr = 35"));  // commercial vehicles
+  // The page background of the layout (the fourth background picture of lay.adt).
+  c.Execute(QStringLiteral("UPDATE lay SET BildBGG = Bild, \"Bild-PfadBGG\" = 'hinten.jpg'"));
+  ASSERT_GT(demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM wnz WHERE dirty")).toInt(), 0);
+
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  const QStringList remote = demo.RemoteTree();
+  EXPECT_TRUE(remote.contains(QStringLiteral("images/neu-1.jpg")));
+  EXPECT_FALSE(remote.contains(QStringLiteral("images/neu-2.jpg")));
+  EXPECT_FALSE(remote.contains(QStringLiteral("images/neu-2-1.jpg")));
+  EXPECT_TRUE(remote.contains(QStringLiteral("images/neu-3.jpg")));
+  EXPECT_TRUE(Matching(remote, QStringLiteral(R"(images/nz-.*)")).isEmpty());
+  EXPECT_FALSE(remote.contains(QStringLiteral("nz.php")));
+  EXPECT_TRUE(remote.contains(QStringLiteral("images/bgg.jpg")));
+  QStringList site = remote;
+  for (const QString& f : kBackupFiles) site.removeAll(f);
+  EXPECT_EQ(site, demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet"))));
 }
 
 TEST(DemoPublishTest, FastTransferStoresTheBackupOnTheFirstAndEveryThirdRun) {

@@ -17,8 +17,9 @@
 
 namespace karvista::testing {
 
-// Writes a small site in its publishing form, as the generation run leaves it, until the
-// generator can be bound here.
+// Writes a small site in its publishing form by hand, with what the sample dealership lacks
+// (the protected page and its pictures, numbered desktop pages), for the transfer rules
+// alone; demo_publish_test.cpp publishes through the real generator.
 class SmallSite : public publish::SiteGeneration {
  public:
   void ClearSiteDirectory() override;

@@ -192,6 +192,9 @@ class MailScriptTest(unittest.TestCase):
              "ccm": "1498", "edat": "03/2024", "name": "Eva Roth", "mail": "eva@kunde.example",
              "strasse": "Lindenweg 3", "plz": "12345", "ort": "Musterstadt", "tel": "0123 4567",
              "text": "Bremsbeläge vorn", "empfaenger": wf.CUSTOMER, "grund": "Teileanfrage", "mailtyp": "Bestellung"}
+    APPOINTMENT = {"betreff": "Inspektion", "name": "Jürgen Weiß", "mail": "juergen@kunde.example",
+                   "tel": "0123 98765", "datum": "Freitag, 12. Juni, 9 Uhr", "text": "Mit Ölwechsel bitte.",
+                   "empfaenger": wf.CUSTOMER, "grund": "Terminvereinbarung", "mailtyp": "Termin"}
 
     def setUp(self):
         server.clear_mails()
@@ -230,6 +233,24 @@ class MailScriptTest(unittest.TestCase):
         self.assertRegex(order, r"Schlüsselnr\. Feld 2:\s+0603")
         self.assertRegex(order, r"Strasse:\s+Lindenweg 3")
 
+    def test_appointment_request_of_the_mobile_site(self):
+        status, r, _ = self.post(self.APPOINTMENT, "/l3/mobil/qv2mail.php")
+        self.assertEqual(status, 303)
+        self.assertEqual(r.getheader("Location"), "mail.php")
+        mails = server.mails()
+        self.assertEqual(len(mails), 1)
+        msg, _ = mails[0]
+        self.assertIn("To: " + wf.DEALER_MAIL, msg)
+        self.assertIn("Reply-To: juergen@kunde.example", msg)
+        subject = re.search(r"^Subject: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?=", msg, re.M).group(1)
+        self.assertEqual(base64.b64decode(subject).decode(), "Terminvereinbarung - Inspektion")
+        self.assertIn("Terminvereinbarung über die Internetseite", msg)
+        self.assertRegex(msg, r"Anliegen:\s+Inspektion")
+        self.assertRegex(msg, r"Name:\s+Jürgen Weiß")
+        self.assertRegex(msg, r"Telefon:\s+0123 98765")
+        self.assertRegex(msg, r"Wunschtermin:\s+Freitag, 12\. Juni, 9 Uhr")
+        self.assertRegex(msg, r"Notiz:\r?\nMit Ölwechsel bitte\.")
+
     def test_refused_posts_send_nothing(self):
         cases = [
             ("header in mail", dict(self.GENERAL, mail="a@kunde.example\r\nBcc: opfer@fremd.example"), 400),
@@ -241,6 +262,10 @@ class MailScriptTest(unittest.TestCase):
             ("missing text", dict(self.GENERAL, text=""), 400),
             ("order without street", dict(self.ORDER, strasse=""), 400),
             ("order with bad postcode", dict(self.ORDER, plz="12a45"), 400),
+            ("appointment without date", dict(self.APPOINTMENT, datum=""), 400),
+            ("appointment without telephone", dict(self.APPOINTMENT, tel=""), 400),
+            ("header in date", dict(self.APPOINTMENT, datum="Freitag\r\nBcc: opfer@fremd.example"), 400),
+            ("header in telephone", dict(self.APPOINTMENT, tel="0123\nBcc: opfer@fremd.example"), 400),
             ("address as recipient", dict(self.GENERAL, empfaenger="opfer@fremd.example"), 500),
             ("unknown recipient", dict(self.GENERAL, empfaenger="99999"), 500),
             ("array field", {k: v for k, v in self.GENERAL.items() if k != "name"} | {"name[]": "x"}, 400),
