@@ -224,7 +224,8 @@ QString ParagraphLine(const Paragraph& p) {
   QString line;
   if (IsEmpty(p)) return QStringLiteral("<br />");
   LineWriter writer(line);
-  const bool styled = p.alignment != Alignment::kLeft || p.left_indent > 0 || p.right_indent > 0;
+  const bool styled = p.alignment != Alignment::kLeft || p.left_indent > 0 || p.right_indent > 0 ||
+                      p.first_indent != 0;
   if (!styled) {
     WriteRuns(p.runs, writer);
     line += QStringLiteral("<br />");
@@ -235,6 +236,8 @@ QString ParagraphLine(const Paragraph& p) {
           QLatin1Char(';');
   if (p.left_indent > 0) line += QStringLiteral("margin-left:%1px;").arg(p.left_indent / 15);
   if (p.right_indent > 0) line += QStringLiteral("margin-right:%1px;").arg(p.right_indent / 15);
+  // The first line's indent, negative for a hanging paragraph.
+  if (p.first_indent != 0) line += QStringLiteral("text-indent:%1px;").arg(p.first_indent / 15);
   line += QStringLiteral("\">");
   WriteRuns(p.runs, writer);
   line += QStringLiteral("</span>");

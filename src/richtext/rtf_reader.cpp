@@ -19,7 +19,20 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTwips = 31680;  // 22 inches
 
-enum class Dest { kText, kSkip, kFontTable, kColorTable, kStyleSheet, kStyle, kPict };
+// kShape, kShapeName and kShapeValue read a drawing shape (\shp): of all its properties only
+// the picture (pib) is taken, which is how LibreOffice and Word store an anchored picture.
+enum class Dest {
+  kText,
+  kSkip,
+  kFontTable,
+  kColorTable,
+  kStyleSheet,
+  kStyle,
+  kPict,
+  kShape,
+  kShapeName,
+  kShapeValue
+};
 
 struct ParaProps {
   Alignment alignment = Alignment::kLeft;
@@ -393,8 +406,13 @@ class RtfReader {
         }
         return;
       }
+      case Dest::kShapeName:
+        if (shape_property_.size() < 64) shape_property_ += c;  // names are short
+        return;
       case Dest::kStyleSheet:
       case Dest::kSkip:
+      case Dest::kShape:
+      case Dest::kShapeValue:
         return;
     }
   }
@@ -427,7 +445,8 @@ class RtfReader {
   }
 
   void CommitPicture() {
-    if (pict_supported_ && !pict_data_.isEmpty() && Top().dest == Dest::kText && !Top().hidden) {
+    const bool shown = Top().dest == Dest::kText || Top().dest == Dest::kShapeValue;
+    if (pict_supported_ && !pict_data_.isEmpty() && shown && !Top().hidden) {
       Picture picture;
       picture.kind = pict_kind_;
       picture.data = pict_data_;
@@ -439,7 +458,12 @@ class RtfReader {
         picture.width_px = pict_w_ > 0 && pict_w_ < 20000 ? pict_w_ : 0;
         picture.height_px = pict_h_ > 0 && pict_h_ < 20000 ? pict_h_ : 0;
       }
+      // Scaled far beyond any page: an absurd size, show the picture as it is.
+      if (picture.width_px > 20000 || picture.height_px > 20000) {
+        picture.width_px = picture.height_px = 0;
+      }
       pending_.runs.append(Run{QString(), Top().format, picture});
+      if (Top().dest == Dest::kShapeValue) shape_picture_taken_ = true;
     }
     pict_data_.clear();
     pict_supported_ = false;
@@ -486,6 +510,29 @@ class RtfReader {
         word == QLatin1String("listtext") || word == QLatin1String("pntext")) {
       return;  // read on: their content is the visible text or picture
     }
+    // A shape: its picture is read, its result (the same picture for older readers) is then
+    // skipped so that the picture does not appear twice.
+    if (word == QLatin1String("shp")) {
+      if (s.dest == Dest::kText) shape_picture_taken_ = false;
+      return;
+    }
+    if (word == QLatin1String("shpinst") && s.dest == Dest::kText) {
+      s.dest = Dest::kShape;
+      return;
+    }
+    if (word == QLatin1String("shprslt") && s.dest == Dest::kText && shape_picture_taken_) {
+      s.dest = Dest::kSkip;
+      return;
+    }
+    if (s.dest == Dest::kShape && word == QLatin1String("sn")) {
+      s.dest = Dest::kShapeName;
+      shape_property_.clear();
+      return;
+    }
+    if (s.dest == Dest::kShape && word == QLatin1String("sv")) {
+      s.dest = shape_property_.trimmed() == QLatin1String("pib") ? Dest::kShapeValue : Dest::kSkip;
+      return;
+    }
     if (s.dest == Dest::kStyle && (word == QLatin1String("s") || word == QLatin1String("cs") ||
                                    word == QLatin1String("ds") || word == QLatin1String("ts"))) {
       style_.number = param;
@@ -499,6 +546,9 @@ class RtfReader {
 
     switch (s.dest) {
       case Dest::kSkip:
+      case Dest::kShape:
+      case Dest::kShapeName:
+      case Dest::kShapeValue:
         return;
       case Dest::kFontTable:
         if (word == QLatin1String("f")) {
@@ -543,9 +593,9 @@ class RtfReader {
         } else if (word == QLatin1String("pichgoal")) {
           pict_goal_h_ = std::clamp(param, 0, kMaxTwips * 10);
         } else if (word == QLatin1String("picscalex")) {
-          pict_scale_x_ = std::clamp(param, 1, 1000);
+          pict_scale_x_ = std::clamp(param, 1, 10000);
         } else if (word == QLatin1String("picscaley")) {
-          pict_scale_y_ = std::clamp(param, 1, 1000);
+          pict_scale_y_ = std::clamp(param, 1, 10000);
         }
         return;
       case Dest::kStyleSheet:
@@ -761,6 +811,8 @@ class RtfReader {
   Picture::Kind pict_kind_ = Picture::Kind::kJpeg;
   int pict_w_ = 0, pict_h_ = 0, pict_goal_w_ = 0, pict_goal_h_ = 0;
   int pict_scale_x_ = 100, pict_scale_y_ = 100;
+  QString shape_property_;
+  bool shape_picture_taken_ = false;
 
   Document doc_;
   richtext::Paragraph pending_;

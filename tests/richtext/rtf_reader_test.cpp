@@ -13,8 +13,8 @@ using testing::Fixture;
 
 const Paragraph& Para(const Document& doc, int block) { return *doc.blocks.at(block).paragraph; }
 
-TEST(RtfReaderTest, ReadsLibreOfficeDocument) {
-  const QString rtf = Fixture(QStringLiteral("libreoffice_formats.rtf"));
+TEST(RtfReaderTest, ReadsHandMadeLibreOfficeStyleDocument) {
+  const QString rtf = Fixture(QStringLiteral("handmade_lo_style.rtf"));
   ASSERT_FALSE(rtf.isEmpty());
   const Document doc = ReadRichText(rtf);
   ASSERT_EQ(doc.blocks.size(), 8);
@@ -77,8 +77,8 @@ TEST(RtfReaderTest, ReadsLibreOfficeDocument) {
   EXPECT_TRUE(doc.styles.at(1).character);
 }
 
-TEST(RtfReaderTest, ReadsWordDocument) {
-  const Document doc = ReadRichText(Fixture(QStringLiteral("word_formats.rtf")));
+TEST(RtfReaderTest, ReadsHandMadeWordStyleDocument) {
+  const Document doc = ReadRichText(Fixture(QStringLiteral("handmade_word_style.rtf")));
   ASSERT_EQ(doc.blocks.size(), 3);
   // The field result is the text; the field instruction, the list table, the theme and
   // the data store stay out.

@@ -24,8 +24,9 @@ TEST(RtfWriterTest, RoundTripKeepsEverything) {
 }
 
 TEST(RtfWriterTest, MatchesCommittedOutput) {
-  // karvista_writer.rtf is what this writer produces for the sample text; word processors
-  // were checked against it. A change of the writer shows here first.
+  // karvista_writer.rtf is what this writer produces for the sample text; LibreOffice was
+  // checked against it (tests/fixtures/richtext/check_with_libreoffice.sh). A change of the
+  // writer shows here first.
   const QString fixture = Fixture(QStringLiteral("karvista_writer.rtf"));
   ASSERT_FALSE(fixture.isEmpty());
   EXPECT_EQ(ReadRtf(fixture), SampleDocument());
@@ -60,7 +61,7 @@ TEST(RtfWriterTest, StoresPicturesAsJpeg) {
 }
 
 TEST(RtfWriterTest, ReadsWordProcessorFilesBackAfterSaving) {
-  for (const char* name : {"libreoffice_formats.rtf", "word_formats.rtf"}) {
+  for (const char* name : {"handmade_lo_style.rtf", "handmade_word_style.rtf"}) {
     SCOPED_TRACE(name);
     const Document doc = ReadRtf(Fixture(QString::fromLatin1(name)));
     Document back = ReadRtf(WriteRtf(doc));

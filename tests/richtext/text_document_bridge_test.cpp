@@ -25,6 +25,43 @@ TEST(TextDocumentBridgeTest, EverythingTheEditorSetsSurvivesLoadAndSave) {
   EXPECT_EQ(again.toPlainText(), editor.toPlainText());
 }
 
+TEST(TextDocumentBridgeTest, LibreOfficeDocumentsSurviveTheEditor) {
+  // RTF made by LibreOffice Writer (tests/fixtures/richtext/README.md): opened in the
+  // editor and saved again, every format stays; PNG pictures are saved as JPEG.
+  for (const char* name : {"lo_formats.rtf", "lo_table_pictures.rtf"}) {
+    SCOPED_TRACE(name);
+    const Document doc = ReadRtf(testing::Fixture(QString::fromLatin1(name)));
+    QTextDocument editor;
+    ToTextDocument(doc, &editor);
+    EXPECT_EQ(FromTextDocument(editor), doc);
+    const Document saved = ReadRtf(SaveStoredText(editor));
+    ASSERT_EQ(saved.blocks.size(), doc.blocks.size());
+    for (int b = 0; b < doc.blocks.size(); ++b) {
+      SCOPED_TRACE(b);
+      if (doc.blocks.at(b).table) {
+        EXPECT_EQ(saved.blocks.at(b), doc.blocks.at(b));
+        continue;
+      }
+      const Paragraph& before = *doc.blocks.at(b).paragraph;
+      const Paragraph& after = *saved.blocks.at(b).paragraph;
+      EXPECT_EQ(after.PlainText(), before.PlainText());
+      ASSERT_EQ(after.runs.size(), before.runs.size());
+      for (int r = 0; r < before.runs.size(); ++r) {
+        EXPECT_EQ(after.runs.at(r).format, before.runs.at(r).format);
+        EXPECT_EQ(bool(after.runs.at(r).picture), bool(before.runs.at(r).picture));
+        if (!before.runs.at(r).picture) continue;
+        EXPECT_EQ(after.runs.at(r).picture->kind, Picture::Kind::kJpeg);
+        EXPECT_EQ(after.runs.at(r).picture->width_px, before.runs.at(r).picture->width_px);
+        EXPECT_EQ(after.runs.at(r).picture->height_px, before.runs.at(r).picture->height_px);
+      }
+      EXPECT_EQ(after.alignment, before.alignment);
+      EXPECT_EQ(after.left_indent, before.left_indent);
+      EXPECT_EQ(after.right_indent, before.right_indent);
+      EXPECT_EQ(after.first_indent, before.first_indent);
+    }
+  }
+}
+
 TEST(TextDocumentBridgeTest, ChangesMadeWithQtFormatsAreSaved) {
   QTextDocument editor;
   LoadStoredText(QStringLiteral("eins zwei"), &editor);
