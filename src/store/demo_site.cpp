@@ -223,6 +223,8 @@ void Filler::Run() {
        {QStringLiteral("Z2"), U("Thomas Berger")},
        {QStringLiteral("Z3"), U("Amtsgericht Sonnental")},
        {QStringLiteral("Z4"), U("HRB 4711")},
+       {QStringLiteral("Z5"), QString()},
+       {QStringLiteral("Z6"), QString()},
        {QStringLiteral("USID"), U("DE123456789")},
        {QStringLiteral("InV"), U("Berger")},
        {QStringLiteral("invvorname"), U("Thomas")},

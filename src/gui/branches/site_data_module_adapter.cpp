@@ -11,6 +11,8 @@
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
 #include "gui/editor/page_editor.h"
+#include "gui/preview/preview_commands.h"
+#include "publish/site_publish_hooks.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
@@ -52,6 +54,21 @@ void MainWindowBranchView::SetDisplayEnabled(bool enabled) {
   if (window_ && window_->editor_tabs()) window_->editor_tabs()->setEnabled(enabled);
 }
 
+// A generation run from the editor first writes the menu editor and every held-back text,
+// then the data module posts, sweeps and switches the display off as for any run.
+class EditorGenerationHost : public publish::DataModuleGenerationHost {
+ public:
+  EditorGenerationHost(store::SiteDataModule& data, PageEditor& editor)
+      : publish::DataModuleGenerationHost(data), editor_(editor) {}
+  void FlushMenuEditor() override {
+    editor_.FlushAll();
+    editor_.WriteMenuEditor();
+  }
+
+ private:
+  PageEditor& editor_;
+};
+
 SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& settings,
                                              base::Interaction& interaction)
     : window_(window), interaction_(interaction), view_(window) {
@@ -72,6 +89,8 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   data_ = std::make_unique<store::SiteDataModule>(settings, std::move(options));
   editor_ = std::make_unique<PageEditor>(window, *data_, interaction);
   view_.SetEditor(editor_.get());
+  generation_host_ = std::make_unique<EditorGenerationHost>(*data_, *editor_);
+  preview_ = PreviewCommands::Install(window, settings, interaction, generation_host_.get());
   if (QMenu* extras = window.extras_menu()) {
     registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
     registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
@@ -82,6 +101,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
 
 SiteDataModuleAdapter::~SiteDataModuleAdapter() {
   view_.SetEditor(nullptr);
+  if (preview_) delete preview_.data();
   if (registration_action_) delete registration_action_.data();
 }
 

@@ -12,6 +12,8 @@ class QAction;
 namespace karvista::gui {
 
 class PageEditor;
+class PreviewCommands;
+class EditorGenerationHost;
 
 // The main window's side of the branches: caption, "Filialen" menu and the editor's
 // display follow what the data module decides.
@@ -62,6 +64,9 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
   std::unique_ptr<store::SiteDataModule> data_;
   // Declared after data_: the editor's controls are bound to its record sets and go first.
   std::unique_ptr<PageEditor> editor_;
+  // The editor's part in a preview run: menu editor, pending edits, empty records.
+  std::unique_ptr<EditorGenerationHost> generation_host_;
+  QPointer<PreviewCommands> preview_;
   QPointer<QAction> registration_action_;
 };
 
