@@ -20,10 +20,15 @@ PreviewCommands::PreviewCommands(MainWindow& window, publish::PreviewHost& host,
       runner_(host, interaction) {
   runner_.SetRunningObserver([this](bool running) { OnRunning(running); });
   // The menu entries are the same actions as the buttons, so both run the current tab's page.
-  if (QAction* a = window.command(Command::kPreview))
+  // The frame shows them disabled until a preview can run; from here on it can.
+  if (QAction* a = window.command(Command::kPreview)) {
     connect(a, &QAction::triggered, this, &PreviewCommands::PreviewDesktop);
-  if (QAction* a = window.command(Command::kMobilePreview))
+    a->setEnabled(true);
+  }
+  if (QAction* a = window.command(Command::kMobilePreview)) {
     connect(a, &QAction::triggered, this, &PreviewCommands::PreviewMobile);
+    a->setEnabled(true);
+  }
 }
 
 PreviewCommands::~PreviewCommands() = default;
