@@ -146,7 +146,7 @@ if ($problems) {
 
 $config = load_config();
 $key = $values['empfaenger'];
-$to = preg_match('/^[0-9]{5}$/', $key) ? ($config['empfaenger'][$key] ?? '') : '';
+$to = preg_match('/^[0-9A-Za-z]{5}$/', $key) ? ($config['empfaenger'][$key] ?? '') : '';
 if (!is_string($to) || filter_var($to, FILTER_VALIDATE_EMAIL) === false) {
     fail(500, ['Das Kontaktformular ist auf diesem Server noch nicht eingerichtet. Bitte rufen Sie uns an.']);
 }

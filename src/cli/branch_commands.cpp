@@ -3,10 +3,8 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "cli/command_registry.h"
-#include "generator/site_generator.h"
-#include "richtext/font_conversion.h"
+#include "cli/data_module_options.h"
 #include "store/branch_registry.h"
-#include "store/schema_upgrade.h"
 #include "store/site_data_module.h"
 
 namespace karvista::cli {
@@ -46,14 +44,7 @@ int RunCreate(CommandContext& context) {
     context.interaction.Info(store::kBranchesCaption, store::kBranchRegisteredText);
     return 0;
   }
-  store::SiteDataModule::Options options;
-  options.interaction = &context.interaction;
-  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
-  options.schema_upgrade = [&settings](base::Progress& progress) {
-    store::RunSchemaUpgrade(base::ProgramDirectory(), settings, progress,
-                            {&richtext::ConvertRichTextFontsInText});
-  };
-  store::SiteDataModule data(settings, options);
+  store::SiteDataModule data(settings, DataModuleOptions(settings, context));
   data.CreateBranch(identifier, name, empty);
   data.CloseAllTables();
   return 0;

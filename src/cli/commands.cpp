@@ -9,6 +9,7 @@ void RegisterDemoCommands(CommandRegistry& registry);
 void RegisterGenerateCommands(CommandRegistry& registry);
 void RegisterUpgradeCommands(CommandRegistry& registry);
 void RegisterPublishCommands(CommandRegistry& registry);
+void RegisterWebspaceCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
   RegisterStoreCommands(registry);
@@ -17,6 +18,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterGenerateCommands(registry);
   RegisterUpgradeCommands(registry);
   RegisterPublishCommands(registry);
+  RegisterWebspaceCommands(registry);
 }
 
 }  // namespace karvista::cli

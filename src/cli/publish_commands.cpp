@@ -2,11 +2,9 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "cli/command_registry.h"
-#include "generator/site_generator.h"
+#include "cli/data_module_options.h"
 #include "publish/branch_publication.h"
 #include "publish/site_publisher.h"
-#include "richtext/font_conversion.h"
-#include "store/schema_upgrade.h"
 #include "store/site_data_module.h"
 
 namespace karvista::cli {
@@ -19,14 +17,7 @@ std::unique_ptr<store::SiteDataModule> OpenData(base::IniFile& settings, Command
     throw Error(QStringLiteral("Im Datenverzeichnis %1 ist noch keine Filiale eingerichtet. "
                                "Bitte legen Sie zuerst eine Filiale an.")
                     .arg(base::ProgramDirectory()));
-  store::SiteDataModule::Options options;
-  options.interaction = &context.interaction;
-  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
-  options.schema_upgrade = [&settings](base::Progress& progress) {
-    store::RunSchemaUpgrade(base::ProgramDirectory(), settings, progress,
-                            {&richtext::ConvertRichTextFontsInText});
-  };
-  return std::make_unique<store::SiteDataModule>(settings, options);
+  return std::make_unique<store::SiteDataModule>(settings, DataModuleOptions(settings, context));
 }
 
 // The password of an own account comes from standard input (the prompt goes to standard

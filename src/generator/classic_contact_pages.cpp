@@ -1,4 +1,5 @@
 #include "generator/classic_pages.h"
+#include "generator/contact_pages.h"
 #include "generator/html_text.h"
 #include "generator/server_files.h"
 
@@ -6,45 +7,6 @@ namespace karvista::generator {
 namespace {
 
 const QString kRequired = QStringLiteral("<font color=\"#da2128\"><sup>*</sup></font>");
-
-QString Check(const char* field, const char* label) {
-  return QStringLiteral("if (theForm.") + QLatin1String(field) +
-         QStringLiteral(".value == \"\"){alert(\"Bitte geben Sie einen Wert in das Feld \\\"") +
-         QString::fromUtf8(label) + QStringLiteral("\\\" ein.\");theForm.") + QLatin1String(field) +
-         QStringLiteral(".focus();return (false);}");
-}
-
-void WriteValidators(PageFile& f) {
-  f.WriteLine(QStringLiteral("<script Language=\"JavaScript\"><!--"));
-  f.WriteLine(QStringLiteral("function Form_Validator(theForm)"));
-  f.WriteLine(QStringLiteral("{"));
-  f.WriteLine(QStringLiteral(
-      "if (theForm.betreff.selectedIndex < 0){alert(\"Wählen Sie eine der \\\"Betreff\\\"-"
-      "Optionen.\");theForm.betreff.focus();return (false);}"));
-  f.WriteLine(QStringLiteral(
-      "if (theForm.betreff.selectedIndex == 0){alert(\"Die erste \\\"Betreff\\\"-Option ist keine "
-      "gültige Wahl. Wählen Sie eine der anderen Optionen.\");theForm.betreff.focus();return "
-      "(false);}"));
-  f.WriteLine(Check("name", "Name"));
-  f.WriteLine(Check("mail", "Email"));
-  f.WriteLine(Check("text", "Text an uns"));
-  f.WriteLine(QStringLiteral("return (true);"));
-  f.WriteLine(QStringLiteral("}"));
-  f.WriteLine(QStringLiteral("function Form_Validator2(theForm)"));
-  f.WriteLine(QStringLiteral("{"));
-  f.WriteLine(Check("s2", "Schlüsselnummern Feld 2"));
-  f.WriteLine(Check("s3", "Schlüsselnummern Feld 3"));
-  f.WriteLine(Check("name", "Ihr Name"));
-  f.WriteLine(Check("mail", "Ihre E-Mailadresse"));
-  f.WriteLine(Check("strasse", "Straße"));
-  f.WriteLine(Check("plz", "PLZ"));
-  f.WriteLine(Check("ort", "Ort"));
-  f.WriteLine(Check("tel", "Tel. tagsüber für Rückfragen"));
-  f.WriteLine(Check("text", "Notiz:"));
-  f.WriteLine(QStringLiteral("return (true);"));
-  f.WriteLine(QStringLiteral("}"));
-  f.WriteLine(QStringLiteral("//--></script>"));
-}
 
 // One labelled row of a form table.
 void FieldRow(PageFile& f, const QString& label, bool required, const QString& input) {
@@ -66,19 +28,9 @@ void Buttons(PageFile& f) {
 
 void Privacy(PageFile& f, bool order) {
   f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><b>Datenschutzerklärung</b><br>"));
-  f.WriteLine(order ? QStringLiteral("Die von Ihnen zur Bestellung übermittelten Daten behandeln "
-                                     "wir entsprechend den gesetzlichen Bestimmungen streng "
-                                     "vertraulich.<br>")
-                    : QStringLiteral("Die von Ihnen übermittelten Daten behandeln wir "
-                                     "entsprechend den gesetzlichen Bestimmungen streng "
-                                     "vertraulich.<br>"));
-  f.WriteLine(QStringLiteral("Eine unberechtigte Weitergabe an Dritte erfolgt nicht!<br>"));
-  f.WriteLine(order ? QStringLiteral("Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit "
-                                     "dies zur Bearbeitung, Durchführung und Abwicklung Ihrer "
-                                     "Bestellung erforderlich ist.")
-                    : QStringLiteral("Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit "
-                                     "dies zur Bearbeitung, Durchführung und Abwicklung Ihrer "
-                                     "Anfrage erforderlich ist."));
+  const QStringList sentences = ContactPrivacySentences(order);
+  for (int i = 0; i < sentences.size(); ++i)
+    f.WriteLine(sentences[i] + (i + 1 < sentences.size() ? QStringLiteral("<br>") : QString()));
   f.WriteLine(QStringLiteral("</font></p>"));
 }
 
@@ -103,7 +55,7 @@ void WriteContactPage(ClassicRun& run) {
     for (const QString& line : FormattedTextLines(intro)) f.WriteLine(line);
     f.WriteLine(QStringLiteral("</strong></font></p>"));
   }
-  WriteValidators(f);
+  WriteContactFormValidators(f);
   const QString action =
       ctx.preview_mode ? QStringLiteral("nomail.htm") : QStringLiteral("qv2mail.php");
   const QString recipient = Attr(ctx.settings.customer_number);

@@ -1,12 +1,10 @@
 #include "generator/classic_frames.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include "base/text_helpers.h"
 #include "generator/html_text.h"
 #include "generator/link_templates.h"
 #include "generator/page_frame.h"
+#include "generator/page_head_parts.h"
 #include "generator/picture_writer.h"
 
 namespace karvista::generator {
@@ -18,60 +16,16 @@ bool Is(const QString& value, const char* name) {
   return value.trimmed().compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0;
 }
 
+// The start of a frame file, up to its title; each frame adds its own style and ends the head.
 void FrameHead(ClassicRun& run, PageFile& f, const QString& title) {
-  GenerationContext& ctx = run.ctx;
+  run.ctx.PageHeadWritten();
   f.WriteLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"));
   f.WriteLine(QStringLiteral("<html>"));
   f.WriteLine(QStringLiteral("<head>"));
-  if (ctx.preview_mode) {
-    const QString& url = ctx.settings.current_site_url;
-    if (url.isEmpty())
-      f.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
-    else
-      f.WriteLine(QStringLiteral("<!-- saved from url=(00") + Num(url.size() + 7) +
-                  QStringLiteral(")http://") + url + QStringLiteral(" -->"));
-  }
+  WriteSavedFromComment(run.ctx, f);
   f.WriteLine(QStringLiteral(
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"));
   f.WriteLine(QStringLiteral("<title>") + title + QStringLiteral("</title>"));
-}
-
-// The logo of lay.adt, worked out once per run as the modern page header does: saved
-// unchanged when it is not higher than LogoHoehe, else scaled to that height.
-void PrepareLogo(GenerationContext& ctx) {
-  auto& logo = ctx.logo;
-  if (logo.computed) return;
-  logo.computed = true;
-  if (!HasPicture(ctx.lay)) return;
-  logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
-  int b = ctx.lay.Int(QStringLiteral("Breite"));
-  int h = ctx.lay.Int(QStringLiteral("Hoehe"));
-  if (b <= 0 || h <= 0) {
-    // A layout record without the stored size: the picture itself knows it, and a logo
-    // written with the size 0 would not show at all.
-    QByteArray bytes =
-        ctx.source.Blob(QStringLiteral("lay"), ctx.lay.key(), QStringLiteral("Bild"));
-    QBuffer buffer(&bytes);
-    const QSize size = QImageReader(&buffer).size();
-    if (size.isValid()) {
-      b = size.width();
-      h = size.height();
-    }
-  }
-  const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
-  const QString stem = QStringLiteral("logo");
-  if (h <= max_h || max_h <= 0) {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem).isEmpty()) return;
-    logo.width = b;
-    logo.height = h;
-    logo.scaled = false;
-  } else {
-    if (SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem, 0, max_h).isEmpty()) return;
-    logo.width = ScaledSize(b, max_h, h);
-    logo.height = max_h;
-    logo.scaled = true;
-  }
-  logo.present = true;
 }
 
 }  // namespace
@@ -102,7 +56,6 @@ void WriteClassicFrameset(ClassicRun& run, const QString& page_name) {
   const ClassicColours& c = run.colours;
   PageFile f(ctx.OutputPath(QStringLiteral("index") + ctx.page_extension),
              PageEncoding::kWindows1252);
-  ctx.PageHeadWritten();
   FrameHead(run, f, ctx.allgemein.String(QStringLiteral("Fenster")));
   f.WriteLine(QStringLiteral("<style type=\"text/css\">"));
   f.WriteLine(QStringLiteral("<!--"));
@@ -157,7 +110,6 @@ void WriteClassicBanner(ClassicRun& run) {
   const ClassicColours& c = run.colours;
   const SiteRow& a = ctx.allgemein;
   PageFile f(ctx.OutputPath(QStringLiteral("header.htm")), PageEncoding::kWindows1252);
-  ctx.PageHeadWritten();
   FrameHead(run, f, QStringLiteral("header"));
   f.WriteLine(QStringLiteral("<base target=\"contents\">"));
   f.WriteLine(QStringLiteral("<style type=\"text/css\">"));
@@ -170,7 +122,7 @@ void WriteClassicBanner(ClassicRun& run) {
   f.WriteLine(QStringLiteral("</head>"));
   f.WriteLine(QStringLiteral("<body leftmargin=\"0\" topmargin=\"0\">"));
 
-  PrepareLogo(ctx);
+  PrepareSiteLogo(ctx, /*measure_unsized=*/true);
   const int header_height = ctx.lay.Int(QStringLiteral("HeaderHoehe"));
   const int bar_height = ctx.lay.Int(QStringLiteral("HoeheBalken"));
   const QString padding = Num(ctx.lay.Int(QStringLiteral("Abstand")));
@@ -254,9 +206,7 @@ void WriteClassicBanner(ClassicRun& run) {
                              "</td>"));
   f.WriteLine(QStringLiteral("</tr>"));
   f.WriteLine(QStringLiteral("</table>"));
-  f.WriteLine(QStringLiteral("</body>"));
-  f.WriteLine(QStringLiteral("</html>"));
-  f.Close();
+  WriteClassicPageEnd(f);
 }
 
 void WriteClassicNavigation(ClassicRun& run) {
@@ -264,7 +214,6 @@ void WriteClassicNavigation(ClassicRun& run) {
   const ClassicColours& c = run.colours;
   const SiteRow& lay = ctx.lay;
   PageFile f(ctx.OutputPath(QStringLiteral("navframe.htm")), PageEncoding::kWindows1252);
-  ctx.PageHeadWritten();
   FrameHead(run, f, QStringLiteral("navframe"));
   f.WriteLine(QStringLiteral("<base target=\"main\">"));
   const QString distance = Num(lay.Int(QStringLiteral("AbstandMenuZellen")));
@@ -319,9 +268,7 @@ void WriteClassicNavigation(ClassicRun& run) {
     }
   }
   f.WriteLine(QStringLiteral("</div>"));
-  f.WriteLine(QStringLiteral("</body>"));
-  f.WriteLine(QStringLiteral("</html>"));
-  f.Close();
+  WriteClassicPageEnd(f);
 }
 
 }  // namespace karvista::generator

@@ -1,17 +1,15 @@
 #include "generator/classic_page.h"
 
-#include <QSet>
-
 #include "base/text_helpers.h"
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
+#include "generator/page_head_parts.h"
 #include "generator/picture_scaler.h"
 #include "generator/picture_writer.h"
 
 namespace karvista::generator {
 namespace {
 
-const QString kVersion = QStringLiteral("3.08");
 constexpr int kFurtherThumbWidth = 120;
 constexpr int kFurtherPerRow = 4;
 // The popup window is a little larger than the picture, so that it shows no scroll bars.
@@ -23,26 +21,10 @@ QString Colour(const SiteRow& lay, const char* field) {
   return lay.String(QLatin1String(field)).trimmed().left(7);
 }
 
-// The keywords element of the classic pages: key.adt without quotes and angle brackets,
-// then the fkey.adt texts that key.adt does not hold already.
+// The keywords element of the classic pages: the key.adt texts, then the further fkey.adt ones.
 QString KeywordsContent(const GenerationContext& ctx) {
-  QStringList parts;
-  QSet<QString> key_texts;
-  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("key"))) {
-    const QString text = row.String(QStringLiteral("Text"));
-    key_texts.insert(text);
-    QString cleaned = text;
-    cleaned.remove(QLatin1Char('"'))
-        .remove(QLatin1Char('\''))
-        .remove(QLatin1Char('<'))
-        .remove(QLatin1Char('>'));
-    parts << Attr(cleaned);
-  }
-  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("fkey"))) {
-    const QString text = row.String(QStringLiteral("Text"));
-    if (!key_texts.contains(text)) parts << Attr(text);
-  }
-  return parts.join(QLatin1Char(','));
+  const PageKeyTexts texts = ReadPageKeyTexts(ctx);
+  return (texts.key + texts.further).join(QLatin1Char(','));
 }
 
 QByteArray Thumbnail(GenerationContext& ctx, const QByteArray& bytes, int width,
@@ -98,10 +80,7 @@ void WriteClassicPopupScript(const GenerationContext& ctx, PageFile& f) {
   f.WriteLine(QStringLiteral("<!--"));
   f.WriteLine(QStringLiteral("var Bild;"));
   f.WriteLine(QStringLiteral("function Fenster(url,breite,hoehe) {"));
-  if (ctx.preview_mode)
-    f.WriteLine(QStringLiteral(
-        "  if (navigator.appVersion.indexOf(\"MSIE\")>-1) {alert(\"Im Internetexplorer sind "
-        "Popup-Fenster leider nicht in der Vorschau darstellbar\"); return;}"));
+  WritePopupPreviewAlert(ctx, f);
   f.WriteLine(QStringLiteral("  if (Bild && !Bild.closed) Bild.close();"));
   f.WriteLine(QStringLiteral(
       "  Bild=window.open(url,\"nbilder\",\"width=\"+breite+\",height=\"+hoehe+\",resizable=no,"
@@ -142,43 +121,15 @@ void WriteClassicPageStart(ClassicRun& run, PageFile& f, const QString& title,
                            bool php_page) {
   GenerationContext& ctx = run.ctx;
   const ClassicColours& c = run.colours;
-  const QString& url = ctx.settings.current_site_url;
-  if (!ctx.preview_mode && php_page) {
-    f.WriteLine(QStringLiteral("<?php"));
-    f.WriteLine(QStringLiteral("include '") + root_prefix +
-                QStringLiteral("detectmobilebrowser.php';"));
-    f.WriteLine(QStringLiteral(
-        "if(( $_GET['view'] == 'desktop' ) OR ( $_COOKIE['desktop'] == 'true' )) {"));
-    f.WriteLine(QStringLiteral("\tsetcookie('desktop', 'true', time()+60*60*24,'/');"));
-    f.WriteLine(QStringLiteral("\t\t$force_desktop = true;"));
-    f.WriteLine(QStringLiteral("} else {"));
-    f.WriteLine(QStringLiteral("\t$force_desktop = false;"));
-    f.WriteLine(QStringLiteral("\t$detect = new Mobile_Detect();"));
-    f.WriteLine(QStringLiteral("\tif( $detect->isMobile() ){"));
-    f.WriteLine(QStringLiteral(" header('Location: http://") + url +
-                QStringLiteral("/mobil/', true, 301);"));
-    f.WriteLine(QStringLiteral("\t}"));
-    f.WriteLine(QStringLiteral("}"));
-    f.WriteLine(QStringLiteral("?>"));
-  }
+  if (!ctx.preview_mode && php_page) WriteMobileRedirect(ctx, f, root_prefix, QString());
   f.WriteLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"));
   f.WriteLine(QStringLiteral("<html>"));
   f.WriteLine(QStringLiteral("<head>"));
-  if (ctx.preview_mode) {
-    if (url.isEmpty())
-      f.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
-    else
-      f.WriteLine(QStringLiteral("<!-- saved from url=(00") + Num(url.size() + 7) +
-                  QStringLiteral(")http://") + url + QStringLiteral(" -->"));
-  }
+  WriteSavedFromComment(ctx, f);
   f.WriteLine(QStringLiteral(
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"));
   f.WriteLine(QStringLiteral("<meta http-equiv=\"Content-Language\" content=\"de\">"));
-  f.WriteLine(QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + kVersion +
-              QStringLiteral("\">"));
-  f.WriteLine(QStringLiteral("<meta name=\"Qel-V\" content=\"") + kVersion + QStringLiteral("\">"));
-  f.WriteLine(QStringLiteral("<meta name=\"description\" content=\"") + Attr(description) +
-              QStringLiteral("\">"));
+  WriteGeneratorMetas(f, description, QStringLiteral("\">"));
   f.WriteLine(QStringLiteral("<meta name=\"page-topic\" content=\"\">"));
   f.WriteLine(QStringLiteral("<meta name=\"page-type\" content=\"\">"));
   f.WriteLine(QStringLiteral("<meta name=\"audience\" content=\"Alle\">"));
@@ -187,8 +138,7 @@ void WriteClassicPageStart(ClassicRun& run, PageFile& f, const QString& title,
   f.WriteLine(QStringLiteral("<meta name=\"revisit-after\" content=\"30 days\">"));
   f.WriteLine(QStringLiteral("<meta name=\"keywords\" content=\"") + KeywordsContent(ctx) +
               QStringLiteral("\">"));
-  f.WriteLine(indexable ? QStringLiteral("<meta name=\"robots\" content=\"index, follow\">")
-                        : QStringLiteral("<meta name=\"robots\" content=\"noindex, nofollow\">"));
+  f.WriteLine(RobotsMeta(indexable, QStringLiteral("\">")));
   f.WriteLine(QStringLiteral("<title>") + title + QStringLiteral("</title>"));
   WriteClassicPopupScript(ctx, f);
   // A page opened alone (from a search engine, a bookmark) loads the frameset instead.
@@ -233,10 +183,12 @@ ClassicPage::ClassicPage(ClassicRun& run, const QString& page_file, const QStrin
                         page_file.endsWith(QLatin1String(".php")));
 }
 
-void ClassicPage::Finish() {
-  file_.WriteLine(QStringLiteral("</body>"));
-  file_.WriteLine(QStringLiteral("</html>"));
-  file_.Close();
+void ClassicPage::Finish() { WriteClassicPageEnd(file_); }
+
+void WriteClassicPageEnd(PageFile& f) {
+  f.WriteLine(QStringLiteral("</body>"));
+  f.WriteLine(QStringLiteral("</html>"));
+  f.Close();
 }
 
 void ClassicHeading(PageFile& f, const QString& text) {
@@ -265,7 +217,7 @@ QString ClassicEnlargeLink(const GenerationContext& ctx, const QString& root_pre
   if (ctx.preview_mode)
     return QStringLiteral(
         "javascript:alert('Die Detailansichten sind leider nicht in der Vorschau darstellbar')");
-  return QStringLiteral("javascript:Fenster('") + JsAttr(ctx.SiteRef(root_prefix, relative)) +
+  return QStringLiteral("javascript:Fenster('") + JsAttr(ctx.AreaRef(root_prefix, relative)) +
          QStringLiteral("','") + Num(width + kPopupMargin) + QStringLiteral("','") +
          Num(height + kPopupMargin) + QStringLiteral("')");
 }
@@ -285,20 +237,23 @@ QString ClassicPicture(ClassicRun& run, const ClassicPictureSpec& spec) {
   const QString heading = Attr(spec.heading);
   QString src;
   if (!ctx.preview_mode) {
-    src = fits ? ctx.SiteRef(spec.root_prefix, full)
-               : ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
-                                                   QStringLiteral("&amp;ex=t&amp;p=") + spec.stem +
-                                                   ext);
+    // The server thumbnail script reads only the open images/; a protected picture is
+    // shown at the reduced size by the browser.
+    src = fits || ctx.InProtectedArea()
+              ? ctx.AreaRef(spec.root_prefix, full)
+              : ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
+                                                  QStringLiteral("&amp;ex=t&amp;p=") + spec.stem +
+                                                  ext);
   } else {
     const QString thumb = QStringLiteral("images/") + spec.stem + QLatin1Char('t') + ext;
-    ctx.SaveSiteFile(thumb, fits ? bytes : Thumbnail(ctx, bytes, w, ext));
-    src = ctx.SiteRef(spec.root_prefix, thumb);
+    ctx.SaveSiteFile(ctx.AreaFile(thumb), fits ? bytes : Thumbnail(ctx, bytes, w, ext));
+    src = ctx.AreaRef(spec.root_prefix, thumb);
   }
   const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
                       Num(fits ? b : w) + QStringLiteral("\" height=\"") +
                       Num(fits ? h : ScaledSize(h, w, b)) + QStringLiteral("\" alt=\"") + heading +
                       QStringLiteral("\" title=\"") + heading + QStringLiteral("\" border=\"0\">");
-  ctx.SaveSiteFile(full, bytes);
+  ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
   if (fits) return img;
   return QStringLiteral("<a href=\"") + ClassicEnlargeLink(ctx, spec.root_prefix, full, b, h) +
          QStringLiteral("\">") + img + QStringLiteral("</a>");
@@ -326,14 +281,17 @@ void WriteClassicFurtherPictures(ClassicRun& run, PageFile& f,
       const int th = small ? h : ScaledSize(h, kFurtherThumbWidth, b);
       QString src;
       if (!ctx.preview_mode) {
-        src = ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
-                                           QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
+        src = ctx.InProtectedArea()
+                  ? ctx.AreaRef(root_prefix, full)
+                  : ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
+                                                 QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
       } else {
         const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
-        ctx.SaveSiteFile(thumb, small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
-        src = ctx.SiteRef(root_prefix, thumb);
+        ctx.SaveSiteFile(ctx.AreaFile(thumb),
+                         small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
+        src = ctx.AreaRef(root_prefix, thumb);
       }
-      ctx.SaveSiteFile(full, bytes);
+      ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
       const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
                           Num(tw) + QStringLiteral("\" height=\"") + Num(th) +
                           QStringLiteral("\" border=\"0\">");

@@ -74,6 +74,8 @@ void WriteClassicPageStart(ClassicRun& run, PageFile& file, const QString& title
 void WriteRightClickScript(const GenerationContext& ctx, PageFile& file);
 // The popup function Fenster(url,breite,hoehe) that the enlargement links call.
 void WriteClassicPopupScript(const GenerationContext& ctx, PageFile& file);
+// The end of a classic page or frame file: closes body and html and writes the file.
+void WriteClassicPageEnd(PageFile& file);
 
 // --- pieces of the classic content pages -------------------------------------------------
 

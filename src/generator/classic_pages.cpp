@@ -1,5 +1,7 @@
 #include "generator/classic_pages.h"
 
+#include <optional>
+
 #include "base/text_helpers.h"
 #include "generator/content_pages.h"
 #include "generator/html_text.h"
@@ -88,56 +90,6 @@ QString Page(const GenerationContext& ctx, const QString& base) {
 
 void Sitemap(GenerationContext& ctx, const QString& page_file, const QString& priority) {
   if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, priority);
-}
-
-// --- the imprint's legal forms (the lines each form shows) ---------------------------------
-
-const char kOwner[] = "Inhaber: ";
-const char kCourt[] = "Registergericht: ";
-const char kRegister[] = "Registernummer: ";
-const char kPartners[] = "Vertretungsberechtigte Gesellschafter: ";
-const char kDirector[] = "Vertretungsberechtigter Geschäftsführer: ";
-const char kGeneralPartner[] = "Persönlich haftende Gesellschafterin: ";
-const char kChamber[] = "Zuständige Kammer: ";
-const char kProfession[] = "Berufsbezeichnung: ";
-
-struct LegalLines {
-  const char* name;
-  const char* labels[5];  // labels of the lines Z2 .. Z6; null = line not shown
-  bool craftsman;
-};
-
-const LegalLines kLegalLines[] = {
-    {"freie Berufe", {nullptr, nullptr, kOwner}, false},
-    {"Einzelunternehmer", {nullptr, nullptr, kOwner}, false},
-    {"Einzelkaufmann", {nullptr, nullptr, kOwner}, false},
-    {"Einzelkaufmann (eingetragen im Register)", {kCourt, kRegister, kOwner}, false},
-    {"GbR (ohne Pflichtmitgliedschaft)", {kPartners}, false},
-    {"GbR im Handelsregister", {kPartners, kCourt, kRegister}, false},
-    {"OHG (ohne Pflichtmitgliedschaft)", {kPartners, kCourt, kRegister}, false},
-    {"KG", {kPartners, kCourt, kRegister}, false},
-    {"GmbH (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
-    {"UG (haftungsbeschränkt) (ohne reglementierte Berufe)", {kDirector, kCourt, kRegister}, false},
-    {"GmbH & Co. KG", {kGeneralPartner, kDirector, kCourt, kRegister}, false},
-    {"Handwerker mit Meisterbrief als Einzelperson", {kChamber, kProfession, kOwner}, true},
-    {"Handwerker mit Meisterbrief in GbR", {kPartners, kChamber, kProfession}, true},
-    {"Handwerker mit Meisterbrief in OHG", {kPartners, kChamber, kProfession}, true},
-    {"Handwerker mit Meisterbrief in GmbH",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-    {"Handwerker mit Meisterbrief in UG (haftungsbeschränkt)",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-    {"Handwerker mit Meisterbrief in Ltd.",
-     {kDirector, kCourt, kRegister, kChamber, kProfession},
-     true},
-};
-
-const LegalLines* FindLegalLines(const QString& name) {
-  const QString n = name.trimmed();
-  for (const LegalLines& form : kLegalLines)
-    if (n == QString::fromUtf8(form.name)) return &form;
-  return nullptr;
 }
 
 }  // namespace
@@ -404,6 +356,10 @@ void WriteClassicFreePage(ClassicRun& run, const QString& number) {
   PageFile& f = page.file();
   ClassicHeading(f, header);
   const QString prefix = QStringLiteral("top") + number + QLatin1Char('-');
+  // The items' pictures and files lie in the page's own folder; frame and footer refer to
+  // the open ones.
+  std::optional<AreaScope> area;
+  if (secured) area.emplace(ctx, ProtectedArea());
   int n = 0;
   bool first = true;
   for (const SiteRow& row : rows) {
@@ -437,15 +393,16 @@ void WriteClassicFreePage(ClassicRun& run, const QString& number) {
             "Download bitte anklicken:</font></p>"));
         intro = true;
       }
-      ctx.SaveSiteFile(QStringLiteral("data/") + name, bytes);
+      ctx.SaveSiteFile(ctx.AreaFile(QStringLiteral("data/") + name), bytes);
       QString caption = doc.String(QStringLiteral("Text"));
       if (caption.isEmpty()) caption = QStringLiteral("Download");
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><a "
                                  "target=\"_blank\" href=\"") +
-                  ctx.SiteRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
+                  ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
                   caption + QStringLiteral("</a></font></p>"));
     }
   }
+  area.reset();
   ClassicFooter(run, f, rows.empty() ? QString() : rows.front().String(QStringLiteral("Footer")));
   page.Finish();
 }
@@ -482,66 +439,14 @@ void WriteClassicGalleryPage(ClassicRun& run, const QString& number) {
 
 void WriteClassicImprintPage(ClassicRun& run) {
   GenerationContext& ctx = run.ctx;
-  const SiteRow& a = ctx.allgemein;
   const QString page_file = Page(ctx, QStringLiteral("impressum"));
   Sitemap(ctx, page_file, QStringLiteral("0.1"));
   ClassicPage page(run, page_file, QStringLiteral("Impressum"), QStringLiteral("Impressum"), false);
   PageFile& f = page.file();
   ClassicHeading(f, QStringLiteral("Impressum"));
-  QStringList lines;
-  const QString legal_form = a.String(QStringLiteral("Typ"));
-  const LegalLines* form = FindLegalLines(legal_form);
-  lines << a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form);
-  for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-    const QString v = a.String(QLatin1String(field));
-    if (!v.isEmpty()) lines << v;
-  }
-  const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
-  if (!mail.isEmpty()) lines << QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail);
-  if (form) {
-    bool any = false;
-    for (int i = 0; i < 5; ++i) {
-      if (!form->labels[i]) continue;
-      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
-      if (value.trimmed().isEmpty()) continue;
-      if (!any) lines << QString();
-      any = true;
-      QString text = QString::fromUtf8(form->labels[i]) + value;
-      if (form->labels[i] == kProfession)
-        text += QStringLiteral(" (verliehen in der Bundesrepublik Deutschland)");
-      lines << text;
-    }
-  }
-  const QString usid = a.String(QStringLiteral("USID"));
-  if (!usid.trimmed().isEmpty())
-    lines << QString()
-          << QStringLiteral(
-                 "Umsatzsteuer-Identifikationsnummer gemäß § 27 a Umsatzsteuergesetz:<br>") +
-                 usid;
-  const QString winr = a.String(QStringLiteral("WINr"));
-  if (!winr.trimmed().isEmpty())
-    lines << QString()
-          << QStringLiteral("Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:<br>") +
-                 winr;
-  const QString responsible = a.String(QStringLiteral("InV"));
-  if (!responsible.trimmed().isEmpty())
-    lines << QString()
-          << QStringLiteral("Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: ") + responsible;
-  const QString free_text = a.String(QStringLiteral("ImS"));
-  if (!free_text.isEmpty()) lines << QString() << MemoLines(free_text);
-  if (form && form->craftsman)
-    lines << QString()
-          << QStringLiteral(
-                 "Berufsrechtliche Regelungen: Gesetz zur Ordnung des Handwerks "
-                 "(Handwerksordnung), nachzulesen unter http://www.gesetze-im-internet.de/hwo/");
-  lines << QString()
-        << QStringLiteral(
-               "Haftungshinweis: Wir prüfen die Inhalte verlinkter Seiten sorgfältig, übernehmen "
-               "für Inhalte externer Links aber keine Haftung. Für den Inhalt der verlinkten "
-               "Seiten sind allein deren Betreiber verantwortlich.");
   f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\">"));
-  for (int i = 0; i < lines.size(); ++i)
-    f.WriteLine(lines[i] + (i + 1 < lines.size() ? QStringLiteral("<br>") : QString()));
+  // The same lines as the modern imprint, with the line break of these pages.
+  for (const QString& line : ImprintLines(ctx, QStringLiteral("<br>"))) f.WriteLine(line);
   f.WriteLine(QStringLiteral("</font></p>"));
   page.Finish();
 }

@@ -4,52 +4,23 @@
 #include "generator/classic_pages.h"
 #include "generator/mobile_site.h"
 #include "generator/server_files.h"
+#include "generator/site_generator.h"
 
 namespace karvista::generator {
-namespace {
-
-// Switches the editor back on however the run ends.
-class ClassicRunGuard {
- public:
-  ClassicRunGuard(GenerationContext& ctx, GenerationHost& host) : ctx_(ctx), host_(host) {
-    ctx_.generating = true;
-    host_.BeginRun();
-    host_.SuspendDisplay();
-  }
-  ~ClassicRunGuard() {
-    host_.ResumeDisplay();
-    host_.EndRun();
-    ctx_.generating = false;
-  }
-
- private:
-  GenerationContext& ctx_;
-  GenerationHost& host_;
-};
-
-}  // namespace
 
 void RunClassicSiteGenerator(GenerationContext& ctx, GenerationHost& host,
                              const QString& page_name) {
   if (host.PostPendingEdits() != 6) return;
   // PageExtension stays as the last modern run left it; only LinkPrefix follows the mode.
-  if (ctx.preview_mode) {
-    QString dir = ctx.site_directory;
-    while (dir.startsWith(QLatin1Char('/'))) dir.remove(0, 1);
-    ctx.link_prefix = QStringLiteral("file:///") + dir;
-  } else {
-    ctx.link_prefix.clear();
-  }
-  ClassicRunGuard guard(ctx, host);
+  ctx.link_prefix = ctx.preview_mode ? FileLinkPrefix(ctx.site_directory) : QString();
+  GenerationRunGuard guard(ctx, host);
   host.SweepEmptyRecords();
   ctx.LoadSiteRecords();
 
   ClassicRun run{ctx, ReadClassicColours(ctx.lay)};
 
   int count = 0;
-  for (int nr = 1; nr <= 22; ++nr)
-    if (ctx.IsPageActive(nr)) ++count;
-  for (int nr : {34, 35, 38, 39, 40, 41})
+  for (int nr : CountedPageNumbers())
     if (ctx.IsPageActive(nr)) ++count;
   ctx.progress.SetCaption(QStringLiteral("Webseiten werden erzeugt"));
   ctx.progress.SetMaximum(8 + count);

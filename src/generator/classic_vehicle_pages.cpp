@@ -123,15 +123,7 @@ void WriteCo2Label(const GenerationContext& ctx, PageFile& f, const SiteRow& car
 
 void WriteConsumptionNote(PageFile& f) {
   f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"1\">"));
-  f.WriteLine(
-      QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
-                     "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
-  f.WriteLine(
-      QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch und die "
-                     "CO2-Emissionen neuer Personenkraftwagen\" entnommen werden,"));
-  f.WriteLine(
-      QStringLiteral("der an allen Verkaufsstellen und bei der Deutschen Automobil "
-                     "Treuhand GmbH unentgeltlich erhältlich ist."));
+  for (const QString& line : ConsumptionNoteLines()) f.WriteLine(line);
   f.WriteLine(QStringLiteral("</font></p>"));
 }
 

@@ -19,38 +19,6 @@ QString Check(const char* field, const QString& label) {
          QStringLiteral(".focus();return (false);}");
 }
 
-void WriteValidators(PageFile& f) {
-  f.WriteLine(QStringLiteral("<script Language=\"JavaScript\"><!--"));
-  f.WriteLine(QStringLiteral("function Form_Validator(theForm)"));
-  f.WriteLine(QStringLiteral("{"));
-  f.WriteLine(QStringLiteral(
-      "if (theForm.betreff.selectedIndex < 0){alert(\"Wählen Sie eine der \\\"Betreff\\\"-"
-      "Optionen.\");theForm.betreff.focus();return (false);}"));
-  f.WriteLine(QStringLiteral(
-      "if (theForm.betreff.selectedIndex == 0){alert(\"Die erste \\\"Betreff\\\"-Option ist "
-      "keine gültige Wahl. Wählen Sie eine der anderen Optionen.\");theForm.betreff.focus();"
-      "return (false);}"));
-  f.WriteLine(Check("name", QStringLiteral("Name")));
-  f.WriteLine(Check("mail", QStringLiteral("Email")));
-  f.WriteLine(Check("text", QStringLiteral("Text an uns")));
-  f.WriteLine(QStringLiteral("return (true);"));
-  f.WriteLine(QStringLiteral("}"));
-  f.WriteLine(QStringLiteral("function Form_Validator2(theForm)"));
-  f.WriteLine(QStringLiteral("{"));
-  f.WriteLine(Check("s2", QStringLiteral("Schlüsselnummern Feld 2")));
-  f.WriteLine(Check("s3", QStringLiteral("Schlüsselnummern Feld 3")));
-  f.WriteLine(Check("name", QStringLiteral("Ihr Name")));
-  f.WriteLine(Check("mail", QStringLiteral("Ihre E-Mailadresse")));
-  f.WriteLine(Check("strasse", QStringLiteral("Straße")));
-  f.WriteLine(Check("plz", QStringLiteral("PLZ")));
-  f.WriteLine(Check("ort", QStringLiteral("Ort")));
-  f.WriteLine(Check("tel", QStringLiteral("Tel. tagsüber für Rückfragen")));
-  f.WriteLine(Check("text", QStringLiteral("Notiz:")));
-  f.WriteLine(QStringLiteral("return (true);"));
-  f.WriteLine(QStringLiteral("}"));
-  f.WriteLine(QStringLiteral("//--></script>"));
-}
-
 // A labelled text input; the label carries the red asterisk when the field is required.
 void Input(PageFile& f, const char* id, const QString& label, bool required,
            const QString& attributes = QString()) {
@@ -80,6 +48,11 @@ void Hidden(PageFile& f, const char* name, const QString& value) {
               QStringLiteral("\" value=\"") + Attr(value) + QStringLiteral("\">"));
 }
 
+void PrivacyParagraphs(PageFile& f, bool order) {
+  for (const QString& sentence : ContactPrivacySentences(order))
+    f.WriteLine(QStringLiteral("<P>") + sentence + QStringLiteral("</P>"));
+}
+
 void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, bool parts) {
   const QString anfrage = ctx.kontakt.String(QStringLiteral("Anfrage"));
   f.WriteLine(QStringLiteral("<FORM method=\"POST\" action=\"") + action +
@@ -104,13 +77,7 @@ void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, boo
   if (!parts) {
     f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
     f.WriteLine(QStringLiteral("<LEGEND>Datenschutzerklärung</LEGEND>"));
-    f.WriteLine(
-        QStringLiteral("<P>Die von Ihnen übermittelten Daten behandeln wir entsprechend "
-                       "den gesetzlichen Bestimmungen streng vertraulich.</P>"));
-    f.WriteLine(QStringLiteral("<P>Eine unberechtigte Weitergabe an Dritte erfolgt nicht!</P>"));
-    f.WriteLine(QStringLiteral(
-        "<P>Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit dies zur Bearbeitung, "
-        "Durchführung und Abwicklung Ihrer Anfrage erforderlich ist.</P>"));
+    PrivacyParagraphs(f, false);
     f.WriteLine(QStringLiteral("</FIELDSET>"));
   }
   // The general form is closed before the parts form begins: forms cannot nest.
@@ -150,13 +117,7 @@ void PartsForm(GenerationContext& ctx, PageFile& f, const QString& action) {
   Hidden(f, "grund", heading);
   f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
   f.WriteLine(QStringLiteral("<h2 class=\"u2\">Datenschutzerklärung</h2>"));
-  f.WriteLine(
-      QStringLiteral("<P>Die von Ihnen zur Bestellung übermittelten Daten behandeln wir "
-                     "entsprechend den gesetzlichen Bestimmungen streng vertraulich.</P>"));
-  f.WriteLine(QStringLiteral("<P>Eine unberechtigte Weitergabe an Dritte erfolgt nicht!</P>"));
-  f.WriteLine(QStringLiteral(
-      "<P>Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit dies zur Bearbeitung, "
-      "Durchführung und Abwicklung Ihrer Bestellung erforderlich ist.</P>"));
+  PrivacyParagraphs(f, true);
   f.WriteLine(QStringLiteral("</form>"));
 }
 
@@ -182,7 +143,7 @@ void WriteContactPage(GenerationContext& ctx) {
     for (const QString& line : FormattedTextLines(intro)) f.WriteLine(line);
     f.WriteLine(QStringLiteral("</div>"));
   }
-  WriteValidators(f);
+  WriteContactFormValidators(f);
   const bool parts = ctx.kontakt.Bool(QStringLiteral("Teile"));
   GeneralForm(ctx, f, action, parts);
   if (parts) PartsForm(ctx, f, action);
@@ -207,6 +168,50 @@ void WriteNotePage(GenerationContext& ctx, const QString& page_file, const QStri
 }
 
 }  // namespace
+
+void WriteContactFormValidators(PageFile& f) {
+  f.WriteLine(QStringLiteral("<script Language=\"JavaScript\"><!--"));
+  f.WriteLine(QStringLiteral("function Form_Validator(theForm)"));
+  f.WriteLine(QStringLiteral("{"));
+  f.WriteLine(QStringLiteral(
+      "if (theForm.betreff.selectedIndex < 0){alert(\"Wählen Sie eine der \\\"Betreff\\\"-"
+      "Optionen.\");theForm.betreff.focus();return (false);}"));
+  f.WriteLine(QStringLiteral(
+      "if (theForm.betreff.selectedIndex == 0){alert(\"Die erste \\\"Betreff\\\"-Option ist "
+      "keine gültige Wahl. Wählen Sie eine der anderen Optionen.\");theForm.betreff.focus();"
+      "return (false);}"));
+  f.WriteLine(Check("name", QStringLiteral("Name")));
+  f.WriteLine(Check("mail", QStringLiteral("Email")));
+  f.WriteLine(Check("text", QStringLiteral("Text an uns")));
+  f.WriteLine(QStringLiteral("return (true);"));
+  f.WriteLine(QStringLiteral("}"));
+  f.WriteLine(QStringLiteral("function Form_Validator2(theForm)"));
+  f.WriteLine(QStringLiteral("{"));
+  f.WriteLine(Check("s2", QStringLiteral("Schlüsselnummern Feld 2")));
+  f.WriteLine(Check("s3", QStringLiteral("Schlüsselnummern Feld 3")));
+  f.WriteLine(Check("name", QStringLiteral("Ihr Name")));
+  f.WriteLine(Check("mail", QStringLiteral("Ihre E-Mailadresse")));
+  f.WriteLine(Check("strasse", QStringLiteral("Straße")));
+  f.WriteLine(Check("plz", QStringLiteral("PLZ")));
+  f.WriteLine(Check("ort", QStringLiteral("Ort")));
+  f.WriteLine(Check("tel", QStringLiteral("Tel. tagsüber für Rückfragen")));
+  f.WriteLine(Check("text", QStringLiteral("Notiz:")));
+  f.WriteLine(QStringLiteral("return (true);"));
+  f.WriteLine(QStringLiteral("}"));
+  f.WriteLine(QStringLiteral("//--></script>"));
+}
+
+QStringList ContactPrivacySentences(bool order) {
+  const QString matter = order ? QStringLiteral("Bestellung") : QStringLiteral("Anfrage");
+  return {QStringLiteral("Die von Ihnen ") +
+              (order ? QStringLiteral("zur Bestellung ") : QString()) +
+              QStringLiteral("übermittelten Daten behandeln wir entsprechend den gesetzlichen "
+                             "Bestimmungen streng vertraulich."),
+          QStringLiteral("Eine unberechtigte Weitergabe an Dritte erfolgt nicht!"),
+          QStringLiteral("Wir verarbeiten und nutzen Ihre persönlichen Daten, soweit dies zur "
+                         "Bearbeitung, Durchführung und Abwicklung Ihrer ") +
+              matter + QStringLiteral(" erforderlich ist.")};
+}
 
 void WriteContactPages(GenerationContext& ctx) {
   WriteContactPage(ctx);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "generator/content_pages.h"
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
@@ -41,6 +43,10 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
   if (!header.isEmpty())
     f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
   const QString prefix = QStringLiteral("top") + number + QLatin1Char('-');
+  // The items' pictures and files lie in the page's own folder; head and tail refer to the
+  // open ones.
+  std::optional<AreaScope> area;
+  if (secured) area.emplace(ctx, ProtectedArea());
   int n = 0;
   bool first = true;
   for (const SiteRow& row : rows) {
@@ -75,14 +81,15 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
             "<p class=\"wbilder\"><br />Weitere Informationen, zum Download bitte anklicken:<p>"));
         intro = true;
       }
-      ctx.SaveSiteFile(QStringLiteral("data/") + name, bytes);
+      ctx.SaveSiteFile(ctx.AreaFile(QStringLiteral("data/") + name), bytes);
       QString caption = doc.String(QStringLiteral("Text"));
       if (caption.isEmpty()) caption = QStringLiteral("Download");
       f.WriteLine(QStringLiteral("<p class=\"wbilder\"><a target=\"_blank\" href=\"") +
-                  ctx.SiteRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
+                  ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
                   caption + QStringLiteral("</a><br /></p>"));
     }
   }
+  area.reset();
   const QString footer = rows.empty() ? QString() : rows.front().String(QStringLiteral("Footer"));
   f.WriteLine(QStringLiteral("<h3 class=\"fuss\">") + footer + QStringLiteral("</h3>"));
   f.WriteLine(QStringLiteral("</div>"));

@@ -157,6 +157,12 @@ QString GenerationContext::SiteRef(const QString& root_prefix, const QString& re
   return root_prefix + relative;
 }
 
+QString GenerationContext::AreaRef(const QString& root_prefix, const QString& relative) const {
+  if (!link_prefix.isEmpty()) return link_prefix + area + relative;
+  if (!area.isEmpty()) return relative;
+  return root_prefix + relative;
+}
+
 QString GenerationContext::OutputPath(const QString& relative) {
   if (!saved_.contains(relative)) {
     saved_.insert(relative);

@@ -113,6 +113,20 @@ class GenerationContext {
   // address (LinkPrefix), when publishing the path relative to the page (rootPrefix).
   QString SiteRef(const QString& root_prefix, const QString& relative) const;
 
+  // The folder below the site directory that holds the pictures and files of the page being
+  // written: "" for the open pages, "gesichert/" while the protected page is written. Its
+  // pictures and downloads lie in gesichert/images/ and gesichert/data/, behind the same
+  // password as the page itself; in the open images/ and data/ anyone could fetch them.
+  QString area;
+  // relative ("images/x.png", "data/y.pdf") inside the current area.
+  QString AreaFile(const QString& relative) const { return area + relative; }
+  // The reference from a desktop page of the current area to a file of that area: the
+  // protected page lies in its own folder, so "images/x.png" when publishing.
+  QString AreaRef(const QString& root_prefix, const QString& relative) const;
+  // True while the protected page is written; its pictures then have no server thumbnail
+  // (images/showthump.php serves only the open folder).
+  bool InProtectedArea() const { return !area.isEmpty(); }
+
   // The absolute path of a file of the site; the file is noted as generated, so that
   // ClearSiteDirectory removes it again.
   QString OutputPath(const QString& relative);
@@ -143,6 +157,27 @@ class GenerationContext {
   QSet<QString> saved_;
   QHash<int, int> menu_index_;  // nr -> position in menu
 };
+
+// Sets the area of a context for one page and restores it however the page ends.
+class AreaScope {
+ public:
+  AreaScope(GenerationContext& ctx, const QString& area) : ctx_(ctx), previous_(ctx.area) {
+    ctx_.area = area;
+  }
+  ~AreaScope() { ctx_.area = previous_; }
+  AreaScope(const AreaScope&) = delete;
+  AreaScope& operator=(const AreaScope&) = delete;
+
+ private:
+  GenerationContext& ctx_;
+  QString previous_;
+};
+
+// The folder of the protected page ("gesichert/"), which also holds its pictures and files.
+inline const QString& ProtectedArea() {
+  static const QString area = QStringLiteral("gesichert/");
+  return area;
+}
 
 // The pages a run writes only when their menu row is active, in the order both runs and the
 // mobile run write them: 1, 3, 4, 5, 2, the free pages 1 to 14 (6 to 15, 38 to 41), the

@@ -1,5 +1,7 @@
 #include "generator/mobile_content_pages.h"
 
+#include <optional>
+
 #include "base/text_helpers.h"
 #include "generator/content_pages.h"
 #include "generator/html_text.h"
@@ -70,10 +72,11 @@ void WriteMobileDocuments(GenerationContext& ctx, PageFile& f, const QString& ta
     const QString name = FileNameOfPath(doc.String(QStringLiteral("Datei-Pfad")).trimmed());
     if (name.isEmpty() || doc.BlobSize(QStringLiteral("Datei")) <= 0) continue;
     if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) continue;
-    if (!ctx.WasSaved(QStringLiteral("data/") + name)) {
+    const QString file = ctx.AreaFile(QStringLiteral("data/") + name);
+    if (!ctx.WasSaved(file)) {
       const QByteArray bytes = ctx.source.Blob(table, doc.key(), QStringLiteral("Datei"));
       if (bytes.isEmpty()) continue;
-      ctx.SaveSiteFile(QStringLiteral("data/") + name, bytes);
+      ctx.SaveSiteFile(file, bytes);
     }
     if (!intro) {
       Line(f, QStringLiteral("<p>Weitere Informationen, zum Download bitte anklicken:</p>"));
@@ -82,10 +85,11 @@ void WriteMobileDocuments(GenerationContext& ctx, PageFile& f, const QString& ta
     }
     QString caption = doc.String(QStringLiteral("Text"));
     if (caption.isEmpty()) caption = QStringLiteral("Download");
-    Line(f, QStringLiteral("<li><a href=\"") +
-                MobileSiteRef(ctx, root_prefix, QStringLiteral("data/") + Attr(name)) +
-                QStringLiteral("\" target=\"_blank\" rel=\"external\">") + caption +
-                QStringLiteral("</a></li>"));
+    Line(f,
+         QStringLiteral("<li><a href=\"") +
+             MobileSiteRef(ctx, root_prefix, ctx.AreaFile(QStringLiteral("data/") + Attr(name))) +
+             QStringLiteral("\" target=\"_blank\" rel=\"external\">") + caption +
+             QStringLiteral("</a></li>"));
   }
   if (intro) Line(f, QStringLiteral("</ul>"));
 }
@@ -160,7 +164,7 @@ void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& tabl
                         const QString& root_prefix) {
   if (!HasPicture(row)) return;
   const QString ext = FileExtension(row.String(kBildPfad));
-  const QString file = QStringLiteral("images/") + stem + ext;
+  const QString file = ctx.AreaFile(QStringLiteral("images/") + stem + ext);
   if (!ctx.WasSaved(file)) {
     const QByteArray bytes = ctx.source.Blob(table, row.key(), kBild);
     if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
@@ -173,6 +177,16 @@ void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& tabl
               MobileSiteRef(ctx, root_prefix, file) + QStringLiteral("\" alt=\"") + h +
               QStringLiteral("\" title=\"") + h + QStringLiteral("\" />"));
   Line(f, QStringLiteral("</div>"));
+}
+
+// One entry of a list page: its heading, its picture (titled title, saved as stem) and its
+// text.
+void WriteMobileItem(GenerationContext& ctx, MobilePage& page, const QString& table,
+                     const SiteRow& row, const QString& heading, const QString& title,
+                     const QString& stem, const char* element = "h4") {
+  ItemHeading(page.f(), heading, element);
+  WriteMobilePicture(ctx, page.f(), table, row, stem, title, page.root());
+  MobileText(page.f(), row.String(QStringLiteral("Text")));
 }
 
 void WriteMobileFurtherPictures(GenerationContext& ctx, PageFile& f, const QString& picture_table,
@@ -190,10 +204,11 @@ void WriteMobileFurtherPictures(GenerationContext& ctx, PageFile& f, const QStri
     if (!HasPicture(row)) continue;
     const QString ext = FileExtension(row.String(kBildPfad));
     const QString file = stem + QLatin1Char('-') + QString::number(m) + ext;
-    if (!ctx.WasSaved(QStringLiteral("images/") + file)) {
+    const QString path = ctx.AreaFile(QStringLiteral("images/") + file);
+    if (!ctx.WasSaved(path)) {
       const QByteArray bytes = ctx.source.Blob(picture_table, row.key(), kBild);
       if (bytes.isEmpty()) continue;
-      ctx.SaveSiteFile(QStringLiteral("images/") + file, bytes);
+      ctx.SaveSiteFile(path, bytes);
     }
     shown.push_back(
         {QStringLiteral("wbild%1_%2").arg(block).arg(m), file, row.Int(QStringLiteral("Breite"))});
@@ -211,7 +226,7 @@ void WriteMobileFurtherPictures(GenerationContext& ctx, PageFile& f, const QStri
   Line(f, QStringLiteral("function lade_wbilder") + n + QStringLiteral("() {"));
   for (const Shown& s : shown)
     Line(f, QStringLiteral("$('#") + s.id + QStringLiteral("').attr({'class':'wbilder','src':'") +
-                up + QStringLiteral("images/") + Attr(s.file) +
+                up + ctx.AreaFile(QStringLiteral("images/")) + Attr(s.file) +
                 QStringLiteral("'}).css('max-width','") + QString::number(s.width) +
                 QStringLiteral("px');"));
   Line(f, QStringLiteral("}"));
@@ -242,9 +257,7 @@ void WriteMobileHomePage(GenerationContext& ctx) {
     if (row.Bool(QStringLiteral("Geparkt"))) continue;
     const QString heading = row.String(QStringLiteral("Titel2"));
     const QString stem = QStringLiteral("home-") + QString::number(n);
-    ItemHeading(f, heading, "h2");
-    WriteMobilePicture(ctx, f, QStringLiteral("home"), row, stem, heading, page.root());
-    MobileText(f, row.String(QStringLiteral("Text")));
+    WriteMobileItem(ctx, page, QStringLiteral("home"), row, heading, heading, stem, "h2");
     WriteMobileFurtherPictures(ctx, f, QStringLiteral("whome"), row.Int(QStringLiteral("ID")), stem,
                                n, page.root());
   }
@@ -263,10 +276,8 @@ void WriteMobileHausPage(GenerationContext& ctx) {
     ++n;
     if (row.Bool(QStringLiteral("Geparkt"))) continue;
     const QString heading = row.String(QStringLiteral("Header"));
-    ItemHeading(f, heading);
-    WriteMobilePicture(ctx, f, QStringLiteral("uh"), row,
-                       QStringLiteral("haus-") + QString::number(n), heading, page.root());
-    MobileText(f, row.String(QStringLiteral("Text")));
+    WriteMobileItem(ctx, page, QStringLiteral("uh"), row, heading, heading,
+                    QStringLiteral("haus-") + QString::number(n));
   }
   FooterText(f, ctx.source.Single(QStringLiteral("uhf")).String(QStringLiteral("Footer")));
   page.Finish();
@@ -312,10 +323,8 @@ void WriteMobileServicePage(GenerationContext& ctx) {
       ++n;
       if (row.Bool(QStringLiteral("Geparkt"))) continue;
       const QString title = row.String(QStringLiteral("Titel"));
-      ItemHeading(f, title);
-      WriteMobilePicture(ctx, f, QLatin1String(column.table), row,
-                         QLatin1String(column.stem) + QString::number(n), title, page.root());
-      MobileText(f, row.String(QStringLiteral("Text")));
+      WriteMobileItem(ctx, page, QLatin1String(column.table), row, title, title,
+                      QLatin1String(column.stem) + QString::number(n));
     }
   }
   page.Finish();
@@ -362,15 +371,13 @@ void WriteMobileLinksPage(GenerationContext& ctx) {
     const QString url = Attr(WithScheme(row.String(QStringLiteral("URL")).trimmed()));
     QString title = row.String(QStringLiteral("Titel"));
     if (title.isEmpty()) title = QStringLiteral("Link");
-    if (url.isEmpty())
-      ItemHeading(f, title);
-    else
-      ItemHeading(f, QStringLiteral("<a href=\"") + url +
-                         QStringLiteral("\" target=\"_blank\" rel=\"external\">") + title +
-                         QStringLiteral("</a>"));
-    WriteMobilePicture(ctx, f, QStringLiteral("link"), row,
-                       QStringLiteral("link-") + QString::number(n), title, page.root());
-    MobileText(f, row.String(QStringLiteral("Text")));
+    const QString heading = url.isEmpty()
+                                ? title
+                                : QStringLiteral("<a href=\"") + url +
+                                      QStringLiteral("\" target=\"_blank\" rel=\"external\">") +
+                                      title + QStringLiteral("</a>");
+    WriteMobileItem(ctx, page, QStringLiteral("link"), row, heading, title,
+                    QStringLiteral("link-") + QString::number(n));
   }
   page.Finish();
 }
@@ -386,6 +393,10 @@ void WriteMobileFreePage(GenerationContext& ctx, const QString& number) {
   Heading1(f, header);
   const SiteRows rows = ctx.source.Rows(table);
   const QString prefix = QStringLiteral("top") + number + QLatin1Char('-');
+  // The items' pictures and files lie in the desktop page's folder gesichert/, behind its
+  // password; head and tail refer to the open ones.
+  std::optional<AreaScope> area;
+  if (secured) area.emplace(ctx, ProtectedArea());
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
@@ -401,6 +412,7 @@ void WriteMobileFreePage(GenerationContext& ctx, const QString& number) {
     WriteMobileDocuments(ctx, f, QLatin1Char('d') + table, row.Int(QStringLiteral("ID")),
                          page.root());
   }
+  area.reset();
   FooterText(f, rows.empty() ? QString() : rows.front().String(QStringLiteral("Footer")));
   page.Finish();
 }

@@ -22,8 +22,10 @@ QString HeaderTitle(const GenerationContext& ctx);
 QString MinSuffix(const GenerationContext& ctx);
 // Works the logo of lay.adt out once per run into ctx.logo, for the desktop and the mobile
 // pages alike: saved unchanged when it is not higher than LogoHoehe, else scaled to that
-// height (a mobile run of its own, as the tests make, does it the same way).
-void PrepareSiteLogo(GenerationContext& ctx);
+// height (a mobile run of its own, as the tests make, does it the same way). With
+// measure_unsized, a layout record without the stored size takes it from the picture itself
+// (the classic banner, where a logo of size 0 would not show at all).
+void PrepareSiteLogo(GenerationContext& ctx, bool measure_unsized = false);
 
 // A teaser column: side "l" (tl.adt, after the menu) or "r" (tr.adt, in the tail).
 void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& root_prefix,

@@ -1,13 +1,13 @@
-#include <QSet>
+#include <QBuffer>
+#include <QImageReader>
 
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
+#include "generator/page_head_parts.h"
 #include "generator/picture_writer.h"
 
 namespace karvista::generator {
 namespace {
-
-const QString kVersion = QStringLiteral("3.08");
 
 QString LogoElement(GenerationContext& ctx, const QString& root_prefix) {
   PrepareSiteLogo(ctx);
@@ -72,26 +72,13 @@ void WritePageHeader(GenerationContext& ctx, PageFile& file, const QString& root
   file.WriteLine(QStringLiteral("</div>"));
 }
 
+// The keywords of the modern pages: the page's own list first, each text ending in a comma.
 QString KeywordsContent(const GenerationContext& ctx) {
   QString content;
   for (const QString& k : ctx.keywords) content += Attr(k) + QLatin1Char(',');
-  QSet<QString> key_texts;
-  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("key"))) {
-    const QString text = row.String(QStringLiteral("Text"));
-    key_texts.insert(text);
-    QString cleaned = text;
-    cleaned.remove(QLatin1Char('"'))
-        .remove(QLatin1Char('\''))
-        .remove(QLatin1Char('<'))
-        .remove(QLatin1Char('>'));
-    content += Attr(cleaned) + QLatin1Char(',');
-  }
-  QStringList further;
-  for (const SiteRow& row : ctx.source.Rows(QStringLiteral("fkey"))) {
-    const QString text = row.String(QStringLiteral("Text"));
-    if (!key_texts.contains(text)) further << Attr(text);
-  }
-  content += further.join(QLatin1Char(','));
+  const PageKeyTexts texts = ReadPageKeyTexts(ctx);
+  for (const QString& k : texts.key) content += k + QLatin1Char(',');
+  content += texts.further.join(QLatin1Char(','));
   return content;
 }
 
@@ -122,14 +109,24 @@ QString HeaderTitle(const GenerationContext& ctx) {
   return l.isEmpty() ? r : l;
 }
 
-void PrepareSiteLogo(GenerationContext& ctx) {
+void PrepareSiteLogo(GenerationContext& ctx, bool measure_unsized) {
   auto& logo = ctx.logo;
   if (logo.computed) return;
   logo.computed = true;
   if (!HasPicture(ctx.lay)) return;
   logo.ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
-  const int b = ctx.lay.Int(QStringLiteral("Breite"));
-  const int h = ctx.lay.Int(QStringLiteral("Hoehe"));
+  int b = ctx.lay.Int(QStringLiteral("Breite"));
+  int h = ctx.lay.Int(QStringLiteral("Hoehe"));
+  if (measure_unsized && (b <= 0 || h <= 0)) {
+    QByteArray bytes =
+        ctx.source.Blob(QStringLiteral("lay"), ctx.lay.key(), QStringLiteral("Bild"));
+    QBuffer buffer(&bytes);
+    const QSize size = QImageReader(&buffer).size();
+    if (size.isValid()) {
+      b = size.width();
+      h = size.height();
+    }
+  }
   const int max_h = ctx.lay.Int(QStringLiteral("LogoHoehe"));
   const QString stem = QStringLiteral("logo");
   if (h <= max_h || max_h <= 0) {
@@ -151,32 +148,9 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
                     const QString& root_prefix) {
   ctx.PageHeadWritten();
   const QString& url = ctx.settings.current_site_url;
-  if (!ctx.preview_mode) {
-    file.WriteLine(QStringLiteral("<?php"));
-    file.WriteLine(QStringLiteral("include '") + root_prefix +
-                   QStringLiteral("detectmobilebrowser.php';"));
-    file.WriteLine(QStringLiteral(
-        "if(( $_GET['view'] == 'desktop' ) OR ( $_COOKIE['desktop'] == 'true' )) {"));
-    file.WriteLine(QStringLiteral("\tsetcookie('desktop', 'true', time()+60*60*24,'/');"));
-    file.WriteLine(QStringLiteral("\t\t$force_desktop = true;"));
-    file.WriteLine(QStringLiteral("} else {"));
-    file.WriteLine(QStringLiteral("\t$force_desktop = false;"));
-    file.WriteLine(QStringLiteral("\t$detect = new Mobile_Detect();"));
-    file.WriteLine(QStringLiteral("\tif( $detect->isMobile() ){"));
-    file.WriteLine(QStringLiteral(" header('Location: http://") + url + QStringLiteral("/mobil/") +
-                   page_file + QStringLiteral("', true, 301);"));
-    file.WriteLine(QStringLiteral("\t}"));
-    file.WriteLine(QStringLiteral("}"));
-    file.WriteLine(QStringLiteral("?>"));
-  }
+  if (!ctx.preview_mode) WriteMobileRedirect(ctx, file, root_prefix, page_file);
   file.WriteLine(QStringLiteral("<!DOCTYPE html>"));
-  if (ctx.preview_mode) {
-    if (url.isEmpty())
-      file.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
-    else
-      file.WriteLine(QStringLiteral("<!-- saved from url=(00") + QString::number(url.size() + 7) +
-                     QStringLiteral(")http://") + url + QStringLiteral(" -->"));
-  }
+  WriteSavedFromComment(ctx, file);
   file.WriteLine(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"de\">"));
   file.WriteLine(QStringLiteral("<head>"));
   file.WriteLine(
@@ -212,27 +186,23 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
 
   file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.String(QStringLiteral("Fenster")) +
                  QStringLiteral(" - ") + description + QStringLiteral("</title>"));
-  file.WriteLine(QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + kVersion +
-                 QStringLiteral("\" />"));
-  file.WriteLine(QStringLiteral("<meta name=\"Qel-V\" content=\"") + kVersion +
-                 QStringLiteral("\" />"));
-  file.WriteLine(QStringLiteral("<meta name=\"description\" content=\"") + Attr(description) +
-                 QStringLiteral("\" />"));
+  WriteGeneratorMetas(file, description, QStringLiteral("\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"revisit-after\" content=\"30 days\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +
                  KeywordsContent(ctx) + QStringLiteral("\" />"));
-  file.WriteLine(indexable
-                     ? QStringLiteral("<meta name=\"robots\" content=\"index, follow\" />")
-                     : QStringLiteral("<meta name=\"robots\" content=\"noindex, nofollow\" />"));
+  file.WriteLine(RobotsMeta(indexable, QStringLiteral("\" />")));
 
   const QString n = QString::number(ctx.layout_number);
   auto sheet = [&](const QString& name) {
     file.WriteLine(QStringLiteral("<link href=\"") + root_prefix + QStringLiteral("css/") + name +
                    n + QStringLiteral(".css\" rel=\"stylesheet\" type=\"text/css\" />"));
   };
-  const QString jquery = QStringLiteral("<script src=\"") + root_prefix +
-                         QStringLiteral("js/jquery-1.10.2") + MinSuffix(ctx) +
-                         QStringLiteral(".js\" type=\"text/javascript\"></script>");
+  auto script = [&](const QString& path) {
+    return QStringLiteral("<script src=\"") + root_prefix + path +
+           QStringLiteral("\" type=\"text/javascript\"></script>");
+  };
+  const QString jquery =
+      script(QStringLiteral("js/jquery-1.10.2") + MinSuffix(ctx) + QStringLiteral(".js"));
   sheet(QStringLiteral("layout"));
   sheet(QStringLiteral("text"));
   sheet(QStringLiteral("menu"));
@@ -248,11 +218,9 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
       QStringLiteral("<link href=\"") + root_prefix +
       QStringLiteral(
           "css/colorbox.css\" rel=\"stylesheet\" type=\"text/css\" media=\"screen\" />"));
-  file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
-                 QStringLiteral("js/jquery.colorbox") + MinSuffix(ctx) +
-                 QStringLiteral(".js\" type=\"text/javascript\"></script>"));
-  file.WriteLine(QStringLiteral("<script src=\"") + root_prefix +
-                 QStringLiteral("js/jquery.colorbox-de.js\" type=\"text/javascript\"></script>"));
+  file.WriteLine(
+      script(QStringLiteral("js/jquery.colorbox") + MinSuffix(ctx) + QStringLiteral(".js")));
+  file.WriteLine(script(QStringLiteral("js/jquery.colorbox-de.js")));
   file.WriteLine(QStringLiteral("<script type=\"text/javascript\">"));
   file.WriteLine(QStringLiteral(" $(document).ready(function(){"));
   file.WriteLine(QStringLiteral("  $(\"a[rel^='QV2box']\").colorbox();"));
@@ -292,10 +260,7 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
   file.WriteLine(QStringLiteral("this.window.focus();"));
   file.WriteLine(QStringLiteral("var Bild;"));
   file.WriteLine(QStringLiteral("function Fenster(url,breite,hoehe,sb) {"));
-  if (ctx.preview_mode)
-    file.WriteLine(QStringLiteral(
-        "  if (navigator.appVersion.indexOf(\"MSIE\")>-1) {alert(\"Im Internetexplorer sind "
-        "Popup-Fenster leider nicht in der Vorschau darstellbar\"); return;}"));
+  WritePopupPreviewAlert(ctx, file);
   file.WriteLine(QStringLiteral("  if (Bild && !Bild.closed) Bild.close();"));
   file.WriteLine(QStringLiteral(
       "  "

@@ -42,7 +42,7 @@ QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec) {
   const QByteArray bytes = ctx.source.Blob(spec.table, row.key(), kBild);
   if (bytes.isEmpty()) return QString();  // a picture that cannot be read is left out
   const QString ext = FileExtension(row.String(kBildPfad));
-  const QString file = QStringLiteral("images/") + spec.stem + ext;
+  const QString file = QStringLiteral("images/") + spec.stem + ext;  // within ctx.area
   const int b = row.Int(QStringLiteral("Breite"));
   const int h = row.Int(QStringLiteral("Hoehe"));
   const int w = spec.width_limit;
@@ -53,38 +53,43 @@ QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec) {
   if (!ctx.preview_mode) {
     if (fits) {
       line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
-             ctx.SiteRef(spec.root_prefix, file) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             ctx.AreaRef(spec.root_prefix, file) + QStringLiteral("\" WIDTH=\"") + Num(b) +
              QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\"  />");
     } else {
-      line =
-          QStringLiteral("<a href=\"") + ctx.SiteRef(spec.root_prefix, file) +
-          QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
-          QStringLiteral(" title=\"") + heading + QStringLiteral("\" src=\"") +
-          ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
-                                            QStringLiteral("&amp;ex=t&amp;p=") + spec.stem + ext) +
-          QStringLiteral("\" width=\"") + Num(w) + QStringLiteral("\" height=\"") +
-          Num(ScaledSize(h, w, b)) + QStringLiteral("\" /></a>");
+      // The server thumbnail script reads only the open images/; a protected picture is
+      // shown at the reduced size by the browser.
+      const QString src =
+          ctx.InProtectedArea()
+              ? ctx.AreaRef(spec.root_prefix, file)
+              : ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
+                                                  QStringLiteral("&amp;ex=t&amp;p=") + spec.stem +
+                                                  ext);
+      line = QStringLiteral("<a href=\"") + ctx.AreaRef(spec.root_prefix, file) +
+             QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
+             QStringLiteral(" title=\"") + heading + QStringLiteral("\" src=\"") + src +
+             QStringLiteral("\" width=\"") + Num(w) + QStringLiteral("\" height=\"") +
+             Num(ScaledSize(h, w, b)) + QStringLiteral("\" /></a>");
     }
   } else {
     const QString thumb = QStringLiteral("images/") + spec.stem + QLatin1Char('t') + ext;
     if (fits) {
-      ctx.SaveSiteFile(thumb, bytes);
+      ctx.SaveSiteFile(ctx.AreaFile(thumb), bytes);
       line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
-             ctx.SiteRef(spec.root_prefix, thumb) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             ctx.AreaRef(spec.root_prefix, thumb) + QStringLiteral("\" WIDTH=\"") + Num(b) +
              QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\" />");
     } else {
-      ctx.SaveSiteFile(thumb, Thumbnail(ctx, bytes, w, ext));
-      line = QStringLiteral("<a href=\"") + ctx.SiteRef(spec.root_prefix, file) +
+      ctx.SaveSiteFile(ctx.AreaFile(thumb), Thumbnail(ctx, bytes, w, ext));
+      line = QStringLiteral("<a href=\"") + ctx.AreaRef(spec.root_prefix, file) +
              QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
-             QStringLiteral(" src=\"") + ctx.SiteRef(spec.root_prefix, thumb) +
+             QStringLiteral(" src=\"") + ctx.AreaRef(spec.root_prefix, thumb) +
              QStringLiteral("\" WIDTH=\"") + Num(w) + QStringLiteral("\" HEIGHT=\"") +
              Num(ScaledSize(h, w, b)) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\" /></a>");
     }
   }
-  ctx.SaveSiteFile(file, bytes);
+  ctx.SaveSiteFile(ctx.AreaFile(file), bytes);
   return line;
 }
 
@@ -133,12 +138,15 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
     const int th = small ? h : ScaledSize(h, kFurtherThumbWidth, b);
     QString src;
     if (!ctx.preview_mode) {
-      src = ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
-                                         QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
+      src = ctx.InProtectedArea()
+                ? ctx.AreaRef(root_prefix, full)
+                : ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
+                                               QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
     } else {
       const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
-      ctx.SaveSiteFile(thumb, small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
-      src = ctx.SiteRef(root_prefix, thumb);
+      ctx.SaveSiteFile(ctx.AreaFile(thumb),
+                       small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
+      src = ctx.AreaRef(root_prefix, thumb);
     }
     const QString img = QStringLiteral("<img class=\"border pic\" src=\"") + src +
                         QStringLiteral("\" width=\"") + Num(tw) + QStringLiteral("\" height=\"") +
@@ -146,10 +154,10 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
     if (small)
       file.WriteLine(img);
     else
-      file.WriteLine(QStringLiteral("<a href=\"") + ctx.SiteRef(root_prefix, full) +
+      file.WriteLine(QStringLiteral("<a href=\"") + ctx.AreaRef(root_prefix, full) +
                      QStringLiteral("\" rel=\"QV2box[") + group + QStringLiteral("]\">") + img +
                      QStringLiteral("</a>"));
-    ctx.SaveSiteFile(full, bytes);
+    ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
   }
   if (with_intro) {
     file.WriteLine(QStringLiteral("</div>"));

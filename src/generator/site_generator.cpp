@@ -24,34 +24,6 @@ QString& LastPageExtension() {
   return extension;
 }
 
-// The page numbers whose pages the runs count for the WaitWindow.
-QList<int> CountedPageNumbers() {
-  QList<int> numbers;
-  for (int nr = 1; nr <= 22; ++nr) numbers << nr;
-  numbers << 34 << 35;
-  for (int nr = 38; nr <= 41; ++nr) numbers << nr;
-  return numbers;
-}
-
-// Switches the editor back on however the run ends.
-class RunGuard {
- public:
-  RunGuard(GenerationContext& ctx, GenerationHost& host) : ctx_(ctx), host_(host) {
-    ctx_.generating = true;
-    host_.BeginRun();
-    host_.SuspendDisplay();
-  }
-  ~RunGuard() {
-    host_.ResumeDisplay();
-    host_.EndRun();
-    ctx_.generating = false;
-  }
-
- private:
-  GenerationContext& ctx_;
-  GenerationHost& host_;
-};
-
 QStringList ReadRecord(const QString& site_directory) {
   QFile file(site_directory + kGeneratedFilesRecord);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -73,12 +45,33 @@ void WriteRecord(const QString& site_directory, const QStringList& written) {
 
 }  // namespace
 
+QList<int> CountedPageNumbers() {
+  QList<int> numbers;
+  for (int nr = 1; nr <= 22; ++nr) numbers << nr;
+  numbers << 34 << 35;
+  for (int nr = 38; nr <= 41; ++nr) numbers << nr;
+  return numbers;
+}
+
+GenerationRunGuard::GenerationRunGuard(GenerationContext& ctx, GenerationHost& host)
+    : ctx_(ctx), host_(host) {
+  ctx_.generating = true;
+  host_.BeginRun();
+  host_.SuspendDisplay();
+}
+
+GenerationRunGuard::~GenerationRunGuard() {
+  host_.ResumeDisplay();
+  host_.EndRun();
+  ctx_.generating = false;
+}
+
 void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host) {
   if (host.PostPendingEdits() != 6) return;
   ctx.page_extension = ctx.preview_mode ? QStringLiteral(".htm") : QStringLiteral(".php");
   LastPageExtension() = ctx.page_extension;
   ctx.link_prefix = ctx.preview_mode ? FileLinkPrefix(ctx.site_directory) : QString();
-  RunGuard guard(ctx, host);
+  GenerationRunGuard guard(ctx, host);
   host.SweepEmptyRecords();
   ctx.LoadSiteRecords();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,23 @@ void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host);
 // the folder's run record), and the folders they leave empty. Nothing else is touched, and
 // nothing outside the folder.
 void ClearSiteDirectory(const QString& site_directory);
+
+// The page numbers whose pages the runs of both layout kinds count for the WaitWindow.
+QList<int> CountedPageNumbers();
+
+// Marks a run as generating and switches the editor's display off for it, and back on
+// however the run ends.
+class GenerationRunGuard {
+ public:
+  GenerationRunGuard(GenerationContext& ctx, GenerationHost& host);
+  ~GenerationRunGuard();
+  GenerationRunGuard(const GenerationRunGuard&) = delete;
+  GenerationRunGuard& operator=(const GenerationRunGuard&) = delete;
+
+ private:
+  GenerationContext& ctx_;
+  GenerationHost& host_;
+};
 
 // The run record of a site folder.
 inline const QString kGeneratedFilesRecord = QStringLiteral(".karvista-erzeugt");

@@ -175,19 +175,20 @@ void WriteCo2Label(GenerationContext& ctx, PageFile& f, const SiteRow& car, cons
 // Step 10: the legal note on the official consumption and emission figures (Pkw-EnVKV).
 void WriteConsumptionNote(PageFile& f) {
   f.WriteLine(QStringLiteral("<p>"));
-  f.WriteLine(
-      QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
-                     "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
-  f.WriteLine(
-      QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch und die "
-                     "CO2-Emissionen neuer Personenkraftwagen\" entnommen werden,"));
-  f.WriteLine(
-      QStringLiteral("der an allen Verkaufsstellen und bei der Deutschen Automobil "
-                     "Treuhand GmbH unentgeltlich erhältlich ist."));
+  for (const QString& line : ConsumptionNoteLines()) f.WriteLine(line);
   f.WriteLine(QStringLiteral("</p>"));
 }
 
 }  // namespace
+
+QStringList ConsumptionNoteLines() {
+  return {QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
+                         "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"),
+          QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch und die "
+                         "CO2-Emissionen neuer Personenkraftwagen\" entnommen werden,"),
+          QStringLiteral("der an allen Verkaufsstellen und bei der Deutschen Automobil "
+                         "Treuhand GmbH unentgeltlich erhältlich ist.")};
+}
 
 VehicleGroup VehicleGroupOf(int group) {
   static const char* const kPrefixes[] = {"geb", "neu", "jahr", "tz", "nz", "uf"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "generator/generation_context.h"
 
@@ -22,6 +23,10 @@ VehicleGroup VehicleGroupOf(int group);
 // A price in whole euros as the offer pages print it: "." between every group of three
 // digits, then ",- Euro" ("999,- Euro", "12.500,- Euro", "1.250.000,- Euro").
 QString PriceText(const QString& price);
+
+// The lines of the legal note on the official consumption and emission figures (Pkw-EnVKV),
+// which the classic and the modern offer pages wrap in their own paragraph.
+QStringList ConsumptionNoteLines();
 
 // KW in horsepower, rounded to the nearest whole number (75 -> 102).
 int Horsepower(int kw);

@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "generator/page_file.h"
-#include "generator/site_generator.h"
 
 namespace karvista::generator {
 namespace {
@@ -31,26 +30,6 @@ bool IsKitTooling(const QString& relative) {
 bool NeededByPreview(const QString& relative) {
   return relative.startsWith(QStringLiteral("css/")) ||
          relative.startsWith(QStringLiteral("js/")) || relative.startsWith(QStringLiteral("fix/"));
-}
-
-QStringList ReadRecord(const QString& site_directory) {
-  QFile file(site_directory + kGeneratedFilesRecord);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Adds the files to the run record that ClearSiteDirectory reads (one relative path a line).
-void AddToRecord(const QString& site_directory, const QStringList& files) {
-  if (files.isEmpty()) return;
-  QStringList all = ReadRecord(site_directory);
-  QSet<QString> known(all.cbegin(), all.cend());
-  for (const QString& f : files) {
-    if (known.contains(f)) continue;
-    known.insert(f);
-    all << f;
-  }
-  PageFile::WriteWholeFile(site_directory + kGeneratedFilesRecord,
-                           all.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 // A file at least as new as the kit's is kept: it is the copy of an earlier run, or someone
@@ -92,38 +71,25 @@ WebspaceKitCopy CopyWebspaceKit(const QString& site_directory, bool preview,
   if (!result.kit_found) return result;
 
   const QSet<QString> written(generated.cbegin(), generated.cend());
-  QStringList copied;
-  try {
-    for (const QString& relative : WebspaceKitFiles(kit, preview)) {
-      if (written.contains(relative)) {
-        ++result.skipped;
-        continue;
-      }
-      const QFileInfo source(kit + relative);
-      const QFileInfo target(site + relative);
-      if (UpToDate(source, target)) {
-        ++result.kept;
-        continue;
-      }
-      QFile in(source.absoluteFilePath());
-      if (!in.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Die Datei %1 des Programms lässt sich nicht lesen (%2). "
-                           "Bitte installieren Sie das Programm neu.")
-                .arg(QDir::toNativeSeparators(source.absoluteFilePath()), in.errorString()));
-      PageFile::WriteWholeFile(site + relative, in.readAll());
-      copied << relative;
-      ++result.copied;
+  for (const QString& relative : WebspaceKitFiles(kit, preview)) {
+    if (written.contains(relative)) {
+      ++result.skipped;
+      continue;
     }
-  } catch (const Error&) {
-    // What was copied is recorded all the same, so that it does not outlive the pages.
-    try {
-      AddToRecord(site, copied);
-    } catch (const Error&) {
+    const QFileInfo source(kit + relative);
+    const QFileInfo target(site + relative);
+    if (UpToDate(source, target)) {
+      ++result.kept;
+      continue;
     }
-    throw;
+    QFile in(source.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+      throw Error(QStringLiteral("Die Datei %1 des Programms lässt sich nicht lesen (%2). "
+                                 "Bitte installieren Sie das Programm neu.")
+                      .arg(QDir::toNativeSeparators(source.absoluteFilePath()), in.errorString()));
+    PageFile::WriteWholeFile(site + relative, in.readAll());
+    ++result.copied;
   }
-  AddToRecord(site, copied);
   return result;
 }
 

@@ -24,10 +24,11 @@ struct WebspaceKitCopy {
 };
 
 // Copies the kit files the site needs into site_directory where they are missing or older
-// than the kit's. A file that the last generation run wrote (listed in
-// `generated`, relative to the site folder) is never overwritten. Every file copied is added
-// to the site folder's run record, so ClearSiteDirectory removes it again with the pages.
-// A file that cannot be written throws karvista::Error; files copied before stay recorded.
+// than the kit's. A file that the last generation run wrote (listed in `generated`, relative
+// to the site folder) is never overwritten. The copies are not entered in the site folder's
+// run record: they are the program's files, not the dealer's pages, so ClearSiteDirectory
+// leaves them for the next preview, and an up-to-date copy is not written again.
+// A file that cannot be written throws karvista::Error; the files copied before stay.
 WebspaceKitCopy CopyWebspaceKit(const QString& site_directory, bool preview,
                                 const QStringList& generated = {},
                                 const QString& kit_directory = WebspaceKitDirectory());

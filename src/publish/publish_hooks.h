@@ -38,7 +38,7 @@ struct PictureTable {
   QString prefix;               // "home-", "top3-", "logo"
   bool numbered = true;         // false: the one picture is called prefix + extension
   bool has_main = true;         // false for bg1.adt: only further pictures
-  bool protected_area = false;  // tops1.adt: gesichert/images (or images, where it lies)
+  bool protected_area = false;  // tops1.adt: sent from and to gesichert/images
   std::vector<PictureRecord> records;
 };
 
@@ -47,7 +47,7 @@ struct FileRow {
   bool dirty = false;
   QString path;  // "Datei-Pfad"
   bool has_file = false;
-  bool protected_area = false;  // dtops1: gesichert/data (or data, where it lies)
+  bool protected_area = false;  // dtops1: sent from and to gesichert/data
 };
 
 // What publishing and restoring need of the data module (DataModuleSiteTables binds it).

@@ -263,25 +263,21 @@ struct PlannedFile {
   int steps = 0;
 };
 
-// Finds name in the first of dirs (relative to the site directory) that holds it. The
-// generator writes a picture or file only where the site shows it: a parked record, a page
-// that is switched off or a picture that cannot be read leaves no file, and nothing is sent
-// for it. A protected page may keep its pictures in the open folders; they go where they lie,
-// so the remote tree is the local one.
-bool Locate(const QString& site, const QStringList& dirs, const QString& name, int steps,
+// Finds name in dir (relative to the site directory). The generator writes a picture or file
+// only where the site shows it: a parked record, a page that is switched off or a picture
+// that cannot be read leaves no file, and nothing is sent for it. The protected page keeps
+// its pictures and files in gesichert/images and gesichert/data and they go only there: a
+// copy in the open images/ or data/ could be fetched without the password.
+bool Locate(const QString& site, const QString& dir, const QString& name, int steps,
             std::vector<PlannedFile>* plan) {
   if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")) ||
       name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
     return false;
   }
-  for (const QString& dir : dirs) {
-    const QString local = site + dir + QLatin1Char('/') + name;
-    if (QFileInfo(local).isFile()) {
-      plan->push_back({dir.split(QLatin1Char('/')), local, name, steps});
-      return true;
-    }
-  }
-  return false;
+  const QString local = site + dir + QLatin1Char('/') + name;
+  if (!QFileInfo(local).isFile()) return false;
+  plan->push_back({dir.split(QLatin1Char('/')), local, name, steps});
+  return true;
 }
 
 }  // namespace
@@ -292,20 +288,19 @@ void SitePublisher::TransferChangedPictures() {
   const QString secured_images = QStringLiteral("gesichert/images");
   std::vector<PlannedFile> plan;
   for (const PictureTable& table : c_.tables.PictureTables()) {
-    const QStringList dirs =
-        table.protected_area ? QStringList{secured_images, images} : QStringList{images};
+    const QString& dir = table.protected_area ? secured_images : images;
     int n = 0;
     for (const PictureRecord& record : table.records) {
       ++n;
       const QString stem = table.numbered ? table.prefix + QString::number(n) : table.prefix;
       if (table.has_main && record.main.sendable()) {
-        Locate(site, dirs, stem + ExtensionOf(record.main.path), 3, &plan);
+        Locate(site, dir, stem + ExtensionOf(record.main.path), 3, &plan);
       }
       int m = 0;
       for (const PictureSlot& slot : record.further) {
         ++m;
         if (slot.sendable()) {
-          Locate(site, dirs, stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path),
+          Locate(site, dir, stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path),
                  2, &plan);
         }
       }
@@ -314,10 +309,8 @@ void SitePublisher::TransferChangedPictures() {
   const size_t pictures = plan.size();
   for (const FileRow& row : c_.tables.FileRows()) {
     if (!row.dirty || row.path.trimmed().isEmpty() || !row.has_file) continue;
-    const QStringList dirs =
-        row.protected_area ? QStringList{QStringLiteral("gesichert/data"), QStringLiteral("data")}
-                           : QStringList{QStringLiteral("data")};
-    Locate(site, dirs, FileNameOf(row.path), 0, &plan);
+    Locate(site, row.protected_area ? QStringLiteral("gesichert/data") : QStringLiteral("data"),
+           FileNameOf(row.path), 0, &plan);
   }
   int maximum = 0;
   for (const PlannedFile& file : plan) maximum += file.steps;

@@ -543,8 +543,20 @@ void Filler::Run() {
                         "Werkstatt", "Inspektion", "Reifenservice"})
     Add("TableKey", {{QStringLiteral("Text"), U(s)}});
 
+  // The protected page for partner businesses, with two logins of the sample (plain, as a
+  // dealer types them; publishing writes them hashed).
+  Add("TableTopsec1",
+      {{QStringLiteral("Titel"), U("Händlerbereich")},
+       {QStringLiteral("Text"),
+        Rtf(U("Willkommen im Bereich für unsere Partnerbetriebe. Hier finden Sie die "
+              "aktuellen Händlerkonditionen und die Ansprechpartner für Großkunden."))}});
+  Add("TableTopSec1Key",
+      {{QStringLiteral("Login"), U("partner")}, {QStringLiteral("Passwort"), U("Sonnental-2024")}});
+  Add("TableTopSec1Key",
+      {{QStringLiteral("Login"), U("werkstatt")}, {QStringLiteral("Passwort"), U("Öl & Filter")}});
+
   // Every group the sample fills is published.
-  for (int nr : {18, 19, 35, 20, 2, 21, 34, 43}) Menu(nr, true);
+  for (int nr : {18, 19, 35, 20, 2, 21, 34, 43, 22}) Menu(nr, true);
   Menu(6, true, U("Winter-Check"));
   Menu(51, true);
   data_.PostPendingEditsResult();

@@ -101,12 +101,12 @@ QVariantMap Allgemein() {
   s("Titel1", "Herzlich willkommen im Autohaus Mustermann");
   s("fusszeile", "Autohaus Mustermann GmbH · Musterstraße 1 · 12345 Musterstadt");
   s("Firma", "Autohaus Mustermann GmbH");
-  s("Typ", "GmbH");
-  s("Z2", "Musterstraße 1");
-  s("Z3", "12345 Musterstadt");
-  s("Z4", "Telefon 01234 56789-0");
-  s("Z5", "Registergericht: Amtsgericht Musterstadt, HRB 12345");
-  s("Z6", "Geschäftsführer: Max Mustermann");
+  // One of the legal forms of the imprint tab, with Z2..Z4 as that form labels them
+  // (Geschäftsführer, Registergericht, Registernummer); Z5 and Z6 are not used by it.
+  s("Typ", "GmbH (ohne reglementierte Berufe)");
+  s("Z2", "Max Mustermann");
+  s("Z3", "Amtsgericht Musterstadt");
+  s("Z4", "HRB 12345");
   s("InV", "Mustermann");
   s("invvorname", "Max");
   s("USID", "DE123456789");

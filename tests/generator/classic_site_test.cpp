@@ -7,12 +7,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "base/encoding.h"
 #include "base/progress.h"
 #include "generator/classic_frames.h"
+#include "generator/content_pages.h"
 #include "generator/golden.h"
 #include "generator/picture_scaler.h"
 #include "generator/site_builders.h"
 #include "generator/site_generator.h"
+#include "generator/writer_run.h"
 #include "support/temp_dir.h"
 
 namespace karvista::generator {
@@ -247,6 +250,44 @@ TEST(ClassicRunTest, ALogoWithoutStoredSizeIsShownInItsOwnSize) {
   auto run = Generate(source, true, false);
   EXPECT_TRUE(run->Bytes(QStringLiteral("header.htm"))
                   .contains("<img SRC=\"images/logo.png\" BORDER=0 height=60 width=120>"));
+}
+
+// The classic imprint writes the lines of the modern one, legal form for legal form, with
+// the line break of these pages.
+TEST(ClassicImprintTest, ShowsTheLinesOfTheModernImprintForEveryLegalForm) {
+  const struct {
+    const char* form;
+    const char* shown;  // a line the form must show
+  } cases[] = {
+      {"GmbH (ohne reglementierte Berufe)", "Registernummer: Drei<br>"},
+      {"GmbH & Co. KG", "Persönlich haftende Gesellschafterin: Eins<br>"},
+      {"Einzelkaufmann", "Inhaber: Drei<br>"},
+      {"Handwerker mit Meisterbrief als Einzelperson",
+       "Berufsbezeichnung: Zwei (verliehen in der Bundesrepublik Deutschland)<br>"},
+      {"sonstige Rechtsform", "Autohaus Sonnenberg<br>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    MemorySiteSource source = ClassicBranch(QStringLiteral("Links"));
+    source.SetSingle(QStringLiteral("allgemein"), {{"Firma", "Autohaus Sonnenberg"},
+                                                   {"Typ", QString::fromUtf8(c.form)},
+                                                   {"Z2", "Eins"},
+                                                   {"Z3", "Zwei"},
+                                                   {"Z4", "Drei"},
+                                                   {"Z5", "Vier"},
+                                                   {"Z6", "Fünf"},
+                                                   {"USID", "DE999999999"},
+                                                   {"ImS", "Alle Angaben ohne Gewähr."}});
+    auto run = Generate(source, true, false);
+    const QString page = base::FromWindows1252(run->Bytes(QStringLiteral("impressum.htm")));
+    testing::WriterRun modern(source, true);
+    const QStringList lines = ImprintLines(*modern.ctx, QStringLiteral("<br>"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<p><font face=\"Arial\" size=\"2\">\r\n") +
+                              lines.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\n</font></p>")))
+        << page.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.shown))) << lines.join("|").toStdString();
+  }
 }
 
 TEST(ClassicBorderStyleTest, MapsTheNamesOfTheLayoutTab) {

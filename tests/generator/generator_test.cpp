@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "base/error.h"
@@ -38,6 +39,7 @@ struct Run {
   QByteArray Bytes(const QString& rel) const { return dir.Read(QStringLiteral("site/") + rel); }
   QString Text(const QString& rel) const { return QString::fromUtf8(Bytes(rel)); }
   QStringList Lines(const QString& rel) const { return Text(rel).split(QStringLiteral("\r\n")); }
+  bool Exists(const QString& rel) const { return QFileInfo::exists(site() + rel); }
 };
 
 std::unique_ptr<Run> Generate(const SiteSource& source, bool preview,
@@ -180,6 +182,8 @@ TEST(GenerateSiteTest, PreviewPagesHaveNoPhpAndPublishedPagesHaveTheirPrologue) 
   }
 }
 
+// The page reaches the open site through the parent folder; its own pictures lie in its
+// folder, behind its password.
 TEST(GenerateSiteTest, TheProtectedPageReachesTheSiteThroughTheParentFolder) {
   MemorySiteSource source = SmallBranch();
   auto run = Generate(source, false);
@@ -187,7 +191,19 @@ TEST(GenerateSiteTest, TheProtectedPageReachesTheSiteThroughTheParentFolder) {
   EXPECT_TRUE(page.contains("include '../detectmobilebrowser.php';"));
   EXPECT_TRUE(page.contains("<link href=\"../css/layout2.css\" rel=\"stylesheet\""));
   EXPECT_TRUE(page.contains("<script src=\"../js/jquery-1.10.2.min.js\""));
-  EXPECT_TRUE(page.contains("src=\"../images/topsec1-1.png\""));
+  EXPECT_TRUE(page.contains("src=\"images/topsec1-1.png\""));
+  EXPECT_TRUE(run->Exists("gesichert/images/topsec1-1.png"));
+  EXPECT_FALSE(run->Exists("images/topsec1-1.png"));
+  // The server thumbnail script serves only the open images/: the browser scales.
+  EXPECT_TRUE(
+      page.contains("<a href=\"images/topsec1-1-1.png\" rel=\"QV2box[topsec1-1]\"><img "
+                    "class=\"border pic\" src=\"images/topsec1-1-1.png\" width=\"120\" "
+                    "height=\"80\" /></a>"));
+  EXPECT_FALSE(page.contains("p=topsec1"));
+  EXPECT_TRUE(run->Exists("gesichert/images/topsec1-1-1.png"));
+  EXPECT_TRUE(page.contains("href=\"data/haendler.pdf\""));
+  EXPECT_TRUE(run->Exists("gesichert/data/haendler.pdf"));
+  EXPECT_FALSE(run->Exists("data/haendler.pdf"));
   EXPECT_TRUE(page.contains("<img id=\"logo\" src=\"../images/logo.png\""));
   EXPECT_TRUE(page.contains("<a href=\"../impressum.php\">Impressum</a>"));
   EXPECT_TRUE(page.contains("/mobil/gesichert/index.php"));

@@ -229,7 +229,7 @@ TEST(MobileSiteTest, PublishedPagesSendDesktopBrowsersToTheDesktopPage) {
       secured.contains("header('Location: http://www.sonnenberg.example/gesichert/index.php'"));
   EXPECT_TRUE(
       secured.contains("<link rel=\"stylesheet\" href=\"../../css/jquery.mobile-1.3.2.min.css\">"));
-  EXPECT_TRUE(secured.contains("src=\"../../images/topsec1-1.png\""));
+  EXPECT_TRUE(secured.contains("src=\"../../gesichert/images/topsec1-1.png\""));
   EXPECT_TRUE(run->Exists(QStringLiteral("mobil/gesichert/sec.htaccess")));
   EXPECT_TRUE(run->Exists(QStringLiteral("mobil/gesichert/sec.htpasswd")));
 }

@@ -254,12 +254,21 @@ MemorySiteSource SmallBranch(const QString& layout) {
                   {"Datei", QByteArray("%PDF-1.4 Preisliste")},
                   {"Datei-Pfad", "C:\\Dokumente\\preisliste.pdf"},
                   {"Text", "Preisliste"}});
-  s.Add("tops1", {{"Titel", "Händlerpreise"},
-                  {"Text", "Nur für Partner."},
-                  {"Bild", TestPicture(150, 100)},
-                  {"Bild-Pfad", "partner.png"},
-                  {"Breite", 150},
-                  {"Hoehe", 100}});
+  const qint64 s1 = s.Add("tops1", {{"Titel", "Händlerpreise"},
+                                    {"Text", "Nur für Partner."},
+                                    {"Bild", TestPicture(150, 100)},
+                                    {"Bild-Pfad", "partner.png"},
+                                    {"Breite", 150},
+                                    {"Hoehe", 100}});
+  s.Add("wtops1", {{"MID", s1},
+                   {"Bild", TestPicture(300, 200)},
+                   {"Bild-Pfad", "lager.png"},
+                   {"Breite", 300},
+                   {"Hoehe", 200}});
+  s.Add("dtops1", {{"MID", s1},
+                   {"Datei", QByteArray("%PDF-1.4 Haendlerpreise")},
+                   {"Datei-Pfad", "C:\\Dokumente\\haendler.pdf"},
+                   {"Text", "Händlerpreise"}});
   const qint64 g1 = s.Add("bg1", {{"Titel", "Neueröffnung"}, {"Text", "Bilder vom Fest."}});
   s.Add("wbg1", {{"MID", g1},
                  {"Bild", TestPicture(320, 240)},

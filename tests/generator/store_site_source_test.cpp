@@ -71,5 +71,36 @@ TEST_F(StoreSiteSourceTest, ARunOverTheStoreWritesTheSite) {
       dir_.Read(QStringLiteral("site/index.php")).contains("<h2 class=\"u2\">Angebot</h2>"));
 }
 
+// The template set's imprint names a legal form the imprint knows: it gets its suffix and
+// the register lines, each under its label, and no address twice.
+TEST(TemplateSetImprintTest, ShowsTheLegalFormAndItsRegisterLines) {
+  karvista::testing::TempDir dir;
+  const QString branch = dir.path() + QStringLiteral("12345/");
+  store::CreateTemplateTableSet(branch);
+  const StoreSiteSource source(branch);
+  SiteRunSettings settings;
+  settings.site_directory = dir.path() + QStringLiteral("site/");
+  settings.preview_mode = false;
+  GenerationHost host;
+  base::NullProgress progress;
+  GenerateSite(source, host, progress, nullptr, settings, "start");
+  const QString page = QString::fromUtf8(dir.Read(QStringLiteral("site/impressum.php")));
+  const QString expected = QStringLiteral(
+      "<p style=\"text-align:left;\">\r\n"
+      "Autohaus Mustermann GmbH (Gesellschaft mit beschränkter Haftung)<br />\r\n"
+      "Musterstraße 1<br />\r\n"
+      "12345 Musterstadt<br />\r\n");
+  EXPECT_TRUE(page.contains(expected)) << page.toStdString();
+  for (const char* line : {"\r\nVertretungsberechtigter Geschäftsführer: Max Mustermann<br />\r\n",
+                           "\r\nRegistergericht: Amtsgericht Musterstadt<br />\r\n",
+                           "\r\nRegisternummer: HRB 12345<br />\r\n"}) {
+    EXPECT_EQ(page.count(QString::fromUtf8(line)), 1) << line;
+  }
+  const qsizetype start = page.indexOf(QStringLiteral("<p style=\"text-align:left;\">"));
+  const QString imprint = page.mid(start, page.indexOf(QStringLiteral("</p>"), start) - start);
+  EXPECT_EQ(imprint.count(QStringLiteral("Musterstraße 1")), 1);
+  EXPECT_EQ(imprint.count(QStringLiteral("Telefon 01234 56789-0")), 1);
+}
+
 }  // namespace
 }  // namespace karvista::generator

@@ -284,8 +284,10 @@ TEST_F(PreviewWindowTest, InstalledCommandsPreviewTheSampleDealershipFromItsTabl
   EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("site/mobil/haus.htm")));
   EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("site/css/layout2.css")));
   EXPECT_TRUE(interaction_.shown().isEmpty()) << interaction_.texts().join("\n").toStdString();
+  // The pages go with the site; the program's support files stay for the next preview.
   generator::ClearSiteDirectory(data + QStringLiteral("site/"));
-  EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("site/css")));
+  EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("site/haus.htm")));
+  EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("site/css/layout2.css")));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Preview runs over a real generated site: the file each tab opens, the support files beside
-// the pages and their removal, one run at a time, and failures shown to the user.
+// the pages that outlive their removal, one run at a time, and failures shown to the user.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -95,7 +95,7 @@ TEST(PreviewRunTest, GeneratesTheTabsPageAndPutsTheSupportFilesBeside) {
   for (const char* f : {"css/layout2.css", "css/mobil3.css", "fix/blank.gif", "fix/preload.gif"}) {
     SCOPED_TRACE(f);
     EXPECT_TRUE(QFileInfo::exists(site + QString::fromUtf8(f)));
-    EXPECT_TRUE(Record(site).contains(QString::fromUtf8(f)));
+    EXPECT_FALSE(Record(site).contains(QString::fromUtf8(f)));
   }
   if (QFileInfo::exists(kit + QStringLiteral("js/jquery-1.10.2.js")))
     EXPECT_TRUE(QFileInfo::exists(site + QStringLiteral("js/jquery-1.10.2.js")));
@@ -112,14 +112,19 @@ TEST(PreviewRunTest, GeneratesTheTabsPageAndPutsTheSupportFilesBeside) {
   EXPECT_TRUE(QFileInfo::exists(secured->desktop_path));
   EXPECT_TRUE(QFileInfo::exists(secured->mobile_path));
 
-  // ClearSiteDirectory takes the support files with the pages; the folder's own files stay.
+  // ClearSiteDirectory takes the pages and leaves the support files for the next preview,
+  // as it leaves the folder's own files.
   QFile own(site + QStringLiteral("eigene-notiz.txt"));
   ASSERT_TRUE(own.open(QIODevice::WriteOnly));
   own.close();
   generator::ClearSiteDirectory(site);
-  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("css")));
-  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("fix")));
+  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("geb.htm")));
+  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("css/var2.css")));
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("mobil")));
+  for (const char* f : {"css/layout2.css", "css/mobil3.css", "fix/blank.gif"}) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(QFileInfo::exists(site + QString::fromUtf8(f)));
+  }
   EXPECT_TRUE(QFileInfo::exists(site + QStringLiteral("eigene-notiz.txt")));
 }
 
@@ -215,7 +220,7 @@ TEST_F(WebspaceKitTest, PreviewGetsCssJsAndFixOnlyPublishingAlsoPhp) {
                          "siteheader.php"}));
 }
 
-TEST_F(WebspaceKitTest, CopiesMissingFilesKeepsGeneratedOnesAndRecordsWhatItCopied) {
+TEST_F(WebspaceKitTest, CopiesMissingFilesKeepsGeneratedOnesAndOutlivesClearSiteDirectory) {
   const QString site = site_dir_.path();
   // A generation run wrote css/layout2.css and recorded its pages.
   site_dir_.Write(QStringLiteral("css/layout2.css"), "generated");
@@ -229,8 +234,8 @@ TEST_F(WebspaceKitTest, CopiesMissingFilesKeepsGeneratedOnesAndRecordsWhatItCopi
   EXPECT_EQ(copy.skipped, 1);
   EXPECT_EQ(site_dir_.Read(QStringLiteral("css/layout2.css")), QByteArray("generated"));
   EXPECT_EQ(site_dir_.Read(QStringLiteral("js/app.js")), QByteArray("kit:js/app.js"));
-  EXPECT_EQ(Record(site), QStringList({"index.htm", "css/layout2.css", "css/images/icon.png",
-                                       "fix/blank.gif", "js/app.js"}));
+  // The run record keeps naming the pages only.
+  EXPECT_EQ(Record(site), QStringList({"index.htm", "css/layout2.css"}));
 
   // Up to date: nothing is copied again; a copy older than the kit's file is renewed.
   copy = generator::CopyWebspaceKit(site, true, {}, kit_.path());
@@ -248,10 +253,16 @@ TEST_F(WebspaceKitTest, CopiesMissingFilesKeepsGeneratedOnesAndRecordsWhatItCopi
   EXPECT_EQ(site_dir_.Read(QStringLiteral("js/app.js")), QByteArray("kit:js/app.js"));
   EXPECT_EQ(site_dir_.Read(QStringLiteral("css/layout2.css")), QByteArray("generated"));
 
+  // The generated files go; the kit's copies stay and are up to date for the next run.
   generator::ClearSiteDirectory(site);
-  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("js")));
-  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("css")));
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("index.htm")));
+  EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("css/layout2.css")));
+  EXPECT_EQ(site_dir_.Read(QStringLiteral("js/app.js")), QByteArray("kit:js/app.js"));
+  EXPECT_EQ(site_dir_.Read(QStringLiteral("css/images/icon.png")),
+            QByteArray("kit:css/images/icon.png"));
+  copy = generator::CopyWebspaceKit(site, true, {}, kit_.path());
+  EXPECT_EQ(copy.copied, 1);  // css/layout2.css, which the run had written
+  EXPECT_EQ(copy.kept, 3);
 
   // Without a kit nothing happens and nothing is recorded.
   copy = generator::CopyWebspaceKit(site, true, {}, kit_.path() + QStringLiteral("fehlt/"));
@@ -268,8 +279,9 @@ TEST_F(WebspaceKitTest, AFileThatCannotBeWrittenIsReportedInGerman) {
   } catch (const Error& e) {
     EXPECT_FALSE(e.message().isEmpty());
   }
-  // What came before the failure is recorded, so it is removed with the site.
-  EXPECT_TRUE(Record(site).contains(QStringLiteral("fix/blank.gif")));
+  // What came before the failure stays in place (css/ and fix/ sort before js/).
+  EXPECT_EQ(site_dir_.Read(QStringLiteral("fix/blank.gif")), QByteArray("kit:fix/blank.gif"));
+  EXPECT_TRUE(Record(site).isEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ const QColor kBlue(0x1f, 0x6f, 0xb2);
 const QColor kGreen(0x2e, 0x8b, 0x57);
 const QColor kRed(0xc0, 0x39, 0x2b);
 const QColor kOrange(0xe6, 0x7e, 0x22);
+const QColor kPale(0xe8, 0xf1, 0xfa);  // the light blue of screens and windows
 
 // Paints in a 24 x 24 space onto a 48 x 48 pixmap (sharp on high-density screens too).
 QIcon Draw(const std::function<void(QPainter&)>& paint) {
@@ -83,6 +84,14 @@ QFont LetterFont(int pixel_size, bool bold = true, bool italic = false) {
   font.setBold(bold);
   font.setItalic(italic);
   return font;
+}
+
+// A white sign on a blue disc (help, info).
+void Badge(QPainter& p, const QString& sign) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+  Letter(p, sign, LetterFont(14, true), QRectF(0, 0, 24, 24), Qt::white);
 }
 
 void Page(QPainter& p, const QRectF& r, const QColor& fill = Qt::white) {
@@ -172,7 +181,7 @@ QIcon MakeCommandIcon(CommandIcon icon) {
         p.setPen(Qt::NoPen);
         p.fillRect(QRectF(7, 4.8, 9, 5.5), Qt::white);
         p.fillRect(QRectF(12.8, 5.6, 2, 3.8), kBlue);
-        p.fillRect(QRectF(6.5, 13, 11, 6.2), QColor(0xe8, 0xf1, 0xfa));
+        p.fillRect(QRectF(6.5, 13, 11, 6.2), kPale);
       });
     case CommandIcon::kUp:
       return Draw([](QPainter& p) { Arrow(p, true, kBlue); });
@@ -181,7 +190,7 @@ QIcon MakeCommandIcon(CommandIcon icon) {
     case CommandIcon::kPreview:
       return Draw([](QPainter& p) {
         p.setPen(Pen(kInk, 1.6));
-        p.setBrush(QColor(0xe8, 0xf1, 0xfa));
+        p.setBrush(kPale);
         p.drawRoundedRect(QRectF(2.5, 4, 19, 13), 1.5, 1.5);
         p.drawLine(QPointF(12, 17), QPointF(12, 20));
         p.drawLine(QPointF(8, 20.5), QPointF(16, 20.5));
@@ -192,7 +201,7 @@ QIcon MakeCommandIcon(CommandIcon icon) {
     case CommandIcon::kMobile:
       return Draw([](QPainter& p) {
         p.setPen(Pen(kInk, 1.6));
-        p.setBrush(QColor(0xe8, 0xf1, 0xfa));
+        p.setBrush(kPale);
         p.drawRoundedRect(QRectF(7, 2.5, 10, 19), 2, 2);
         p.setPen(Qt::NoPen);
         p.fillRect(QRectF(8.6, 5, 6.8, 12), kBlue);
@@ -202,7 +211,7 @@ QIcon MakeCommandIcon(CommandIcon icon) {
     case CommandIcon::kSend:
       return Draw([](QPainter& p) {
         p.setPen(Pen(kBlue, 1.5));
-        p.setBrush(QColor(0xe8, 0xf1, 0xfa));
+        p.setBrush(kPale);
         p.drawEllipse(QPointF(11, 12), 8, 8);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(7.5, 4, 7, 16));
@@ -315,19 +324,9 @@ QIcon MakeCommandIcon(CommandIcon icon) {
         p.drawEllipse(QPointF(13, 18), 2.4, 2.4);
       });
     case CommandIcon::kHelp:
-      return Draw([](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
-        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        Letter(p, QStringLiteral("?"), LetterFont(14, true), QRectF(0, 0, 24, 24), Qt::white);
-      });
+      return Draw([](QPainter& p) { Badge(p, QStringLiteral("?")); });
     case CommandIcon::kInfo:
-      return Draw([](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
-        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        Letter(p, QStringLiteral("i"), LetterFont(14, true), QRectF(0, 0, 24, 24), Qt::white);
-      });
+      return Draw([](QPainter& p) { Badge(p, QStringLiteral("i")); });
     case CommandIcon::kNews:
       return Draw([](QPainter& p) {
         p.setPen(Qt::NoPen);
@@ -343,7 +342,7 @@ QIcon MakeCommandIcon(CommandIcon icon) {
     case CommandIcon::kBranch:
       return Draw([](QPainter& p) {
         p.setPen(Pen(kInk, 1.4));
-        p.setBrush(QColor(0xe8, 0xf1, 0xfa));
+        p.setBrush(kPale);
         p.drawRect(QRectF(3, 9, 8, 11));
         p.drawRect(QRectF(13, 5, 8, 15));
         p.setPen(Qt::NoPen);

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <initializer_list>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -85,56 +86,65 @@ QAction* MainWindow::AddCommand(Command id, const QString& text, const QString& 
 
 void MainWindow::BuildCommands() {
   using CI = CommandIcon;
-  auto add = [this](Command id, const char* text, const char* hint, CI icon) {
-    return AddCommand(id, QString::fromUtf8(text), QString::fromUtf8(hint), static_cast<int>(icon));
+  // The commands in the order of the bars; an empty hint shows the text as the tooltip.
+  static const struct {
+    Command id;
+    const char* text;
+    const char* hint;
+    CommandIcon icon;
+    bool checkable;
+  } kCommands[] = {
+      {Command::kFirst, "Erster Datensatz", "", CI::kFirst, false},
+      {Command::kPrior, "Vorheriger Datensatz", "", CI::kPrior, false},
+      {Command::kNext, "Nächster Datensatz", "", CI::kNext, false},
+      {Command::kLast, "Letzer Datensatz", "", CI::kLast, false},
+      {Command::kInsert, "Einfügen", "Fügt einen neuen Datensatz ein", CI::kInsert, false},
+      {Command::kDelete, "Datensatz löschen", "", CI::kDelete, false},
+      {Command::kPost, "Änderungen Übernehmen", "", CI::kPost, false},
+      {Command::kCancel, "Abbrechen", "", CI::kCancel, false},
+      {Command::kSave, "&Speichern", "Speichern", CI::kSave, false},
+      {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben", CI::kUp,
+       false},
+      {Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben",
+       CI::kDown, false},
+      {Command::kPreview, "Vorschau", "Vorschau der Seite im Browser", CI::kPreview, false},
+      {Command::kMobilePreview, "Mobil", "Vorschau der Seite für Mobilgeräte", CI::kMobile, false},
+      {Command::kSend, "Senden", "Internetauftritt erzeugen und veröffentlichen", CI::kSend, false},
+      {Command::kQr, "QR", "Erzeugt einen QR-Code zum Scannen für Mobilgeräte", CI::kQr, false},
+      {Command::kCut, "Ausschneiden", "", CI::kCut, false},
+      {Command::kCopy, "Kopieren", "", CI::kCopy, false},
+      {Command::kPaste, "Einfügen", "Text aus der Zwischenablage einfügen", CI::kPaste, false},
+      {Command::kBold, "Fett", "", CI::kBold, true},
+      {Command::kItalic, "Kursiv", "", CI::kItalic, true},
+      {Command::kUnderline, "Unterstrichen", "", CI::kUnderline, true},
+      {Command::kStrikeOut, "Durchgestrichen", "", CI::kStrikeOut, true},
+      {Command::kSmaller, "Schrift verkleinern", "", CI::kSmaller, false},
+      {Command::kLarger, "Schrift vergrößern", "", CI::kLarger, false},
+      {Command::kSuperscript, "Hochgestellt", "", CI::kSuperscript, true},
+      {Command::kSubscript, "Tiefgestellt", "", CI::kSubscript, true},
+      {Command::kTextColour, "Textfarbe", "", CI::kTextColour, false},
+      {Command::kHighlight, "BLAU", "Text blau hervorheben", CI::kHighlight, false},
+      {Command::kTable, "Tabelle", "Tabelle einfügen", CI::kTable, false},
   };
-  add(Command::kFirst, "Erster Datensatz", "", CI::kFirst);
-  add(Command::kPrior, "Vorheriger Datensatz", "", CI::kPrior);
-  add(Command::kNext, "Nächster Datensatz", "", CI::kNext);
-  add(Command::kLast, "Letzer Datensatz", "", CI::kLast);
-  add(Command::kInsert, "Einfügen", "Fügt einen neuen Datensatz ein", CI::kInsert);
-  add(Command::kDelete, "Datensatz löschen", "", CI::kDelete);
-  add(Command::kPost, "Änderungen Übernehmen", "", CI::kPost);
-  add(Command::kCancel, "Abbrechen", "", CI::kCancel);
-  add(Command::kSave, "&Speichern", "Speichern", CI::kSave)->setShortcut(QKeySequence::Save);
-  add(Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben", CI::kUp);
-  add(Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben",
-      CI::kDown);
-  add(Command::kPreview, "Vorschau", "Vorschau der Seite im Browser", CI::kPreview);
-  add(Command::kMobilePreview, "Mobil", "Vorschau der Seite für Mobilgeräte", CI::kMobile);
-  add(Command::kSend, "Senden", "Internetauftritt erzeugen und veröffentlichen", CI::kSend);
-  add(Command::kQr, "QR", "Erzeugt einen QR-Code zum Scannen für Mobilgeräte", CI::kQr);
-  add(Command::kCut, "Ausschneiden", "", CI::kCut);
-  add(Command::kCopy, "Kopieren", "", CI::kCopy);
-  add(Command::kPaste, "Einfügen", "Text aus der Zwischenablage einfügen", CI::kPaste);
-  add(Command::kBold, "Fett", "", CI::kBold)->setCheckable(true);
-  add(Command::kItalic, "Kursiv", "", CI::kItalic)->setCheckable(true);
-  add(Command::kUnderline, "Unterstrichen", "", CI::kUnderline)->setCheckable(true);
-  add(Command::kStrikeOut, "Durchgestrichen", "", CI::kStrikeOut)->setCheckable(true);
-  add(Command::kSmaller, "Schrift verkleinern", "", CI::kSmaller);
-  add(Command::kLarger, "Schrift vergrößern", "", CI::kLarger);
-  add(Command::kSuperscript, "Hochgestellt", "", CI::kSuperscript)->setCheckable(true);
-  add(Command::kSubscript, "Tiefgestellt", "", CI::kSubscript)->setCheckable(true);
-  add(Command::kTextColour, "Textfarbe", "", CI::kTextColour);
-  add(Command::kHighlight, "BLAU", "Text blau hervorheben", CI::kHighlight);
-  add(Command::kTable, "Tabelle", "Tabelle einfügen", CI::kTable);
+  for (const auto& c : kCommands) {
+    QAction* action = AddCommand(c.id, QString::fromUtf8(c.text), QString::fromUtf8(c.hint),
+                                 static_cast<int>(c.icon));
+    if (c.checkable) action->setCheckable(true);
+  }
+  command(Command::kSave)->setShortcut(QKeySequence::Save);
 
   auto* records = addToolBar(QStringLiteral("Datensätze"));
   records->setObjectName(QStringLiteral("CommandBar"));
   records->setMovable(false);
   records->setIconSize(QSize(22, 22));
-  for (Command id : {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast}) {
-    records->addAction(command(id));
-  }
-  records->addSeparator();
-  for (Command id :
-       {Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel, Command::kSave}) {
-    records->addAction(command(id));
-  }
-  records->addSeparator();
-  records->addAction(command(Command::kUp));
-  records->addAction(command(Command::kDown));
-  records->addSeparator();
+  auto add_group = [this](QToolBar* bar, std::initializer_list<Command> ids) {
+    for (Command id : ids) bar->addAction(command(id));
+    bar->addSeparator();
+  };
+  add_group(records, {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast});
+  add_group(records,
+            {Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel, Command::kSave});
+  add_group(records, {Command::kUp, Command::kDown});
   // The site commands are the ones a dealer looks for: they carry their names.
   for (Command id : {Command::kPreview, Command::kMobilePreview, Command::kSend, Command::kQr}) {
     records->addAction(command(id));
@@ -147,17 +157,12 @@ void MainWindow::BuildCommands() {
   text->setObjectName(QStringLiteral("FormatBar"));
   text->setMovable(false);
   text->setIconSize(QSize(20, 20));
-  for (Command id : {Command::kCut, Command::kCopy, Command::kPaste}) text->addAction(command(id));
-  text->addSeparator();
-  for (Command id : {Command::kBold, Command::kItalic, Command::kUnderline, Command::kStrikeOut}) {
-    text->addAction(command(id));
-  }
-  text->addSeparator();
+  add_group(text, {Command::kCut, Command::kCopy, Command::kPaste});
+  add_group(text, {Command::kBold, Command::kItalic, Command::kUnderline, Command::kStrikeOut});
   for (Command id :
        {Command::kSmaller, Command::kLarger, Command::kSuperscript, Command::kSubscript,
-        Command::kTextColour, Command::kHighlight, Command::kTable}) {
+        Command::kTextColour, Command::kHighlight, Command::kTable})
     text->addAction(command(id));
-  }
 
   connect(command(Command::kSave), &QAction::triggered, this, &MainWindow::Save);
   for (auto it = commands_.cbegin(); it != commands_.cend(); ++it) {

@@ -4,10 +4,7 @@ and a phone gets the page.  Run by CTest with /usr/bin/python3 and the path of k
 
 import http.client
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
@@ -23,43 +20,13 @@ DESKTOP = ("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Geck
            "Chrome/116.0.0.0 Safari/537.36")
 
 
-class GeneratedSiteServer(wf.ApacheServer):
-    """The web server of the kit's tests, serving the sample dealership's published site."""
-
-    def __init__(self):  # noqa: super().__init__ builds the kit's own page set
-        self.tmp = tempfile.mkdtemp(prefix="karvista-mobile-")
-        os.chmod(self.tmp, 0o755)
-        self.docroot = os.path.join(self.tmp, "htdocs")
-        self.mail_dir = os.path.join(self.tmp, "mails")
-        self.conf = os.path.join(self.tmp, "httpd.conf")
-        self.port = wf.free_port()
-        self.proc = None
-        self.sites = {}
-        os.makedirs(self.mail_dir)
-        data = os.path.join(self.tmp, "data")
-        subprocess.run([CLI, "--data-dir", data, "demo"], check=True, capture_output=True)
-        subprocess.run([CLI, "--data-dir", data, "generate", "--publish", "--out", self.docroot],
-                       check=True, capture_output=True)
-        for root, dirs, files in os.walk(wf.KIT_DIR):
-            dirs[:] = [d for d in dirs if d not in wf.KIT_SKIP]
-            for name in files:
-                if name in wf.KIT_SKIP:
-                    continue
-                src = os.path.join(root, name)
-                dst = os.path.join(self.docroot, os.path.relpath(src, wf.KIT_DIR))
-                if not os.path.exists(dst):
-                    os.makedirs(os.path.dirname(dst), exist_ok=True)
-                    shutil.copy(src, dst)
-        self._write_config()
-        self._open_up()
-
-
 server = None
 
 
 def setUpModule():
     global server
-    server = GeneratedSiteServer().start()
+    # The sample dealership published with the server part, as the web-space tests serve it.
+    server = wf.DemoSiteServer(CLI).start()
 
 
 def tearDownModule():
@@ -109,17 +76,6 @@ class MobileRedirectTest(unittest.TestCase):
         resp, _ = get("/mobil/haus.php?view=mobil", DESKTOP, cookie="desktop=true")
         self.assertEqual(resp.status, 301)
         self.assertTrue((resp.getheader("Set-Cookie") or "").startswith("desktop=deleted;"))
-
-    def test_the_mobile_pages_find_the_files_of_the_desktop_site(self):
-        _, body = get("/mobil/neu1.php", PHONE)
-        for ref in ("../css/jquery.mobile-1.3.2.min.css", "../js/jquery-1.10.2.min.js",
-                    "../js/jquery.mobile-1.3.2.min.js", "../css/mobil3.css", "../images/neu-1"):
-            self.assertIn(ref, body)
-        for path in ("/css/jquery.mobile-1.3.2.min.css", "/js/jquery.mobile-1.3.2.min.js",
-                     "/css/mobil3.css", "/fix/preload.gif", "/fix/blank.gif"):
-            with self.subTest(path=path):
-                resp, _ = get(path, PHONE)
-                self.assertEqual(resp.status, 200)
 
 
 if __name__ == "__main__":

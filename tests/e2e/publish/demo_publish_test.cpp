@@ -70,7 +70,10 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
 
   // Nothing changed: pages and style sheets again, no picture.
   ASSERT_TRUE(demo.Publish());
-  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 4);  // desktop and mobile
+  // Desktop and mobile, each with its protected page when the sample has one.
+  const qsizetype index_pages = Matching(remote, QStringLiteral(R"((.*/)?index\.php)")).size();
+  EXPECT_GE(index_pages, 2);
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 2 * index_pages);
   EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-var2\.css)")), 2);
   EXPECT_EQ(demo.StorCount(kPictures), pictures);
 
@@ -108,6 +111,72 @@ TEST(DemoPublishTest, ParkedVehiclesAndSwitchedOffPagesSendNoPictures) {
   QStringList site = remote;
   for (const QString& f : kBackupFiles) site.removeAll(f);
   EXPECT_EQ(site, demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet"))));
+}
+
+// The protected page's pictures and files lie behind its password on the server: in the
+// open images/ and data/ anyone could fetch them without it.
+TEST(DemoPublishTest, ProtectedPagePicturesAndFilesStayBehindThePassword) {
+  DemoDealership demo;
+  store::SiteDataModule& d = *demo.data;
+  store::RecordSet& open_page = d.Table(QStringLiteral("TableTop1"));
+  open_page.First();
+  const QByteArray jpeg = open_page.Value(QStringLiteral("Bild")).toByteArray();
+  ASSERT_FALSE(jpeg.isEmpty());
+  const auto picture = [&](store::RecordSet& s, const QString& file) {
+    s.SetBytes(QStringLiteral("Bild"), jpeg);
+    s.SetValue(QStringLiteral("Bild-Pfad"), QStringLiteral("C:\\Bilder\\") + file);
+    s.SetValue(QStringLiteral("Breite"), open_page.Value(QStringLiteral("Breite")));
+    s.SetValue(QStringLiteral("Hoehe"), open_page.Value(QStringLiteral("Hoehe")));
+  };
+  store::RecordSet& page = d.Table(QStringLiteral("TableTopsec1"));
+  ASSERT_TRUE(page.Append());
+  page.SetValue(QStringLiteral("Titel"), QStringLiteral("Händlerpreise"));
+  picture(page, QStringLiteral("haendler.jpg"));
+  ASSERT_TRUE(page.Post());
+  store::RecordSet& more = d.Table(QStringLiteral("TablewBTopsec1"));
+  ASSERT_TRUE(more.Append());
+  picture(more, QStringLiteral("haendler-2.jpg"));
+  ASSERT_TRUE(more.Post());
+  store::RecordSet& files = d.Table(QStringLiteral("TablewDTopsec1"));
+  ASSERT_TRUE(files.Append());
+  files.SetBytes(QStringLiteral("Datei"), QByteArray("%PDF-1.4 Haendlerpreise"));
+  files.SetValue(QStringLiteral("Datei-Pfad"), QStringLiteral("C:\\Dokumente\\haendler.pdf"));
+  files.SetValue(QStringLiteral("Text"), QStringLiteral("Händlerpreisliste"));
+  ASSERT_TRUE(files.Post());
+  d.connection().Execute(QStringLiteral("UPDATE menu SET aktiv = 1 WHERE nr = 22"));
+
+  // The new item follows the records the sample page already has.
+  const QString stem =
+      QStringLiteral("topsec1-") + demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM tops1"));
+
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  const QStringList remote = demo.RemoteTree();
+  for (const QString& name :
+       {QStringLiteral("gesichert/index.php"), "gesichert/images/" + stem + ".jpg",
+        "gesichert/images/" + stem + "-1.jpg", QStringLiteral("gesichert/data/haendler.pdf")}) {
+    EXPECT_TRUE(remote.contains(name)) << name.toStdString();
+  }
+  EXPECT_TRUE(Matching(remote, QStringLiteral(R"(images/topsec.*)")).isEmpty());
+  EXPECT_FALSE(remote.contains(QStringLiteral("data/haendler.pdf")));
+  QStringList site = remote;
+  for (const QString& f : kBackupFiles) site.removeAll(f);
+  EXPECT_EQ(site, demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet"))));
+
+  // Both pages refer to the files in the protected folder.
+  const auto read = [&](const QString& path) {
+    QFile f(demo.Remote(path));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString desktop = read(QStringLiteral("gesichert/index.php"));
+  EXPECT_TRUE(desktop.contains("\"images/" + stem + ".jpg\""));
+  EXPECT_TRUE(desktop.contains("\"images/" + stem + "-1.jpg\""));
+  EXPECT_TRUE(desktop.contains(QStringLiteral("href=\"data/haendler.pdf\"")));
+  EXPECT_FALSE(desktop.contains(QStringLiteral("../images/topsec")));
+  EXPECT_TRUE(desktop.contains(QStringLiteral("../css/")));
+  const QString mobile = read(QStringLiteral("mobil/gesichert/index.php"));
+  EXPECT_TRUE(mobile.contains("../../gesichert/images/" + stem + ".jpg"));
+  EXPECT_TRUE(mobile.contains("../../gesichert/images/" + stem + "-1.jpg"));
+  EXPECT_TRUE(mobile.contains(QStringLiteral("../../gesichert/data/haendler.pdf")));
 }
 
 TEST(DemoPublishTest, FastTransferStoresTheBackupOnTheFirstAndEveryThirdRun) {

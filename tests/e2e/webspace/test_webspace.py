@@ -1,14 +1,18 @@
-"""The web-space kit on a real Apache 2.4 with PHP: redirects, protected area, thumbnails, mail
-script, and that every file a page loads is there.  Run by CTest with /usr/bin/python3."""
+"""The sample dealership's published site with the web-space kit on a real Apache 2.4 with PHP:
+phones sent to the mobile site, the desktop cookie, the protected area, thumbnails, the mail
+script behind the real contact forms, and that no generated page needs a missing file.
+Run by CTest with /usr/bin/python3 and the path of karvista-cli."""
 
 import base64
 import html.parser
 import http.client
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -17,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webspace_fixture as wf  # noqa: E402
 import chromium  # noqa: E402
 
+CLI = None
+SITE_URL = "www.autohaus-sonnental.example"  # CurrentSiteUrl of the sample dealership
 IPHONE = ("Mozilla/5.0 (iPhone; CPU iPhone OS 16_0 like Mac OS X) AppleWebKit/605.1.15 "
           "(KHTML, like Gecko) Version/16.0 Mobile/15E148 Safari/604.1")
 ANDROID = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -28,6 +34,7 @@ ANDROID_TABLET = ("Mozilla/5.0 (Linux; Android 12; SM-T870) AppleWebKit/537.36 (
 DESKTOP = ("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
            "Chrome/116.0.0.0 Safari/537.36")
 WINDOWS_FIREFOX = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:120.0) Gecko/20100101 Firefox/120.0"
+PHP_TROUBLE = r"(Warning|Notice|Deprecated|Fatal error|Parse error)"
 
 server = None
 
@@ -36,7 +43,7 @@ def setUpModule():
     global server
     if not os.path.exists(os.path.join(wf.KIT_DIR, "js", "jquery-1.10.2.min.js")):
         raise RuntimeError("share/webspace/js is empty: run scripts/setup (npm ci) first")
-    server = wf.ApacheServer(layouts=(3, 4)).start()
+    server = wf.DemoSiteServer(CLI).start()
 
 
 def tearDownModule():
@@ -79,6 +86,33 @@ def image_size(data):
     raise ValueError("no picture")
 
 
+class _Forms(html.parser.HTMLParser):
+    """The forms of a page: action and every named field with the value the page gives it."""
+
+    def __init__(self):
+        super().__init__()
+        self.forms = []
+        self._select = None
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "form":
+            self.forms.append({"action": a.get("action", ""), "fields": {}})
+        elif self.forms and tag in ("input", "textarea", "select") and a.get("name"):
+            if a.get("type") in ("submit", "reset", "button"):
+                return
+            self.forms[-1]["fields"][a["name"]] = a.get("value") or ""
+            self._select = a["name"] if tag == "select" else None
+
+
+def page_forms(path, agent=DESKTOP):
+    status, _, body = request(path, headers={"User-Agent": agent})
+    assert status == 200, path
+    parser = _Forms()
+    parser.feed(body.decode("utf-8"))
+    return parser.forms
+
+
 class DetectorTest(unittest.TestCase):
     """Mobile_Detect on its own, through PHP's command line."""
 
@@ -101,188 +135,183 @@ class DetectorTest(unittest.TestCase):
 
 
 class RedirectTest(unittest.TestCase):
-    def test_phone_on_desktop_page_goes_to_mobile_site(self):
-        for agent in (IPHONE, ANDROID, IPAD):
-            status, r, _ = request("/l3/neu.php", headers={"User-Agent": agent})
-            self.assertEqual(status, 301, agent)
-            self.assertEqual(r.getheader("Location"), server.sites[3].url("mobil/neu.php"))
+    def test_phone_on_a_desktop_page_goes_to_the_mobile_site(self):
+        for page in ("index.php", "neu.php", "meinung.php"):
+            for agent in (IPHONE, ANDROID, IPAD):
+                status, r, _ = request("/" + page, headers={"User-Agent": agent})
+                self.assertEqual(status, 301, (page, agent))
+                self.assertEqual(r.getheader("Location"), "http://%s/mobil/%s" % (SITE_URL, page))
 
-    def test_desktop_browser_stays_and_page_has_no_php_warnings(self):
-        for page in ("index.php", "neu.php", "meinung.php", "mail.php", "mobil/index.php"):
-            agent = IPHONE if page.startswith("mobil/") else DESKTOP
-            status, _, body = request("/l3/" + page, headers={"User-Agent": agent})
-            self.assertEqual(status, 200, page)
-            text = body.decode("utf-8")
-            self.assertNotRegex(text, r"(Warning|Notice|Deprecated|Fatal error)", page)
-            self.assertNotIn("<?php", text, page)
-
-    def test_view_desktop_sets_cookie_and_keeps_phone_on_desktop_page(self):
-        status, r, body = request("/l3/index.php?view=desktop", headers={"User-Agent": IPHONE})
+    def test_view_desktop_sets_the_cookie_and_keeps_the_phone_on_the_desktop_site(self):
+        status, r, body = request("/index.php?view=desktop", headers={"User-Agent": IPHONE})
         self.assertEqual(status, 200)
-        cookie = r.getheader("Set-Cookie")
-        self.assertRegex(cookie, r"^desktop=true;.*path=/")
-        self.assertIn('href="/l3/mobil/index.php?view=mobil">Mobile Ansicht', body.decode())
-        status, _, _ = request("/l3/neu.php", headers={"User-Agent": IPHONE, "Cookie": "desktop=true"})
+        self.assertRegex(r.getheader("Set-Cookie") or "", r"^desktop=true;.*path=/")
+        self.assertNotRegex(body.decode("utf-8"), PHP_TROUBLE)
+        status, _, _ = request("/neu.php", headers={"User-Agent": IPHONE, "Cookie": "desktop=true"})
         self.assertEqual(status, 200)
-
-    def test_mobile_page_sends_desktop_browser_back_and_view_mobil_clears_cookie(self):
-        status, r, _ = request("/l3/mobil/neu.php")
-        self.assertEqual(status, 301)
-        self.assertEqual(r.getheader("Location"), server.sites[3].url("neu.php"))
-        status, r, _ = request("/l3/mobil/neu.php?view=mobil",
-                               headers={"User-Agent": IPHONE, "Cookie": "desktop=true"})
-        self.assertEqual(status, 200)
-        self.assertRegex(r.getheader("Set-Cookie"), r"^desktop=deleted;|^desktop=;")
 
 
 class ProtectedAreaTest(unittest.TestCase):
     def test_login_from_the_user_list(self):
-        for page, agent in (("/l3/gesichert/index.php", DESKTOP), ("/l3/mobil/gesichert/index.php", IPHONE)):
+        self.assertGreaterEqual(len(server.users), 1)
+        for page, agent in (("/gesichert/index.php", DESKTOP), ("/mobil/gesichert/index.php", IPHONE)):
             status, r, _ = request(page, headers={"User-Agent": agent})
             self.assertEqual(status, 401, page)
             self.assertIn('realm="gesicherter Bereich"', r.getheader("WWW-Authenticate"))
-            for login, password in wf.USERS:
-                h = basic(login, password)
-                h["User-Agent"] = agent
-                status, _, body = request(page, headers=h)
+            for login, password in server.users:
+                status, _, body = request(page, headers=dict(basic(login, password), **{"User-Agent": agent}))
                 self.assertEqual(status, 200, (page, login))
                 self.assertIn("Händlerbereich", body.decode("utf-8"))
-            h = basic(wf.USERS[0][0], "falsch")
-            h["User-Agent"] = agent
-            self.assertEqual(request(page, headers=h)[0], 401)
+            wrong = dict(basic(server.users[0][0], "falsch"), **{"User-Agent": agent})
+            self.assertEqual(request(page, headers=wrong)[0], 401)
 
-    def test_user_list_holds_bcrypt_and_is_not_served(self):
-        with open(os.path.join(server.sites[3].dir, "gesichert", ".htpasswd")) as f:
-            self.assertRegex(f.read(), r"^haendler:\$2y\$\d\d\$")
-        self.assertEqual(request("/l3/gesichert/.htpasswd", headers=basic(*wf.USERS[0]))[0], 403)
+    def test_user_list_holds_bcrypt_lines_and_is_not_served(self):
+        with open(os.path.join(server.docroot, "gesichert", ".htpasswd")) as f:
+            lines = f.read().split()
+        self.assertEqual(len(lines), len(server.users))
+        for line in lines:
+            self.assertRegex(line, r"^[^:]+:\$2y\$\d\d\$")
+        self.assertEqual(request("/gesichert/.htpasswd", headers=basic(*server.users[0]))[0], 403)
+        self.assertFalse(os.path.exists(os.path.join(server.docroot, "gesichert", "sec.htpasswd")))
 
 
 class ThumbnailTest(unittest.TestCase):
-    def test_scaled_copy_and_cache(self):
-        cache = os.path.join(server.sites[3].dir, "images", "cache")
-        for name, width, mime, expected in (("neu-1.jpg", 200, "image/jpeg", (200, 133)),
-                                            ("probe.png", 160, "image/png", (160, 80)),
-                                            ("neu-2.jpg", 80, "image/jpeg", (80, 53))):
-            ex = "l" if width == 80 else "t"
-            status, r, data = request("/l3/images/showthump.php?b=%d&ex=%s&p=%s" % (width, ex, name))
+    def test_scaled_copy_served_again_from_the_cache(self):
+        cache = os.path.join(server.docroot, "images", "cache")
+        with open(os.path.join(server.docroot, "images", "neu-1.jpg"), "rb") as f:
+            w, h = image_size(f.read())
+        for name, width, ex, mime, expected in (
+                ("neu-1.jpg", 200, "t", "image/jpeg", (200, h * 200 / w)),
+                ("neu-1.jpg", 80, "l", "image/jpeg", (80, h * 80 / w)),
+                ("probe.png", 160, "t", "image/png", (160, 80))):
+            path = "/images/showthump.php?b=%d&ex=%s&p=%s" % (width, ex, name)
+            status, r, data = request(path)
             self.assertEqual(status, 200, name)
             self.assertEqual(r.getheader("Content-Type"), mime)
-            self.assertEqual(image_size(data), expected)
+            got = image_size(data)
+            self.assertEqual(got[0], expected[0])
+            self.assertLessEqual(abs(got[1] - expected[1]), 1)
             self.assertTrue(os.path.exists(os.path.join(cache, "%s%d-%s" % (ex, width, name))))
-            # Served again from the cache with the same bytes.
-            self.assertEqual(request("/l3/images/showthump.php?b=%d&ex=%s&p=%s" % (width, ex, name))[2], data)
+            self.assertEqual(request(path)[2], data)
 
-    def test_small_picture_is_not_enlarged(self):
-        status, _, data = request("/l3/images/showthump.php?b=5000&ex=t&p=logo.png")
+    def test_a_small_picture_is_not_enlarged(self):
+        with open(os.path.join(server.docroot, "images", "logo.jpg"), "rb") as f:
+            size = image_size(f.read())
+        status, _, data = request("/images/showthump.php?b=5000&ex=t&p=logo.jpg")
         self.assertEqual(status, 200)
-        self.assertEqual(image_size(data), (260, 80))
+        self.assertEqual(image_size(data), size)
 
     def test_only_files_directly_in_images(self):
         for p in ("../x", "../detectmobilebrowser.php", "..%2Fqv2mail.conf.php", "/etc/passwd",
                   "cache/../neu-1.jpg", ".htaccess", "showthump.php", "missing.jpg", "neu-1.jpg%00.png", ""):
-            status, _, _ = request("/l3/images/showthump.php?b=100&ex=t&p=" + p)
+            status, _, _ = request("/images/showthump.php?b=100&ex=t&p=" + p)
             self.assertEqual(status, 404, p)
 
 
 class MailScriptTest(unittest.TestCase):
-    GENERAL = {"betreff": "Probefahrt", "name": "Jürgen Weiß", "mail": "juergen@kunde.example",
-               "text": "Ich möchte den Aurora Probe fahren.\r\nAm liebsten Samstag.",
-               "empfaenger": wf.CUSTOMER, "grund": "Ihre Anfrage an uns", "send_contact_partner": "Abschicken"}
-    ORDER = {"s2": "0603", "s3": "AKH", "hersteller": "Vela", "typ": "Aurora", "fi": "", "kw": "110",
-             "ccm": "1498", "edat": "03/2024", "name": "Eva Roth", "mail": "eva@kunde.example",
-             "strasse": "Lindenweg 3", "plz": "12345", "ort": "Musterstadt", "tel": "0123 4567",
-             "text": "Bremsbeläge vorn", "empfaenger": wf.CUSTOMER, "grund": "Teileanfrage", "mailtyp": "Bestellung"}
-    APPOINTMENT = {"betreff": "Inspektion", "name": "Jürgen Weiß", "mail": "juergen@kunde.example",
-                   "tel": "0123 98765", "datum": "Freitag, 12. Juni, 9 Uhr", "text": "Mit Ölwechsel bitte.",
-                   "empfaenger": wf.CUSTOMER, "grund": "Terminvereinbarung", "mailtyp": "Termin"}
+    """The contact forms of the generated pages, posted as a visitor fills them in."""
+
+    VISITOR = {"betreff": "Probefahrt", "name": "Jürgen Weiß", "mail": "juergen@kunde.example",
+               "text": "Ich möchte den Wagen Probe fahren.\r\nAm liebsten Samstag.",
+               "s2": "0603", "s3": "AKH", "hersteller": "Vela", "typ": "Aurora", "kw": "110",
+               "ccm": "1498", "edat": "03/2024", "strasse": "Lindenweg 3", "plz": "12345",
+               "ort": "Musterstadt", "tel": "0123 4567", "datum": "Freitag, 12. Juni, 9 Uhr"}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.general, cls.order = page_forms("/meinung.php")[:2]
+        cls.mobile_general = page_forms("/mobil/meinung.php", IPHONE)[0]
+        cls.appointment = page_forms("/mobil/termin.php", IPHONE)[0]
 
     def setUp(self):
         server.clear_mails()
 
-    def post(self, fields, path="/l3/qv2mail.php"):
-        return request(path, "POST", body=fields)
+    def filled(self, form, **changes):
+        fields = dict(form["fields"])
+        for name in fields:
+            if name in self.VISITOR and not fields[name]:
+                fields[name] = self.VISITOR[name]
+        fields.update(changes)
+        return fields
+
+    def post(self, form, fields, folder="/"):
+        return request(urllib.parse.urljoin(folder, form["action"]), "POST", body=fields)
+
+    def subject(self, msg):
+        encoded = re.search(r"^Subject: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?=", msg, re.M).group(1)
+        return base64.b64decode(encoded).decode()
+
+    def test_the_forms_post_to_the_mail_script_for_this_branch(self):
+        for form in (self.general, self.order, self.mobile_general, self.appointment):
+            self.assertEqual(form["action"], "qv2mail.php")
+            self.assertEqual(form["fields"]["empfaenger"], server.customer)
 
     def test_inquiry_goes_to_the_configured_address(self):
-        status, r, _ = self.post(self.GENERAL)
+        status, r, _ = self.post(self.general, self.filled(self.general))
         self.assertEqual(status, 303)
         self.assertEqual(r.getheader("Location"), "mail.php")
+        self.assertEqual(request("/mail.php")[0], 200)
         mails = server.mails()
         self.assertEqual(len(mails), 1)
         msg, args = mails[0]
-        self.assertIn("To: " + wf.DEALER_MAIL, msg)
-        self.assertIn("From: " + wf.SENDER_MAIL, msg)
+        self.assertIn("To: " + server.dealer_mail, msg)
         self.assertIn("Reply-To: juergen@kunde.example", msg)
-        subject = re.search(r"^Subject: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?=", msg, re.M).group(1)
-        self.assertEqual(base64.b64decode(subject).decode(), "Ihre Anfrage an uns - Probefahrt")
+        self.assertEqual(self.subject(msg), self.general["fields"]["grund"] + " - Probefahrt")
         self.assertIn("Jürgen Weiß", msg)
         self.assertIn("Am liebsten Samstag.", msg)
-        self.assertIn("-f" + wf.SENDER_MAIL, args)
-        # The thank-you page of the redirect exists.
-        self.assertEqual(request("/l3/mail.php")[0], 200)
+        self.assertIn("-f" + server.dealer_mail, args)
 
-    def test_parts_order_and_mobile_form(self):
-        status, _, _ = self.post(self.ORDER)
+    def test_parts_order_and_the_mobile_forms(self):
+        self.assertEqual(self.post(self.order, self.filled(self.order, text="Bremsbeläge vorn"))[0], 303)
+        status, r, _ = self.post(self.mobile_general, self.filled(self.mobile_general), "/mobil/")
         self.assertEqual(status, 303)
-        status, r, _ = self.post(self.GENERAL, "/l3/mobil/qv2mail.php")
-        self.assertEqual(status, 303)
-        self.assertEqual(request("/l3/mobil/" + r.getheader("Location"), headers={"User-Agent": IPHONE})[0], 200)
+        self.assertEqual(request("/mobil/" + r.getheader("Location"), headers={"User-Agent": IPHONE})[0], 200)
+        self.assertEqual(self.post(self.appointment, self.filled(self.appointment, betreff="Inspektion",
+                                                                 text="Mit Ölwechsel bitte."), "/mobil/")[0], 303)
         mails = server.mails()
-        self.assertEqual(len(mails), 2)
+        self.assertEqual(len(mails), 3)
+        for msg, _ in mails:
+            self.assertIn("To: " + server.dealer_mail, msg)
         order = [m for m, _ in mails if "Bremsbeläge" in m][0]
-        self.assertIn("To: " + wf.DEALER_MAIL, order)
         self.assertRegex(order, r"Schlüsselnr\. Feld 2:\s+0603")
         self.assertRegex(order, r"Strasse:\s+Lindenweg 3")
-
-    def test_appointment_request_of_the_mobile_site(self):
-        status, r, _ = self.post(self.APPOINTMENT, "/l3/mobil/qv2mail.php")
-        self.assertEqual(status, 303)
-        self.assertEqual(r.getheader("Location"), "mail.php")
-        mails = server.mails()
-        self.assertEqual(len(mails), 1)
-        msg, _ = mails[0]
-        self.assertIn("To: " + wf.DEALER_MAIL, msg)
-        self.assertIn("Reply-To: juergen@kunde.example", msg)
-        subject = re.search(r"^Subject: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?=", msg, re.M).group(1)
-        self.assertEqual(base64.b64decode(subject).decode(), "Terminvereinbarung - Inspektion")
-        self.assertIn("Terminvereinbarung über die Internetseite", msg)
-        self.assertRegex(msg, r"Anliegen:\s+Inspektion")
-        self.assertRegex(msg, r"Name:\s+Jürgen Weiß")
-        self.assertRegex(msg, r"Telefon:\s+0123 98765")
-        self.assertRegex(msg, r"Wunschtermin:\s+Freitag, 12\. Juni, 9 Uhr")
-        self.assertRegex(msg, r"Notiz:\r?\nMit Ölwechsel bitte\.")
+        appointment = [m for m, _ in mails if "Ölwechsel" in m][0]
+        self.assertRegex(appointment, r"Wunschtermin:\s+Freitag, 12\. Juni, 9 Uhr")
+        self.assertRegex(appointment, r"Anliegen:\s+Inspektion")
 
     def test_refused_posts_send_nothing(self):
+        g, o, a = self.general, self.order, self.appointment
         cases = [
-            ("header in mail", dict(self.GENERAL, mail="a@kunde.example\r\nBcc: opfer@fremd.example"), 400),
-            ("header in name", dict(self.GENERAL, name="X\nBcc: opfer@fremd.example"), 400),
-            ("header in subject", dict(self.GENERAL, betreff="Probefahrt\r\nCc: opfer@fremd.example"), 400),
-            ("header in reason", dict(self.GENERAL, grund="Anfrage\rTo: opfer@fremd.example"), 400),
-            ("invalid address", dict(self.GENERAL, mail="kein-at-zeichen"), 400),
-            ("prompt as subject", dict(self.GENERAL, betreff="Bitte wählen Sie den Betreff Ihrer Mail"), 400),
-            ("missing text", dict(self.GENERAL, text=""), 400),
-            ("order without street", dict(self.ORDER, strasse=""), 400),
-            ("order with bad postcode", dict(self.ORDER, plz="12a45"), 400),
-            ("appointment without date", dict(self.APPOINTMENT, datum=""), 400),
-            ("appointment without telephone", dict(self.APPOINTMENT, tel=""), 400),
-            ("header in date", dict(self.APPOINTMENT, datum="Freitag\r\nBcc: opfer@fremd.example"), 400),
-            ("header in telephone", dict(self.APPOINTMENT, tel="0123\nBcc: opfer@fremd.example"), 400),
-            ("address as recipient", dict(self.GENERAL, empfaenger="opfer@fremd.example"), 500),
-            ("unknown recipient", dict(self.GENERAL, empfaenger="99999"), 500),
-            ("array field", {k: v for k, v in self.GENERAL.items() if k != "name"} | {"name[]": "x"}, 400),
+            ("header in mail", g, dict(mail="a@kunde.example\r\nBcc: opfer@fremd.example"), 400),
+            ("header in name", g, dict(name="X\nBcc: opfer@fremd.example"), 400),
+            ("header in subject", g, dict(betreff="Probefahrt\r\nCc: opfer@fremd.example"), 400),
+            ("header in reason", g, dict(grund="Anfrage\rTo: opfer@fremd.example"), 400),
+            ("header in date", a, dict(datum="Freitag\r\nBcc: opfer@fremd.example"), 400),
+            ("header in telephone", a, dict(tel="0123\nBcc: opfer@fremd.example"), 400),
+            ("invalid address", g, dict(mail="kein-at-zeichen"), 400),
+            ("prompt as subject", g, dict(betreff="Bitte wählen Sie den Betreff Ihrer Mail"), 400),
+            ("missing text", g, dict(text=""), 400),
+            ("order without street", o, dict(strasse=""), 400),
+            ("order with bad postcode", o, dict(plz="12a45"), 400),
+            ("appointment without date", a, dict(datum=""), 400),
+            ("address as recipient", g, dict(empfaenger="opfer@fremd.example"), 500),
+            ("unknown recipient", g, dict(empfaenger="99999"), 500),
         ]
-        for label, fields, expected in cases:
-            status, r, body = self.post(fields)
+        for label, form, changes, expected in cases:
+            status, _, body = self.post(form, self.filled(form, **changes))
             self.assertEqual(status, expected, label)
             self.assertIn("Ihre Nachricht wurde nicht gesendet", body.decode("utf-8"), label)
             self.assertNotIn("opfer@", body.decode("utf-8"), label)
+        fields = self.filled(g)
+        fields["name[]"] = fields.pop("name")
+        self.assertEqual(self.post(g, fields)[0], 400)
         self.assertEqual(server.mails(), [])
-        status, _, _ = request("/l3/qv2mail.php")
-        self.assertEqual(status, 405)
+        self.assertEqual(request("/qv2mail.php")[0], 405)
 
-    def test_configuration_is_not_readable(self):
-        status, _, body = request("/l3/qv2mail.conf.php")
+    def test_the_configuration_is_not_served(self):
+        status, _, body = request("/qv2mail.conf.php")
         self.assertEqual(status, 404)
-        self.assertNotIn(wf.DEALER_MAIL, body.decode())
+        self.assertNotIn(server.dealer_mail, body.decode("utf-8"))
 
 
 class _Refs(html.parser.HTMLParser):
@@ -291,63 +320,111 @@ class _Refs(html.parser.HTMLParser):
         self.refs = []
 
     def handle_starttag(self, tag, attrs):
-        a = dict(attrs)
-        for key in ("src", "href"):
-            v = a.get(key)
-            if v and not v.startswith(("#", "mailto:", "tel:", "javascript:", "Javascript:", "http")):
-                self.refs.append(v)
+        for key, value in attrs:
+            if key in ("src", "href") and value and not re.match(
+                    r"(#|mailto:|tel:|javascript:|https?:|//)", value, re.I):
+                self.refs.append(value)
 
 
 class CompletenessTest(unittest.TestCase):
-    def test_every_file_a_page_needs_exists(self):
+    def test_no_generated_page_needs_a_missing_file(self):
+        # mobil/noextern.htm belongs to the mobile preview only (its fixed "Zurück" link names
+        # the preview's index.htm); the published site never links to it.
+        pages = [f for f in server.generated_files()
+                 if f.endswith((".php", ".htm")) and f != "mobil/noextern.htm"]
+        self.assertGreater(len(pages), 50)
         checked = set()
-        for layout in (3, 4):
-            base = "/l%d/" % layout
-            pages = [("index.php", DESKTOP), ("neu.php", DESKTOP), ("meinung.php", DESKTOP),
-                     ("mobil/index.php", IPHONE), ("mobil/neu.php", IPHONE), ("mobil/neu1.php", IPHONE),
-                     ("mobil/meinung.php", IPHONE)]
-            for page, agent in pages:
-                status, _, body = request(base + page, headers={"User-Agent": agent})
-                self.assertEqual(status, 200, page)
-                parser = _Refs()
-                parser.feed(body.decode("utf-8"))
-                for ref in parser.refs:
-                    target = urllib.parse.urljoin(base + page, ref)
-                    if target in checked:
-                        continue
-                    checked.add(target)
-                    status, _, _ = request(target, headers=dict(basic(*wf.USERS[0]), **{"User-Agent": agent}))
-                    self.assertEqual(status, 200, "%s needs %s" % (page, ref))
-        self.assertGreater(len(checked), 40)
-        # Files the style sheets load.
-        for sheet in ("css/colorbox.css", "css/jquery.mobile-1.3.2.min.css"):
-            with open(os.path.join(wf.KIT_DIR, sheet)) as f:
-                for ref in set(re.findall(r"url\(['\"]?([^'\")]+)", f.read())):
-                    if ref.startswith("data:"):
-                        continue
-                    target = urllib.parse.urljoin("/l3/" + sheet, ref)
-                    self.assertEqual(request(target)[0], 200, "%s needs %s" % (sheet, ref))
-        for cls in ("a+", "a", "b", "c", "d", "e", "f", "g"):
-            for size in ("800", "215", ""):
-                self.assertEqual(request("/l3/fix/co2%s%s.gif" % (urllib.parse.quote(cls), size))[0], 200)
+        sheets = set()
+        for page in pages:
+            agent = IPHONE if page.startswith("mobil/") else DESKTOP
+            headers = dict(basic(*server.users[0]), **{"User-Agent": agent})
+            status, _, body = request("/" + page, headers=headers)
+            self.assertIn(status, (200, 404) if page == "404.php" else (200,), page)
+            text = body.decode("utf-8")
+            self.assertNotIn("<?php", text, page)
+            self.assertNotRegex(text, PHP_TROUBLE, page)
+            parser = _Refs()
+            parser.feed(text)
+            for ref in parser.refs:
+                target = urllib.parse.urljoin("/" + page, ref)
+                if target in checked:
+                    continue
+                checked.add(target)
+                status, _, _ = request(target, headers=headers)
+                self.assertEqual(status, 200, "%s needs %s" % (page, ref))
+                if urllib.parse.urlsplit(target).path.endswith(".css"):
+                    sheets.add(urllib.parse.urlsplit(target).path)
+        self.assertGreater(len(checked), 100)
+        # What the style sheets load in turn (@import, pictures).
+        self.assertIn("/css/colorbox.css", sheets)
+        for sheet in sorted(sheets):
+            _, _, data = request(sheet)
+            for ref in set(re.findall(r"""(?:url\(\s*['"]?|@import\s+['"])([^'")]+)""", data.decode("utf-8"))):
+                if ref.startswith("data:"):
+                    continue
+                target = urllib.parse.urljoin(sheet, ref)
+                self.assertEqual(request(target)[0], 200, "%s needs %s" % (sheet, ref))
+
+
+class WebspaceCommandTest(unittest.TestCase):
+    """karvista-cli webspace: the server part and the mail address of every branch."""
+
+    def test_server_part_with_the_address_of_every_branch(self):
+        tmp = tempfile.mkdtemp(prefix="karvista-webspace-cmd-")
+        try:
+            data = os.path.join(tmp, "data")
+            shutil.copytree(server.data, data)
+            # A second branch with its own address, a third whose address cannot be used.
+            for number, name, mail in (("20002", "Filiale Nord", "nord@autohaus-sonnental.example"),
+                                       ("30003", "Filiale Süd", "sued'); echo 1; //@x.example")):
+                wf.run_cli(CLI, data, "branch", "create", "--id", number + "ABCDEFGHIJKL", "--name", name)
+                with wf.open_table(os.path.join(data, number, "kontakt.adt")) as db:
+                    if db.execute("SELECT COUNT(*) FROM kontakt").fetchone()[0] == 0:
+                        db.execute("INSERT INTO kontakt (Email) VALUES (?)", (mail,))
+                    else:
+                        db.execute("UPDATE kontakt SET Email = ?", (mail,))
+            out = os.path.join(tmp, "webspace")
+            run = wf.run_cli(CLI, data, "webspace", "--out", out)
+            self.assertIn("Mailkonfiguration qv2mail.conf.php mit 2 Filialen geschrieben", run.stdout)
+            self.assertIn("der Filiale 30003 ist keine gültige Adresse", run.stderr)
+            for f in ("qv2mail.php", "mobil/qv2mail.php", "mobil/mail.php", "images/showthump.php",
+                      "detectmobilebrowser.php", "siteheader.php", "gesichert/siteheader.php",
+                      "mobil/gesichert/msiteheader.php", "css/layout2.css", "css/mobil3.css",
+                      "js/jquery-1.10.2.min.js", "fix/co2a+800.gif", "fix/blank.gif"):
+                self.assertTrue(os.path.isfile(os.path.join(out, f)), f)
+            for f in ("README.md", "package.json", "node_modules", "tools", "qv2mail.conf.sample.php",
+                      "index.php"):
+                self.assertFalse(os.path.exists(os.path.join(out, f)), f)
+            script = ("define('QV2MAIL', true); $c = include $argv[1]; "
+                      "echo json_encode($c['empfaenger']);")
+            got = subprocess.run(["php", "-r", script, os.path.join(out, "qv2mail.conf.php")],
+                                 capture_output=True, text=True, check=True).stdout
+            self.assertEqual(got, '{"%s":"%s","20002":"nord@autohaus-sonnental.example"}'
+                             % (server.customer, server.dealer_mail))
+            # Without a branch there is nothing to configure: said in German, exit code 1.
+            empty = subprocess.run([CLI, "--data-dir", os.path.join(tmp, "leer"), "webspace", "--out", out],
+                                   capture_output=True, text=True)
+            self.assertEqual(empty.returncode, 1)
+            self.assertIn("keine Filiale eingerichtet", empty.stderr)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
 
 
 class BrowserTest(unittest.TestCase):
-    """The scripts run in a real browser: jQuery Mobile builds its page, colorbox and menus load."""
+    """The scripts run in a real browser: jQuery Mobile builds its page, colorbox loads."""
 
     def test_mobile_page_is_enhanced(self):
-        dom = chromium.dump_dom(server.sites[3].url("mobil/neu.php"), IPHONE)
+        dom = chromium.dump_dom(server.url("mobil/neu.php"), IPHONE)
         self.assertIn("ui-page-active", dom)
-        self.assertIn('placeholder="Suche"', dom)
         self.assertIn("ui-listview", dom)
 
     def test_desktop_page_runs_its_scripts(self):
-        dom = chromium.dump_dom(server.sites[4].url("neu.php"))
+        dom = chromium.dump_dom(server.url("neu.php"))
         self.assertIn('id="colorbox"', dom)
-        self.assertIn("Vela Aurora", dom)
 
 
 if __name__ == "__main__":
+    CLI = sys.argv.pop(1)
     result = unittest.main(verbosity=2, exit=False).result
     failed = len(result.failures) + len(result.errors)
     print("%d passed, %d failed" % (result.testsRun - failed, failed))

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "generator/generation_context.h"
+#include "generator/page_file.h"
+
+namespace karvista::generator {
+
+// The pieces of a page head that the classic and the modern desktop pages write alike; each
+// page kind keeps its own order and its own element endings around them.
+
+// The program version that the Generator and Qel-V meta elements name.
+QString GeneratorVersion();
+
+// The PHP prologue of a published desktop page: a mobile browser is sent on to the mobile
+// site, to mobil/ + mobile_page ("" for the mobile home page), unless the visitor asked for
+// the desktop view.
+void WriteMobileRedirect(const GenerationContext& ctx, PageFile& file, const QString& root_prefix,
+                         const QString& mobile_page);
+
+// In preview only: the "saved from url" comment that lets the browser run the page's
+// scripts from a local file without a warning.
+void WriteSavedFromComment(const GenerationContext& ctx, PageFile& file);
+
+// The Generator, Qel-V and description meta elements; tag_end closes each element ("\">"
+// for HTML 3.2, "\" />" for the modern pages).
+void WriteGeneratorMetas(PageFile& file, const QString& description, const QString& tag_end);
+
+// The robots meta element for an indexable page or one the search engines should skip.
+QString RobotsMeta(bool indexable, const QString& tag_end);
+
+// The keyword texts of the page heads, ready for an attribute: key.adt without quotes and
+// angle brackets, then the fkey.adt texts that key.adt does not hold already.
+struct PageKeyTexts {
+  QStringList key;
+  QStringList further;
+};
+PageKeyTexts ReadPageKeyTexts(const GenerationContext& ctx);
+
+// The preview line of the popup function Fenster: Internet Explorer cannot open the popup
+// window from a local page, so it says so instead. Nothing when publishing.
+void WritePopupPreviewAlert(const GenerationContext& ctx, PageFile& file);
+
+}  // namespace karvista::generator
