@@ -1,5 +1,8 @@
 #include "cli/terminal_interaction.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace karvista::cli {
@@ -28,11 +31,25 @@ base::Button TerminalInteraction::Ask(const QString&, const QString& text,
 }
 
 std::optional<QString> TerminalInteraction::InputText(const QString&, const QString& prompt,
-                                                      const QString&, bool) {
+                                                      const QString&, bool secret) {
+  // A secret typed at a terminal must not show: echo goes off before the prompt appears, so
+  // nothing typed after it is ever echoed, and comes back afterwards.
+  termios saved{};
+  const bool hide = secret && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (hide) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
   err_ << prompt << " ";
   err_.flush();
   QTextStream in(stdin);
   QString line = in.readLine();
+  if (hide) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    err_ << "\n";  // the Enter that was not echoed either
+    err_.flush();
+  }
   if (line.isNull()) return std::nullopt;
   return line;
 }

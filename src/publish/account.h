@@ -30,6 +30,10 @@ struct UploadAccount {
   QString generator;
   QString ping;
   bool own_account = false;
+  // Own account: where the password came from. A typed one goes into a keyring that answers
+  // once it logged in; a kept one that the server refuses is dropped.
+  bool password_typed = false;
+  bool password_kept = false;
 };
 
 // The current branch as SetBranch leaves it.

@@ -60,7 +60,10 @@ bool TakeOwnAccount(AccountRequest& request, UploadAccount* account) {
     lookup =
         request.passwords->Find(account->ftp_server, account->ftp_user, &account->ftp_password);
   }
-  if (lookup == PasswordStore::Lookup::kFound) return true;
+  if (lookup == PasswordStore::Lookup::kFound) {
+    account->password_kept = true;
+    return true;
+  }
   const std::optional<QString> typed = request.interaction.InputText(
       kCaption,
       QStringLiteral("Bitte geben Sie das FTP-Passwort des Benutzers %1 auf %2 ein:")
@@ -68,11 +71,10 @@ bool TakeOwnAccount(AccountRequest& request, UploadAccount* account) {
       QString(), true);
   if (!typed) return false;
   account->ftp_password = *typed;
-  // A keyring that answers keeps the password for the next time; without one it is asked for
-  // again, since it must never land in a file.
-  if (lookup == PasswordStore::Lookup::kNotFound) {
-    request.passwords->Store(account->ftp_server, account->ftp_user, account->ftp_password);
-  }
+  // A keyring that answers keeps the password for the next time, once it logged in (see
+  // SitePublisher::Connect); without one it is asked for again, since it must never land in a
+  // file.
+  account->password_typed = lookup == PasswordStore::Lookup::kNotFound;
   return true;
 }
 

@@ -231,6 +231,7 @@ void FtpSession::Connect(const FtpConfig& config) {
   Abort();
   config_ = config;
   dirs_.clear();
+  login_refused_ = false;
   const QString host = config_.host;
   auto attempt = [&](bool tls_try) {
     PrepareHandle(tls_try);
@@ -254,6 +255,7 @@ void FtpSession::Connect(const FtpConfig& config) {
     case CURLE_OK:
       break;
     case CURLE_LOGIN_DENIED:
+      login_refused_ = true;
       throw Error(QStringLiteral("Der FTP-Server %1 hat die Anmeldung des Benutzers %2 "
                                  "abgelehnt. Bitte prüfen Sie die Zugangsdaten.")
                       .arg(host, config_.user));

@@ -60,6 +60,8 @@ class FtpSession {
   void Connect(const FtpConfig& config);
   bool logged_in() const { return logged_in_; }
   bool tls_active() const { return tls_active_; }
+  // True after a Connect that failed because the server refused user or password.
+  bool login_refused() const { return login_refused_; }
 
   // "ascii" (true) or binary (false) for the next transfers.
   void SetAscii(bool ascii) { ascii_ = ascii; }
@@ -115,6 +117,7 @@ class FtpSession {
   QStringList dirs_;
   bool logged_in_ = false;
   bool tls_active_ = false;
+  bool login_refused_ = false;
   int auth_state_ = 0;
   bool ascii_ = false;
   FtpProgressFn progress_;

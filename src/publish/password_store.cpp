@@ -55,4 +55,12 @@ bool KeyringPasswordStore::Store(const QString& server, const QString& user,
   return ok;
 }
 
+void KeyringPasswordStore::Forget(const QString& server, const QString& user) {
+  GError* error = nullptr;
+  const QByteArray s = server.toUtf8(), u = user.toUtf8();
+  secret_password_clear_sync(FtpSchema(), nullptr, &error, "server", s.constData(), "user",
+                             u.constData(), nullptr);
+  if (error) g_error_free(error);
+}
+
 }  // namespace karvista::publish

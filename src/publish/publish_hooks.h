@@ -16,12 +16,22 @@ class SiteGeneration {
   virtual void GenerateSite(const QString& start_page) = 0;
 };
 
+// A row of a table, by the engine's row number.
+struct RowRef {
+  QString table;
+  qint64 rowid = 0;
+};
+
 // One picture slot of a record: its dirty flag, "Bild-Pfad" and whether "Bild" holds data.
 struct PictureSlot {
   bool dirty = false;
   QString path;
   bool has_picture = false;
   bool sendable() const { return dirty && !path.isEmpty() && has_picture; }
+  // The row's own flag, also where the site does not show the row (dirty is false then), and
+  // the row: a changed picture that does not go up keeps the flag for a later publication.
+  bool row_dirty = false;
+  RowRef row;
 };
 
 // One record of a table with pictures: the main picture and the further pictures of its
@@ -48,6 +58,8 @@ struct FileRow {
   QString path;  // "Datei-Pfad"
   bool has_file = false;
   bool protected_area = false;  // dtops1: sent from and to gesichert/data
+  bool row_dirty = false;       // as in PictureSlot
+  RowRef row;
 };
 
 // What publishing and restoring need of the data module (DataModuleSiteTables binds it).
@@ -61,6 +73,8 @@ class SiteTables {
   virtual std::vector<FileRow> FileRows() = 0;
   // Clears the dirty flags of all tables.
   virtual void ClearAllDirty() = 0;
+  // Sets the flags of rows whose changes did not go up again, after ClearAllDirty.
+  virtual void KeepDirty(const std::vector<RowRef>& rows) { (void)rows; }
   virtual void CloseAllTables() = 0;
   virtual void OpenAllTables() = 0;
   virtual QString BranchDirectory() = 0;

@@ -36,6 +36,7 @@ struct SlotFields {
 
 struct SlotRow {
   qint64 key = 0;  // ID, or the engine's row number
+  qint64 rowid = 0;
   qint64 mid = 0;
   bool dirty = false;
   bool parked = false;
@@ -53,6 +54,7 @@ std::vector<SlotRow> ReadSlots(store::Connection& connection, const QString& tab
   const bool has_dirty = HasField(table, kDirty);
   const bool has_parked = HasField(table, kParked);
   QStringList select{has_id ? QStringLiteral("\"ID\" AS k") : QStringLiteral("rowid AS k")};
+  select << QStringLiteral("rowid AS r");
   select << (has_mid ? QStringLiteral("\"MID\" AS m") : QStringLiteral("0 AS m"));
   select << (has_dirty ? QStringLiteral("\"dirty\" AS d") : QStringLiteral("0 AS d"));
   select << (has_parked ? QStringLiteral("\"Geparkt\" AS g") : QStringLiteral("0 AS g"));
@@ -71,6 +73,7 @@ std::vector<SlotRow> ReadSlots(store::Connection& connection, const QString& tab
   for (const store::Row& row : rows) {
     SlotRow r;
     r.key = row.Int(QStringLiteral("k"));
+    r.rowid = row.Int(QStringLiteral("r"));
     r.mid = row.Int(QStringLiteral("m"));
     r.dirty = row.Bool(QStringLiteral("d"));
     r.parked = row.Bool(QStringLiteral("g"));
@@ -83,9 +86,11 @@ std::vector<SlotRow> ReadSlots(store::Connection& connection, const QString& tab
   return out;
 }
 
-PictureSlot SlotOf(const SlotRow& row, int index, bool shown) {
+PictureSlot SlotOf(const QString& table, const SlotRow& row, int index, bool shown) {
   PictureSlot slot;
   slot.dirty = row.dirty && shown;
+  slot.row_dirty = row.dirty;
+  slot.row = {table, row.rowid};
   slot.path = row.slots[size_t(index)].first;
   slot.has_picture = row.slots[size_t(index)].second;
   return slot;
@@ -110,12 +115,12 @@ PictureTable ListTable(store::Connection& connection, const QString& table, cons
   for (const SlotRow& m : masters) parked.insert(m.key, m.parked);
   if (!picture_table.isEmpty()) {
     for (const SlotRow& row : ReadSlots(connection, picture_table, {kPicture})) {
-      further[row.mid].push_back(SlotOf(row, 0, !parked.value(row.mid, false)));
+      further[row.mid].push_back(SlotOf(picture_table, row, 0, !parked.value(row.mid, false)));
     }
   }
   for (const SlotRow& m : masters) {
     PictureRecord record;
-    if (has_main) record.main = SlotOf(m, 0, !m.parked);
+    if (has_main) record.main = SlotOf(table, m, 0, !m.parked);
     record.further = further.value(m.key);
     out.records.push_back(std::move(record));
   }
@@ -129,7 +134,7 @@ PictureTable SingleTable(store::Connection& connection, const QString& table, co
   out.prefix = prefix;
   out.numbered = false;
   const std::vector<SlotRow> rows = ReadSlots(connection, table, {fields});
-  if (!rows.empty()) out.records.push_back({SlotOf(rows.front(), 0, true), {}});
+  if (!rows.empty()) out.records.push_back({SlotOf(table, rows.front(), 0, true), {}});
   return out;
 }
 
@@ -247,6 +252,8 @@ std::vector<FileRow> DataModuleSiteTables::FileRows() {
       r.path = row.slots[0].first;
       r.has_file = row.slots[0].second;
       r.protected_area = protected_area;
+      r.row_dirty = row.dirty;
+      r.row = {documents, row.rowid};
       out.push_back(std::move(r));
     }
   };
@@ -257,6 +264,15 @@ std::vector<FileRow> DataModuleSiteTables::FileRows() {
 }
 
 void DataModuleSiteTables::ClearAllDirty() { data_.ClearAllDirty(); }
+void DataModuleSiteTables::KeepDirty(const std::vector<RowRef>& rows) {
+  // Only the flag changes: a table object that shows the row writes back the fields that
+  // were edited, and every post marks its record dirty anyway.
+  for (const RowRef& row : rows) {
+    data_.connection().Execute(QStringLiteral("UPDATE %1 SET dirty = 1 WHERE rowid = :r")
+                                   .arg(store::QuoteIdentifier(row.table)),
+                               {{QStringLiteral("r"), row.rowid}});
+  }
+}
 void DataModuleSiteTables::CloseAllTables() { data_.CloseAllTables(); }
 void DataModuleSiteTables::OpenAllTables() { data_.OpenAllTables(); }
 QString DataModuleSiteTables::BranchDirectory() { return data_.BranchDirectory(); }

@@ -66,6 +66,7 @@ class DataModuleSiteTables : public SiteTables {
   std::vector<PictureTable> PictureTables() override;
   std::vector<FileRow> FileRows() override;
   void ClearAllDirty() override;
+  void KeepDirty(const std::vector<RowRef>& rows) override;
   void CloseAllTables() override;
   void OpenAllTables() override;
   QString BranchDirectory() override;

@@ -17,6 +17,7 @@
 #include "generator/html_text.h"
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
+#include "publish/password_store.h"
 
 namespace karvista::publish {
 namespace {
@@ -136,7 +137,19 @@ void SitePublisher::Status(const QString& text) {
 
 void SitePublisher::Connect(const UploadAccount& account) {
   session_.SetProgress(nullptr);
-  session_.Connect(FtpConfigFor(account, c_.settings));
+  try {
+    session_.Connect(FtpConfigFor(account, c_.settings));
+  } catch (const Error&) {
+    // A kept password the server refuses (mistyped once, or changed at the hoster) would be
+    // refused every time; without it the next run asks.
+    if (account.password_kept && session_.login_refused() && c_.passwords) {
+      c_.passwords->Forget(account.ftp_server, account.ftp_user);
+    }
+    throw;
+  }
+  if (account.password_typed && c_.passwords) {
+    c_.passwords->Store(account.ftp_server, account.ftp_user, account.ftp_password);
+  }
 }
 
 // Goes from wherever the session is to path below the start directory.
@@ -167,6 +180,16 @@ void SitePublisher::WithSizeProgress(qint64 size) {
     c_.progress.SetPosition(int(qMin<qint64>(done, INT_MAX)));
     c_.progress.ProcessEvents();
   });
+}
+
+// The start pages of the current remote directory go before the upload, so that a page
+// switched off leaves none behind. One that a new page replaces stays until the rename puts
+// the new one over it: a transfer that breaks off in between leaves the old page, not none.
+void SitePublisher::DeleteStartPages(const QString& local_dir) {
+  session_.Delete(QStringLiteral("index.htm"));
+  if (!QFileInfo::exists(local_dir + QStringLiteral("index.php"))) {
+    session_.Delete(QStringLiteral("index.php"));
+  }
 }
 
 void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& caption_suffix) {
@@ -205,9 +228,8 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
   } catch (const Error&) {
     StopWith(QStringLiteral("Fehler 1 beim Verzeichniswechsel"));
   }
-  session_.Delete(QStringLiteral("index.htm"));
-  session_.Delete(QStringLiteral("index.php"));
   const QString secured = local_dir + QStringLiteral("gesichert/");
+  DeleteStartPages(secured);
   if (QFileInfo::exists(secured + QStringLiteral("index") + ext)) {
     PutPage(secured + QStringLiteral("index") + ext, QStringLiteral("index") + ext);
   }
@@ -287,30 +309,40 @@ void SitePublisher::TransferChangedPictures() {
   const QString images = QStringLiteral("images");
   const QString secured_images = QStringLiteral("gesichert/images");
   std::vector<PlannedFile> plan;
+  // A changed picture the site does not show (its page switched off, its record parked) is
+  // not on the site and so does not go up; its row keeps the dirty flag for the publication
+  // that shows it.
+  const auto consider = [&](const PictureSlot& slot, const QString& dir, const QString& name,
+                            int steps) {
+    if (slot.path.isEmpty() || !slot.has_picture) return;
+    const bool planned = slot.sendable() && Locate(site, dir, name, steps, &plan);
+    if (!planned && slot.row_dirty) unsent_.push_back(slot.row);
+  };
   for (const PictureTable& table : c_.tables.PictureTables()) {
     const QString& dir = table.protected_area ? secured_images : images;
     int n = 0;
     for (const PictureRecord& record : table.records) {
       ++n;
       const QString stem = table.numbered ? table.prefix + QString::number(n) : table.prefix;
-      if (table.has_main && record.main.sendable()) {
-        Locate(site, dir, stem + ExtensionOf(record.main.path), 3, &plan);
+      if (table.has_main) {
+        consider(record.main, dir, stem + ExtensionOf(record.main.path), 3);
       }
       int m = 0;
       for (const PictureSlot& slot : record.further) {
         ++m;
-        if (slot.sendable()) {
-          Locate(site, dir, stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path),
-                 2, &plan);
-        }
+        consider(slot, dir, stem + QLatin1Char('-') + QString::number(m) + ExtensionOf(slot.path),
+                 2);
       }
     }
   }
   const size_t pictures = plan.size();
   for (const FileRow& row : c_.tables.FileRows()) {
-    if (!row.dirty || row.path.trimmed().isEmpty() || !row.has_file) continue;
-    Locate(site, row.protected_area ? QStringLiteral("gesichert/data") : QStringLiteral("data"),
-           FileNameOf(row.path), 0, &plan);
+    if (row.path.trimmed().isEmpty() || !row.has_file) continue;
+    const bool planned =
+        row.dirty &&
+        Locate(site, row.protected_area ? QStringLiteral("gesichert/data") : QStringLiteral("data"),
+               FileNameOf(row.path), 0, &plan);
+    if (!planned && row.row_dirty) unsent_.push_back(row.row);
   }
   int maximum = 0;
   for (const PlannedFile& file : plan) maximum += file.steps;
@@ -334,7 +366,6 @@ void SitePublisher::StoreBackup() {
   const QString branch = base::WithTrailingSeparator(c_.tables.BranchDirectory());
   c_.progress.SetMaximum(0);
   Status(QStringLiteral("Erzeuge Datensicherung"));
-  c_.settings.WriteInteger(QStringLiteral("Verbindung"), QStringLiteral("sTransferCount"), 1);
   const QString zip = branch + QStringLiteral("backup.zip");
   c_.tables.CloseAllTables();
   try {
@@ -372,6 +403,9 @@ void SitePublisher::StoreBackup() {
     throw;
   }
   QFile::remove(res);
+  // The counter starts again only for a backup that is on the server; one that failed is due
+  // again at the next publication.
+  c_.settings.WriteInteger(QStringLiteral("Verbindung"), QStringLiteral("sTransferCount"), 1);
 }
 
 void SitePublisher::NotifySearchEngines() {
@@ -401,6 +435,7 @@ void SitePublisher::NotifySearchEngines() {
 
 bool SitePublisher::PublishSite() {
   bool completed = false;
+  unsent_.clear();
   // 1. A fresh site in its publishing form.
   c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
   try {
@@ -426,8 +461,7 @@ bool SitePublisher::PublishSite() {
     Connect(account);
     // 5.
     session_.SetAscii(true);
-    session_.Delete(QStringLiteral("index.htm"));
-    session_.Delete(QStringLiteral("index.php"));
+    DeleteStartPages(base::SiteDirectory());
     // 6.
     UploadPageSet(QString(), QString());
     // 7.
@@ -457,8 +491,9 @@ bool SitePublisher::PublishSite() {
       frozen = false;
       if (c_.connection) c_.connection->FreezeControls(false);
     }
-    // 10. Everything that was changed is on the server now.
+    // 10. Everything that was changed and is on the site is on the server now.
     c_.tables.ClearAllDirty();
+    c_.tables.KeepDirty(unsent_);
     // The backup lies in the web directory images/; visitors must not fetch it.
     GoTo({QStringLiteral("images")});
     {

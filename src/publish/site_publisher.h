@@ -58,6 +58,7 @@ class SitePublisher {
   void Connect(const UploadAccount& account);
   void GoTo(const QStringList& path);
   void PutPage(const QString& local, const QString& remote);
+  void DeleteStartPages(const QString& local_dir);
   void UploadPageSet(const QString& local_prefix, const QString& caption_suffix);
   void TransferAllPictures();
   void TransferChangedPictures();
@@ -68,6 +69,7 @@ class SitePublisher {
 
   PublishContext& c_;
   FtpSession session_;
+  std::vector<RowRef> unsent_;  // changed rows whose pictures or files did not go up
 };
 
 }  // namespace karvista::publish

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 
 #include "base/paths.h"
 #include "e2e/publish/publish_fixture.h"
@@ -136,6 +137,68 @@ TEST_F(AccountServiceTest, OwnAccountAsksForThePasswordWhereNoKeyringAnswers) {
   EXPECT_EQ(bench_.settings->ReadString("Allgemein", "url1", ""), "www.eigenes-autohaus.de");
   // The password is nowhere in the settings file.
   EXPECT_FALSE(ReadFile(bench_.settings->path()).contains(bench_.ftp_password.toUtf8()));
+}
+
+// The desktop's keyring as a dealer's workstation has one (the test machine runs none): it
+// keeps what it is given, per server and user.
+class WorkstationKeyring : public PasswordStore {
+ public:
+  Lookup Find(const QString& server, const QString& user, QString* password) override {
+    const auto it = kept.find(server + QLatin1Char('|') + user);
+    if (it == kept.end()) return Lookup::kNotFound;
+    *password = it->second;
+    return Lookup::kFound;
+  }
+  bool Store(const QString& server, const QString& user, const QString& password) override {
+    kept[server + QLatin1Char('|') + user] = password;
+    return true;
+  }
+  void Forget(const QString& server, const QString& user) override {
+    kept.erase(server + QLatin1Char('|') + user);
+  }
+  std::map<QString, QString> kept;
+};
+
+// A mistyped password, or one the hoster has changed since, does not stay in the keyring:
+// the next publication asks again, and the password that logged in is the one kept.
+TEST_F(AccountServiceTest, OwnAccountKeepsOnlyAPasswordThatLoggedIn) {
+  WorkstationKeyring keyring;
+  bench_.passwords = &keyring;
+  bench_.settings->WriteString("Dienst", "KontoURL", QString());
+  bench_.settings->WriteString("Dienst", "BerichtURL", QString());
+  bench_.settings->WriteString("Konto", "FTPServer", bench_.ftp->host());
+  bench_.settings->WriteString("Konto", "FTPVz", "www");
+  bench_.settings->WriteString("Konto", "FTPUser", "web");
+  const auto asked = [&] {
+    return !bench_.interaction.shown().isEmpty() &&
+           bench_.interaction.shown()[0].kind == base::ScriptedInteraction::Kind::kInput;
+  };
+
+  bench_.interaction.Queue(std::optional<QString>(QStringLiteral("vertippt")));
+  EXPECT_FALSE(bench_.Publish());
+  EXPECT_TRUE(asked());
+  EXPECT_TRUE(keyring.kept.empty());
+
+  bench_.interaction.Clear();
+  bench_.interaction.Queue(std::optional<QString>(bench_.ftp_password));
+  ASSERT_TRUE(bench_.Publish()) << bench_.interaction.texts().join(" | ").toStdString();
+  EXPECT_TRUE(asked());
+  ASSERT_EQ(keyring.kept.size(), 1u);
+  EXPECT_EQ(keyring.kept.begin()->second, bench_.ftp_password);
+
+  bench_.interaction.Clear();
+  ASSERT_TRUE(bench_.Publish()) << bench_.interaction.texts().join(" | ").toStdString();
+  EXPECT_FALSE(asked());
+
+  // The hoster changed the password: the kept one is refused once, then asked for again.
+  keyring.kept.begin()->second = QStringLiteral("veraltet");
+  bench_.interaction.Clear();
+  EXPECT_FALSE(bench_.Publish());
+  EXPECT_TRUE(keyring.kept.empty());
+  bench_.interaction.Clear();
+  bench_.interaction.Queue(std::optional<QString>(bench_.ftp_password));
+  ASSERT_TRUE(bench_.Publish()) << bench_.interaction.texts().join(" | ").toStdString();
+  EXPECT_TRUE(asked());
 }
 
 TEST(SearchEngineNotificationTest, OnlyCustomerNumbersAbove11000WithPingAreAnnounced) {

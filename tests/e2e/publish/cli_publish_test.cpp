@@ -2,6 +2,10 @@
 // whose password comes from standard input.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,6 +119,45 @@ TEST_F(CliPublishTest, PublishAndRestoreWithThePasswordFromStandardInput) {
   EXPECT_TRUE(restore.err.contains(QStringLiteral("Hole Datensicherung\n")));
   EXPECT_FALSE((restore.out + restore.err).contains(password));
   EXPECT_EQ(Title(), title);
+}
+
+// Typed at a terminal, the password does not show: the terminal does not echo it back.
+TEST_F(CliPublishTest, PasswordTypedAtATerminalIsNotEchoed) {
+  std::vector<QByteArray> args{QByteArrayLiteral(KARVISTA_CLI), QByteArrayLiteral("--data-dir"),
+                               data_dir.toLocal8Bit(), QByteArrayLiteral("publish")};
+  std::vector<char*> argv;
+  for (QByteArray& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    unsetenv("KARVISTA_HOME");
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  QByteArray seen;
+  bool typed = false;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 120000) <= 0) break;  // a hung program ends the test instead of hanging it
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the program ended and closed the terminal
+    seen.append(buffer, qsizetype(n));
+    if (!typed && seen.contains("FTP-Passwort")) {
+      typed = true;
+      const QByteArray line = password.toUtf8() + '\n';
+      ASSERT_EQ(write(master, line.constData(), size_t(line.size())), line.size());
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(seen).contains(QStringLiteral("Alle Seiten wurden übertragen")));
+  EXPECT_FALSE(seen.contains(password.toUtf8())) << seen.toStdString();
 }
 
 TEST_F(CliPublishTest, SampleContactAddressStopsBeforeAnyConnection) {

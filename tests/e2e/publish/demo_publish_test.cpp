@@ -113,6 +113,38 @@ TEST(DemoPublishTest, ParkedVehiclesAndSwitchedOffPagesSendNoPictures) {
   EXPECT_EQ(site, demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet"))));
 }
 
+// What did not go up because the site did not show it goes up once the site shows it: the
+// changed pictures of a switched-off page and of a parked vehicle keep their dirty flags.
+TEST(DemoPublishTest, PicturesOfASwitchedOffPageGoUpWhenItIsSwitchedOnAgain) {
+  DemoDealership demo;
+  store::Connection& c = demo.data->connection();
+  const QString second =
+      demo.Scalar(QStringLiteral("SELECT ID FROM neu ORDER BY ID LIMIT 1 OFFSET 1"));
+  ASSERT_FALSE(second.isEmpty());
+  ASSERT_GT(demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM wneu WHERE MID = %1").arg(second))
+                .toInt(),
+            0);
+  c.Execute(QStringLiteral("UPDATE neu SET Geparkt = 1 WHERE ID = :id"),
+            {{QStringLiteral("id"), second}});
+  c.Execute(QStringLiteral("UPDATE menu SET aktiv = 0 WHERE nr = 35"));  // commercial vehicles
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  ASSERT_TRUE(Matching(demo.RemoteTree(), QStringLiteral(R"(images/nz-.*)")).isEmpty());
+
+  // The page goes on again in the menu, and the vehicle is taken off the car park, which
+  // posts its record (and so marks it, not its pictures' rows, dirty).
+  c.Execute(QStringLiteral("UPDATE menu SET aktiv = 1 WHERE nr = 35"));
+  c.Execute(QStringLiteral("UPDATE neu SET Geparkt = 0, dirty = 1 WHERE ID = :id"),
+            {{QStringLiteral("id"), second}});
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  const QStringList remote = demo.RemoteTree();
+  const int shown =
+      demo.Scalar(QStringLiteral("SELECT count(*) AS n FROM nz WHERE NOT Geparkt")).toInt();
+  EXPECT_EQ(Matching(remote, QStringLiteral(R"(images/nz-[0-9]+\.jpg)")).size(), shown);
+  EXPECT_TRUE(remote.contains(QStringLiteral("images/neu-2.jpg")));
+  EXPECT_TRUE(remote.contains(QStringLiteral("images/neu-2-1.jpg")));
+  EXPECT_EQ(demo.DirtyCount(), 0);
+}
+
 // The protected page's pictures and files lie behind its password on the server: in the
 // open images/ and data/ anyone could fetch them without it.
 TEST(DemoPublishTest, ProtectedPagePicturesAndFilesStayBehindThePassword) {

@@ -140,6 +140,64 @@ TEST(PublishSiteTest, FastTransferStoresTheBackupEveryThirdTime) {
   EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
 }
 
+// A transfer that breaks off at a start page leaves the old one on the server: the new one
+// replaces it by rename, so visitors never find the site or its protected page without one.
+TEST(PublishSiteTest, BrokenTransferKeepsTheOldStartPages) {
+  PublishBench bench;
+  // Start pages of the other form go before every upload.
+  for (const char* stale : {"index.htm", "gesichert/index.htm"}) {
+    QFile f(bench.Remote(QString::fromLatin1(stale)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+  }
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(bench.Remote(QStringLiteral("index.htm"))));
+  EXPECT_FALSE(QFileInfo::exists(bench.Remote(QStringLiteral("gesichert/index.htm"))));
+  // The uploads in their order: the first start page is the site's, the second the protected
+  // page's.
+  QFile log(bench.log_);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QList<int> start_pages;
+  int stors = 0;
+  for (const QByteArray& line : log.readAll().split('\n')) {
+    if (!line.startsWith("STOR ")) continue;
+    if (line == "STOR .htkv-index.php") start_pages << stors;
+    ++stors;
+  }
+  ASSERT_GE(start_pages.size(), 2);
+  const QStringList pages{QStringLiteral("index.php"), QStringLiteral("gesichert/index.php")};
+  QList<QByteArray> old;
+  for (const QString& page : pages) {
+    old << bench.RemoteFile(page);
+    ASSERT_FALSE(old.last().isEmpty());
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(pages[i].toStdString());
+    testing::FtpTestServer::Options dying;
+    dying.die_after_stor = start_pages[i];
+    bench.RestartFtp(dying);
+    bench.interaction.Clear();
+    EXPECT_FALSE(bench.Publish());
+    EXPECT_EQ(bench.RemoteFile(pages[i]), old[i]);
+  }
+}
+
+// A backup that did not reach the server is due again at the next publication.
+TEST(PublishSiteTest, FastTransferRetriesABackupThatFailed) {
+  testing::FtpTestServer::Options dying;
+  dying.die_at = QStringLiteral(".htkv-restore.zip");
+  PublishBench bench(dying);
+  bench.settings->WriteBool("Verbindung", "sTransfer", true);
+  EXPECT_FALSE(bench.Publish());
+  EXPECT_FALSE(QFileInfo::exists(bench.Remote(QStringLiteral("images/restore.zip"))));
+
+  bench.RestartFtp();
+  bench.interaction.Clear();
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("images/restore.zip"))));
+  EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
+}
+
 TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) {
   testing::FtpTestServer::Options dying;
   dying.die_at = QStringLiteral("home-2.jpg");
