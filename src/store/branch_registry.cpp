@@ -163,13 +163,14 @@ int RegisterBranch(base::IniFile& settings, const QString& program_directory,
   CheckNewBranch(settings, identifier, name);
   const int n = RegisteredBranchCount(settings) + 1;
   const QString dir = BranchDirectoryOf(program_directory, identifier);
-  settings.WriteString(kSection, Key("SN", n), identifier);
-  settings.WriteString(kSection, Key("Name", n), name);
-  settings.WriteInteger(kSection, QStringLiteral("Anzahl"), n);
+  // The directory comes first: a branch that has none is not registered at all.
   if (!QDir().mkpath(dir))
     throw Error(QStringLiteral("Das Verzeichnis %1 der Filiale kann nicht angelegt werden. Bitte "
                                "prüfen Sie Ihre Schreibrechte.")
                     .arg(QDir::toNativeSeparators(dir)));
+  settings.WriteString(kSection, Key("SN", n), identifier);
+  settings.WriteString(kSection, Key("Name", n), name);
+  settings.WriteInteger(kSection, QStringLiteral("Anzahl"), n);
   CopyTableSetReporting(source_dir, dir, false, report_copy_error);
   return n;
 }

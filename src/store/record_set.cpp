@@ -268,7 +268,11 @@ void RecordSet::AfterMove() {
 void RecordSet::RefreshDetails() {
   for (RecordSet* d : details_)
     if (d->IsOpen()) {
-      if (d->state_ == State::kEdit || d->state_ == State::kInsert) d->Cancel();
+      // A detail record being edited belongs to the master record it was begun on; it is
+      // posted there, as a move of the detail itself would post it.
+      if (d->state_ == State::kEdit || d->state_ == State::kInsert) {
+        if (!d->Post()) d->Cancel();
+      }
       d->LoadKeys();
       d->MoveTo(0, false);
       d->eof_ = d->bof_ = d->keys_.empty();

@@ -385,7 +385,10 @@ void SiteDataModule::OnBeforeDelete(TableObject& t) {
 
 void SiteDataModule::OnBeforeDetailInsert(TableObject& t) {
   RecordSet* master = t.set->master();
-  if (!master || !master->IsOpen() || !master->IsEmpty()) return;
+  if (!master || !master->IsOpen()) return;
+  // A master record still being entered is posted first, so the picture gets its key.
+  master->CheckBrowseMode();
+  if (!master->IsEmpty()) return;
   // Every picture and document needs a master record to belong to.
   master->Append();
   master->Post();
@@ -704,9 +707,19 @@ void SiteDataModule::SwitchBranch(const QString& menu_caption) {
   PostPendingEditsResult();
   const int i = FindBranchByName(settings_, menu_caption);
   if (i == 0) return;
+  const int previous = branch_.number;
   CloseAllTables();
-  SetBranch(i);
-  OpenAllTables();
+  try {
+    SetBranch(i);
+    OpenAllTables();
+  } catch (const Error&) {
+    // A branch whose tables cannot be opened is not worked on half-open: the current
+    // branch comes back as it was, and the engine's message goes to the user.
+    CloseAllTables();
+    SetBranch(previous);
+    OpenAllTables();
+    throw;
+  }
   settings_.WriteString(kSection, QStringLiteral("Letzte Filiale"), QString::number(i));
   if (options_.site_cleaner) options_.site_cleaner();
   ApplyMenuFilter();

@@ -14,6 +14,7 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "gui/app/main_window.h"
+#include "gui/branches/site_data_module_adapter.h"
 #include "gui/editor/embed_wizard_dialog.h"
 #include "gui/editor/info_box_page.h"
 #include "gui/editor/link_assistant_dialog.h"
@@ -25,6 +26,7 @@
 #include "platform/shell_lifecycle.h"
 #include "platform/startup.h"
 #include "store/branch_registry.h"
+#include "store/connection.h"
 #include "store/site_data_module.h"
 #include "support/temp_dir.h"
 
@@ -404,6 +406,30 @@ TEST_F(PageEditorTest, EnteringTheOtherBoxListRebindsCommandsPanelAndQuickList) 
   Cmd(Command::kLast)->trigger();
   EXPECT_EQ(T("TableTeaserRechts").RecNo(), 2);
   EXPECT_EQ(T("TableTeaserLinks").RecNo(), 1);
+}
+
+TEST_F(PageEditorTest, ABranchSwitchKeepsTextStillHeldInARichTextEditor) {
+  Add("TableTop1", {{"Titel", "Angebot"}});
+  store::RegisterBranch(lifecycle_->settings(), dir_.path(), "20002ZWEIGSTELLE1", "Zweigstelle",
+                        dir_.path(), [](const QString&) {});
+  Open();
+  MainWindowBranchView view(*window_);
+  view.SetEditor(editor_.get());
+  dm_->SetView(&view);
+  editor_->ShowPage(6);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* text = On<DBRichEdit>(6, "Text");
+  text->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(text, "Frisch getippt");
+  // The "Filialen" menu takes the focus as a popup, so the editor still holds its text.
+  dm_->SwitchBranch("Zweigstelle");
+  dm_->SetView(nullptr);
+  store::Connection first(dir_.path() + "10001/");
+  first.Connect();
+  EXPECT_TRUE(
+      first.Query("SELECT Text FROM top1").front().At(0).toString().contains("Frisch getippt"));
 }
 
 TEST_F(PageEditorTest, TheWindowKeepsItsSizeAndPosition) {

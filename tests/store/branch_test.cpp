@@ -118,6 +118,17 @@ TEST_F(BranchTest, RefusalsWriteNothing) {
   EXPECT_TRUE(T("TableNeu").IsOpen());
 }
 
+TEST_F(BranchTest, ABranchWhoseDirectoryCannotBeMadeIsNotRegistered) {
+  // A plain file stands where the directory of the new branch would go.
+  dir_.Write("10002", "kein Verzeichnis");
+  const QByteArray before = dir_.Read(QStringLiteral("Qel.dat"));
+  EXPECT_THROW(dm_->CreateBranch(kSecondId, QStringLiteral("Nordstadt"), false), Error);
+  EXPECT_EQ(dir_.Read(QStringLiteral("Qel.dat")), before);
+  EXPECT_EQ(RegisteredBranchCount(*settings_), 1);
+  EXPECT_EQ(dm_->current_branch().number, 1);
+  EXPECT_TRUE(T("TableNeu").IsOpen());
+}
+
 TEST_F(BranchTest, LetzteFilialeOpensTheRightBranchAtTheNextStart) {
   dm_->CreateBranch(kSecondId, QStringLiteral("Nordstadt"), false);
   dm_->SwitchBranch(QStringLiteral("Hauptsitz"));
@@ -147,6 +158,29 @@ TEST_F(BranchTest, ARenameChangesTheMenuAtOnceAndTheCaptionAfterTheNextSwitch) {
   dm_->SwitchBranch(QStringLiteral("Hauptsitz"));
   dm_->SwitchBranch(QStringLiteral("Nordstadt-Mitte"));
   EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10002NORDSTADT002 Nordstadt-Mitte"));
+}
+
+TEST_F(BranchTest, ASwitchToABranchWithoutTablesStaysOnTheCurrentOne) {
+  // A branch registered by hand in Qel.dat whose directory holds no tables.
+  settings_->WriteString(QStringLiteral("Allgemein"), QStringLiteral("SN2"), kSecondId);
+  settings_->WriteString(QStringLiteral("Allgemein"), QStringLiteral("Name2"),
+                         QStringLiteral("Nordstadt"));
+  settings_->WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Anzahl"), 2);
+  ASSERT_TRUE(QDir().mkpath(dir_.File(QStringLiteral("10002"))));
+  Add("TableGeb", {{QStringLiteral("Bezeichnung"), QStringLiteral("Passat")}});
+  EXPECT_THROW(dm_->SwitchBranch(QStringLiteral("Nordstadt")), Error);
+  EXPECT_EQ(dm_->current_branch().number, 1);
+  EXPECT_EQ(QDir(dm_->connection().directory()), QDir(dir_.File(QStringLiteral("10001"))));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10001HAUPTSITZ001 Hauptsitz"));
+  EXPECT_EQ(view_.checked, QStringLiteral("Hauptsitz"));
+  for (const QString& name : dm_->TableObjectNames())
+    if (name != QStringLiteral("TableAC") && name != QStringLiteral("TableAR"))
+      EXPECT_TRUE(dm_->Table(name).IsOpen()) << name.toStdString();
+  EXPECT_EQ(T("TableGeb").AsString(QStringLiteral("Bezeichnung")), QStringLiteral("Passat"));
+  EXPECT_EQ(settings_->ReadString(QStringLiteral("Allgemein"), QStringLiteral("Letzte Filiale"),
+                                  QStringLiteral("1")),
+            QStringLiteral("1"));
+  EXPECT_EQ(site_cleared_, 0);
 }
 
 TEST_F(BranchTest, TheMenuFilterFollowsTheLayoutAfterASwitch) {

@@ -94,6 +94,24 @@ TEST_F(RecordRulesTest, APictureInsertedIntoAnEmptyTableCreatesItsMaster) {
             QStringLiteral("+Bilder (1)"));
 }
 
+TEST_F(RecordRulesTest, APictureForARecordStillBeingEnteredBelongsToThatRecord) {
+  for (const bool table_had_records : {false, true}) {
+    SCOPED_TRACE(table_had_records);
+    RecordSet& neu = T("TableNeu");
+    if (table_had_records) Add("TableNeu", {{QStringLiteral("Bezeichnung"), QStringLiteral("A3")}});
+    const qint64 before = neu.RecordCount();
+    neu.Append();
+    neu.SetValue(QStringLiteral("Bezeichnung"), QStringLiteral("Golf"));
+    Add("TablewNeu", {{QStringLiteral("Bild"), Picture(1)}});
+    EXPECT_EQ(neu.RecordCount(), before + 1);
+    EXPECT_EQ(neu.AsString(QStringLiteral("Bezeichnung")), QStringLiteral("Golf"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wneu WHERE MID = %1")
+                        .arg(neu.AsInteger(QStringLiteral("ID")))),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wneu WHERE MID IS NULL")), 0);
+  }
+}
+
 TEST_F(RecordRulesTest, SweepDeletesEmptyRecordsButKeepsOneThatOwnsAPicture) {
   Add("TableGeb", {});  // only defaults
   Add("TableGeb", {});  // will own a picture
@@ -243,6 +261,21 @@ TEST_F(RecordRulesTest, PostPendingEditsPackAndClose) {
   EXPECT_TRUE(dm_->IsConnected());
   EXPECT_EQ(T("TableAllgemein").AsString(QStringLiteral("Firma")), QStringLiteral("Autohaus Test"));
   EXPECT_FALSE(T("TableAC").IsOpen());  // opened by the campaign data when needed
+}
+
+TEST_F(RecordRulesTest, PostPendingEditsKeepsAPictureEditBesideAnEditOfItsMaster) {
+  Add("TableNeu", {{QStringLiteral("Bezeichnung"), QStringLiteral("Golf")}});
+  Add("TablewNeu", {{QStringLiteral("Bild-Pfad"), QStringLiteral("alt.jpg")}});
+  RecordSet& neu = T("TableNeu");
+  RecordSet& wneu = T("TablewNeu");
+  neu.Edit();
+  neu.SetValue(QStringLiteral("Farbe"), QStringLiteral("blau"));
+  wneu.Edit();
+  wneu.SetValue(QStringLiteral("Bild-Pfad"), QStringLiteral("neu.jpg"));
+  dm_->PostPendingEditsResult();
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM neu WHERE Farbe = 'blau'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wneu WHERE \"Bild-Pfad\" = 'neu.jpg'")), 1);
+  EXPECT_EQ(wneu.state(), RecordSet::State::kBrowse);
 }
 
 TEST_F(RecordRulesTest, CreationRaisesAnUnversionedSetAndNamesEveryTable) {

@@ -43,7 +43,11 @@ void MainWindowBranchView::SetBranchMenuVisible(bool visible) {
 }
 
 void MainWindowBranchView::WriteMenuEditor() {
-  if (editor_) editor_->WriteMenuEditor();
+  if (!editor_) return;
+  // A branch switch comes from a menu, which leaves the text of a rich-text editor held back;
+  // it goes into its record before the tables close.
+  editor_->FlushAll();
+  editor_->WriteMenuEditor();
 }
 
 void MainWindowBranchView::ReloadEditor() {
