@@ -222,32 +222,32 @@ QString ClassicEnlargeLink(const GenerationContext& ctx, const QString& root_pre
          Num(height + kPopupMargin) + QStringLiteral("')");
 }
 
-QString ClassicPicture(ClassicRun& run, const ClassicPictureSpec& spec) {
+QString ClassicPicture(ClassicRun& run, const ClassicPictureRequest& request) {
   GenerationContext& ctx = run.ctx;
-  const SiteRow& row = *spec.row;
+  const SiteRow& row = *request.row;
   if (!HasPicture(row)) return QString();
-  const QByteArray bytes = ctx.source.Blob(spec.table, row.key(), QStringLiteral("Bild"));
+  const QByteArray bytes = ctx.source.Blob(request.table, row.key(), QStringLiteral("Bild"));
   if (bytes.isEmpty()) return QString();  // a picture that cannot be read is left out
   const QString ext = FileExtension(row.String(QStringLiteral("Bild-Pfad")));
-  const QString full = QStringLiteral("images/") + spec.stem + ext;
+  const QString full = QStringLiteral("images/") + request.stem + ext;
   const int b = row.Int(QStringLiteral("Breite"));
   const int h = row.Int(QStringLiteral("Hoehe"));
-  const int w = spec.width_limit;
+  const int w = request.width_limit;
   const bool fits = b <= w || w <= 0;
-  const QString heading = Attr(spec.heading);
+  const QString heading = Attr(request.heading);
   QString src;
   if (!ctx.preview_mode) {
     // The server thumbnail script reads only the open images/; a protected picture is
     // shown at the reduced size by the browser.
     src = fits || ctx.InProtectedArea()
-              ? ctx.AreaRef(spec.root_prefix, full)
-              : ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
-                                                  QStringLiteral("&amp;ex=t&amp;p=") + spec.stem +
-                                                  ext);
+              ? ctx.AreaRef(request.root_prefix, full)
+              : ctx.SiteRef(request.root_prefix, QStringLiteral("images/showthump.php?b=") +
+                                                     Num(w) + QStringLiteral("&amp;ex=t&amp;p=") +
+                                                     request.stem + ext);
   } else {
-    const QString thumb = QStringLiteral("images/") + spec.stem + QLatin1Char('t') + ext;
+    const QString thumb = QStringLiteral("images/") + request.stem + QLatin1Char('t') + ext;
     ctx.SaveSiteFile(ctx.AreaFile(thumb), fits ? bytes : Thumbnail(ctx, bytes, w, ext));
-    src = ctx.AreaRef(spec.root_prefix, thumb);
+    src = ctx.AreaRef(request.root_prefix, thumb);
   }
   const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
                       Num(fits ? b : w) + QStringLiteral("\" height=\"") +
@@ -255,7 +255,7 @@ QString ClassicPicture(ClassicRun& run, const ClassicPictureSpec& spec) {
                       QStringLiteral("\" title=\"") + heading + QStringLiteral("\" border=\"0\">");
   ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
   if (fits) return img;
-  return QStringLiteral("<a href=\"") + ClassicEnlargeLink(ctx, spec.root_prefix, full, b, h) +
+  return QStringLiteral("<a href=\"") + ClassicEnlargeLink(ctx, request.root_prefix, full, b, h) +
          QStringLiteral("\">") + img + QStringLiteral("</a>");
 }
 

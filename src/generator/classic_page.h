@@ -90,7 +90,7 @@ QStringList ClassicTextLines(const QString& stored_text);
 // than width_limit shows a thumbnail that opens the full picture in the popup window (in
 // preview an alert). Saves images/<stem><ext> unchanged and, in preview, the local
 // thumbnail images/<stem>t<ext>. Empty when the record has no readable picture.
-struct ClassicPictureSpec {
+struct ClassicPictureRequest {
   QString table;
   const SiteRow* row = nullptr;
   QString stem;
@@ -98,7 +98,7 @@ struct ClassicPictureSpec {
   int width_limit = 0;
   QString root_prefix;
 };
-QString ClassicPicture(ClassicRun& run, const ClassicPictureSpec& spec);
+QString ClassicPicture(ClassicRun& run, const ClassicPictureRequest& request);
 
 // The link that opens a picture of the site in the popup window; in preview the alert.
 QString ClassicEnlargeLink(const GenerationContext& ctx, const QString& root_prefix,

@@ -99,10 +99,10 @@ void WriteHomePage(GenerationContext& ctx) {
     Line(f, QStringLiteral("<h2 class=\"u2\">") + row.String(QStringLiteral("Titel2")) +
                 QStringLiteral("</h2>"));
     Line(f, QStringLiteral("<div class=\"inhalt center\">"));
-    PictureSpec spec{
+    PictureRequest request{
         QStringLiteral("home"),   &row,       group, group, window_title, PositionClass(bl),
         PictureWidthFor(ctx, bl), page.root()};
-    const QString picture = ContentPicture(ctx, spec);
+    const QString picture = ContentPicture(ctx, request);
     if (!picture.isEmpty()) Line(f, picture);
     Paragraph(f, row.String(QStringLiteral("Text")));
     WriteFurtherPictures(ctx, f, QStringLiteral("whome"), row.Int(QStringLiteral("ID")), group,
@@ -136,15 +136,15 @@ void WriteHausPage(GenerationContext& ctx) {
     const QString heading = row.String(QStringLiteral("Header"));
     Line(f, QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
     const QString stem = QStringLiteral("haus-") + QString::number(n);
-    PictureSpec spec{QStringLiteral("uh"),
-                     &row,
-                     stem,
-                     stem,
-                     heading,
-                     QStringLiteral(" class=\"center border pic\""),
-                     ctx.CentreWidth(),
-                     page.root()};
-    const QString picture = ContentPicture(ctx, spec);
+    PictureRequest request{QStringLiteral("uh"),
+                           &row,
+                           stem,
+                           stem,
+                           heading,
+                           QStringLiteral(" class=\"center border pic\""),
+                           ctx.CentreWidth(),
+                           page.root()};
+    const QString picture = ContentPicture(ctx, request);
     if (!picture.isEmpty()) Line(f, picture);
     Paragraph(f, row.String(QStringLiteral("Text")));
   }
@@ -171,10 +171,11 @@ void WriteTeamPage(GenerationContext& ctx) {
     const QString name = row.String(QStringLiteral("Name"));
     Line(f, QStringLiteral("<div class=\"teambild\">"));
     const QString stem = QStringLiteral("team-") + QString::number(n);
-    PictureSpec spec{QStringLiteral("team"), &row,       stem,
-                     QStringLiteral("team"), name,       QStringLiteral(" class=\"border pic\""),
-                     ctx.CentreWidth(),      page.root()};
-    const QString picture = ContentPicture(ctx, spec);
+    PictureRequest request{
+        QStringLiteral("team"), &row,       stem,
+        QStringLiteral("team"), name,       QStringLiteral(" class=\"border pic\""),
+        ctx.CentreWidth(),      page.root()};
+    const QString picture = ContentPicture(ctx, request);
     if (!picture.isEmpty()) Line(f, picture);
     Line(f, QStringLiteral("</div>"));
     Line(f, written % 2 == 0 ? QStringLiteral("<div class=\"teamtext second\">")
@@ -225,15 +226,15 @@ void WriteServicePage(GenerationContext& ctx) {
       if (!title.isEmpty())
         Line(f, QStringLiteral("<li><h3>") + title + QStringLiteral("</h3></li>"));
       const QString stem = QLatin1String(column.stem) + QString::number(n);
-      PictureSpec spec{QLatin1String(column.table),
-                       &row,
-                       stem,
-                       QStringLiteral("service"),
-                       title,
-                       QStringLiteral(" class=\"border pic\""),
-                       PictureWidthFor(ctx, QStringLiteral("Links")),
-                       page.root()};
-      const QString picture = ContentPicture(ctx, spec);
+      PictureRequest request{QLatin1String(column.table),
+                             &row,
+                             stem,
+                             QStringLiteral("service"),
+                             title,
+                             QStringLiteral(" class=\"border pic\""),
+                             PictureWidthFor(ctx, QStringLiteral("Links")),
+                             page.root()};
+      const QString picture = ContentPicture(ctx, request);
       if (!picture.isEmpty()) {
         Line(f, QStringLiteral("<div class=\"picleft\">"));
         Line(f, picture);
@@ -291,15 +292,15 @@ void WriteDirectionsPage(GenerationContext& ctx) {
                                            QString::number(w) +
                                            QStringLiteral("&amp;ex=t&amp;p=anfahrt") + ext);
       } else if (ctx.preview_mode) {
-        PictureSpec spec{QStringLiteral("anfahrt"),
-                         &sketch,
-                         QStringLiteral("anfahrt"),
-                         QStringLiteral("anfahrt"),
-                         QString(),
-                         QString(),
-                         w,
-                         page.root()};
-        ContentPicture(ctx, spec);  // saves the local thumbnail beside the picture
+        PictureRequest request{QStringLiteral("anfahrt"),
+                               &sketch,
+                               QStringLiteral("anfahrt"),
+                               QStringLiteral("anfahrt"),
+                               QString(),
+                               QString(),
+                               w,
+                               page.root()};
+        ContentPicture(ctx, request);  // saves the local thumbnail beside the picture
         src = ctx.SiteRef(page.root(), QStringLiteral("images/anfahrtt") + ext);
       }
       ctx.SaveSiteFile(full, bytes);
@@ -356,9 +357,9 @@ void WriteLinksPage(GenerationContext& ctx) {
     Line(f, QStringLiteral("<div class=\"teambild center\">"));
     if (HasPicture(row)) {
       const QString stem = QStringLiteral("link-") + QString::number(n);
-      PictureSpec spec{QStringLiteral("link"), &row,       stem, stem, title, QString(),
-                       ctx.CentreWidth(),      page.root()};
-      const QString element = ContentPicture(ctx, spec);
+      PictureRequest request{QStringLiteral("link"), &row,       stem, stem, title, QString(),
+                             ctx.CentreWidth(),      page.root()};
+      const QString element = ContentPicture(ctx, request);
       // The link page shows the picture itself as the link; only its source is taken.
       const int s = element.indexOf(QLatin1String("src=\""));
       if (s >= 0) {

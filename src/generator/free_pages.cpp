@@ -59,9 +59,9 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
     f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
     const QString stem = prefix + QString::number(n);
     const QString bl = row.String(QStringLiteral("bl"));
-    PictureSpec spec{table, &row, stem, stem, heading, PositionClass(bl), PictureWidthFor(ctx, bl),
-                     root};
-    const QString picture = ContentPicture(ctx, spec);
+    PictureRequest request{
+        table, &row, stem, stem, heading, PositionClass(bl), PictureWidthFor(ctx, bl), root};
+    const QString picture = ContentPicture(ctx, request);
     if (!picture.isEmpty()) f.WriteLine(picture);
     f.WriteLine(QStringLiteral("<p>"));
     WriteFormattedText(f, row.String(QStringLiteral("Text")));

@@ -36,24 +36,24 @@ int ScaledSize(int value, int numerator, int denominator) {
   return int(std::lround(double(value) * numerator / denominator));
 }
 
-QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec) {
-  const SiteRow& row = *spec.row;
+QString ContentPicture(GenerationContext& ctx, const PictureRequest& request) {
+  const SiteRow& row = *request.row;
   if (!HasPicture(row)) return QString();
-  const QByteArray bytes = ctx.source.Blob(spec.table, row.key(), kBild);
+  const QByteArray bytes = ctx.source.Blob(request.table, row.key(), kBild);
   if (bytes.isEmpty()) return QString();  // a picture that cannot be read is left out
   const QString ext = FileExtension(row.String(kBildPfad));
-  const QString file = QStringLiteral("images/") + spec.stem + ext;  // within ctx.area
+  const QString file = QStringLiteral("images/") + request.stem + ext;  // within ctx.area
   const int b = row.Int(QStringLiteral("Breite"));
   const int h = row.Int(QStringLiteral("Hoehe"));
-  const int w = spec.width_limit;
+  const int w = request.width_limit;
   const bool fits = b <= w || w <= 0;
-  const QString heading = Attr(spec.heading);
-  const QString& c = spec.css_class;
+  const QString heading = Attr(request.heading);
+  const QString& c = request.css_class;
   QString line;
   if (!ctx.preview_mode) {
     if (fits) {
       line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
-             ctx.AreaRef(spec.root_prefix, file) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             ctx.AreaRef(request.root_prefix, file) + QStringLiteral("\" WIDTH=\"") + Num(b) +
              QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\"  />");
     } else {
@@ -61,29 +61,29 @@ QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec) {
       // shown at the reduced size by the browser.
       const QString src =
           ctx.InProtectedArea()
-              ? ctx.AreaRef(spec.root_prefix, file)
-              : ctx.SiteRef(spec.root_prefix, QStringLiteral("images/showthump.php?b=") + Num(w) +
-                                                  QStringLiteral("&amp;ex=t&amp;p=") + spec.stem +
-                                                  ext);
-      line = QStringLiteral("<a href=\"") + ctx.AreaRef(spec.root_prefix, file) +
-             QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
+              ? ctx.AreaRef(request.root_prefix, file)
+              : ctx.SiteRef(request.root_prefix, QStringLiteral("images/showthump.php?b=") +
+                                                     Num(w) + QStringLiteral("&amp;ex=t&amp;p=") +
+                                                     request.stem + ext);
+      line = QStringLiteral("<a href=\"") + ctx.AreaRef(request.root_prefix, file) +
+             QStringLiteral("\" rel=\"QV2box[") + request.group + QStringLiteral("]\"><img") + c +
              QStringLiteral(" title=\"") + heading + QStringLiteral("\" src=\"") + src +
              QStringLiteral("\" width=\"") + Num(w) + QStringLiteral("\" height=\"") +
              Num(ScaledSize(h, w, b)) + QStringLiteral("\" /></a>");
     }
   } else {
-    const QString thumb = QStringLiteral("images/") + spec.stem + QLatin1Char('t') + ext;
+    const QString thumb = QStringLiteral("images/") + request.stem + QLatin1Char('t') + ext;
     if (fits) {
       ctx.SaveSiteFile(ctx.AreaFile(thumb), bytes);
       line = QStringLiteral("<img") + c + QStringLiteral(" src=\"") +
-             ctx.AreaRef(spec.root_prefix, thumb) + QStringLiteral("\" WIDTH=\"") + Num(b) +
+             ctx.AreaRef(request.root_prefix, thumb) + QStringLiteral("\" WIDTH=\"") + Num(b) +
              QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\" />");
     } else {
       ctx.SaveSiteFile(ctx.AreaFile(thumb), Thumbnail(ctx, bytes, w, ext));
-      line = QStringLiteral("<a href=\"") + ctx.AreaRef(spec.root_prefix, file) +
-             QStringLiteral("\" rel=\"QV2box[") + spec.group + QStringLiteral("]\"><img") + c +
-             QStringLiteral(" src=\"") + ctx.AreaRef(spec.root_prefix, thumb) +
+      line = QStringLiteral("<a href=\"") + ctx.AreaRef(request.root_prefix, file) +
+             QStringLiteral("\" rel=\"QV2box[") + request.group + QStringLiteral("]\"><img") + c +
+             QStringLiteral(" src=\"") + ctx.AreaRef(request.root_prefix, thumb) +
              QStringLiteral("\" WIDTH=\"") + Num(w) + QStringLiteral("\" HEIGHT=\"") +
              Num(ScaledSize(h, w, b)) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\" /></a>");

@@ -13,7 +13,7 @@ bool HasPicture(const SiteRow& row);
 int ScaledSize(int value, int numerator, int denominator);
 
 // One picture of a content page, written by the rule all content pages share.
-struct PictureSpec {
+struct PictureRequest {
   QString table;  // the table holding the blob
   const SiteRow* row = nullptr;
   QString stem;         // the file name without extension below images/ ("haus-1")
@@ -26,7 +26,7 @@ struct PictureSpec {
 
 // The element of the picture (empty when the record has none). Saves the picture's bytes
 // unchanged as images/<stem><ext> and, in preview, the local thumbnail images/<stem>t<ext>.
-QString ContentPicture(GenerationContext& ctx, const PictureSpec& spec);
+QString ContentPicture(GenerationContext& ctx, const PictureRequest& request);
 
 // Saves a record's picture under images/<stem><ext>, scaled to the given size when
 // width > 0 (0 height keeps the proportion). Returns the relative file name.

@@ -146,7 +146,7 @@ void PageEditor::BuildPages() {
       });
       host(vehicle);
     } else if (IsCommonPage(nr)) {
-      auto* page = new ListPageWidget(CommonPageSpec(nr), b);
+      auto* page = new ListPageWidget(CommonPageLayout(nr), b);
       if (nr == 1) {
         auto* maps = new QPushButton(QStringLiteral("Google-Maps-Assistent"), page);
         maps->setObjectName(QStringLiteral("MapsAssistant"));

@@ -17,23 +17,23 @@ namespace {
 
 const QString kGeneral = QStringLiteral("TableAllgemein");
 
-FieldSpec G(const char* field, const char* label, FieldKind kind = FieldKind::kLine) {
+FieldEntry G(const char* field, const char* label, FieldKind kind = FieldKind::kLine) {
   return {kGeneral, QString::fromUtf8(field), QString::fromUtf8(label), kind, {}};
 }
-FieldSpec T(const char* table, const char* field, const char* label,
-            FieldKind kind = FieldKind::kLine) {
+FieldEntry T(const char* table, const char* field, const char* label,
+             FieldKind kind = FieldKind::kLine) {
   return {QString::fromUtf8(table), QString::fromUtf8(field), QString::fromUtf8(label), kind, {}};
 }
-FieldSpec R(const char* field, const char* label, FieldKind kind = FieldKind::kLine,
-            QStringList items = {}) {
+FieldEntry R(const char* field, const char* label, FieldKind kind = FieldKind::kLine,
+             QStringList items = {}) {
   return {QString(), QString::fromUtf8(field), QString::fromUtf8(label), kind, items};
 }
-FieldSpec Parked() { return R("Geparkt", "geparkt", FieldKind::kCheck); }
-FieldSpec Position() {
+FieldEntry Parked() { return R("Geparkt", "geparkt", FieldKind::kCheck); }
+FieldEntry Position() {
   return R("Bl", "Bildposition", FieldKind::kCombo, platform::EditorPickLists().picture_positions);
 }
 
-QWidget* Control(const FieldSpec& f, const QString& table, FormBuilder& b, QWidget* parent) {
+QWidget* Control(const FieldEntry& f, const QString& table, FormBuilder& b, QWidget* parent) {
   switch (f.kind) {
     case FieldKind::kLine:
       return b.Line(table, f.field, parent);
@@ -65,8 +65,8 @@ bool IsCommonPage(int nr) {
          QList<int>{0, 1, 2, 3, 4, 21, 22, 23, 34, 37}.contains(nr);
 }
 
-ListPageSpec CommonPageSpec(int nr) {
-  ListPageSpec s;
+ListPageLayout CommonPageLayout(int nr) {
+  ListPageLayout s;
   s.page_number = nr;
   if (const int n = editor::FreePageIndex(nr); n > 0 || nr == 22) {
     const bool secure = nr == 22;
@@ -155,7 +155,7 @@ ListPageSpec CommonPageSpec(int nr) {
   return s;
 }
 
-QWidget* ListPageWidget::BuildFields(const QList<FieldSpec>& fields, const QString& default_table,
+QWidget* ListPageWidget::BuildFields(const QList<FieldEntry>& fields, const QString& default_table,
                                      FormBuilder& b, bool stretch_rich) {
   auto* box = new QWidget;
   auto* v = new QVBoxLayout(box);
@@ -166,7 +166,7 @@ QWidget* ListPageWidget::BuildFields(const QList<FieldSpec>& fields, const QStri
   v->addLayout(grid);
   int row = 0;
   QHBoxLayout* checks = nullptr;
-  for (const FieldSpec& f : fields) {
+  for (const FieldEntry& f : fields) {
     const QString table = f.table.isEmpty() ? default_table : f.table;
     QWidget* c = Control(f, table, b, box);
     if (f.kind == FieldKind::kCheck) {
@@ -196,36 +196,36 @@ QWidget* ListPageWidget::BuildFields(const QList<FieldSpec>& fields, const QStri
   return box;
 }
 
-ListPageWidget::ListPageWidget(const ListPageSpec& spec, FormBuilder& b, QWidget* parent)
-    : EditorPageWidget(spec.page_number, parent) {
-  auto has_text = [](const QList<FieldSpec>& fields) {
-    for (const FieldSpec& f : fields)
+ListPageWidget::ListPageWidget(const ListPageLayout& layout, FormBuilder& b, QWidget* parent)
+    : EditorPageWidget(layout.page_number, parent) {
+  auto has_text = [](const QList<FieldEntry>& fields) {
+    for (const FieldEntry& f : fields)
       if (f.kind == FieldKind::kRich || f.kind == FieldKind::kMemo) return true;
     return false;
   };
-  const bool extras_text = has_text(spec.extras);
-  const bool record_text = has_text(spec.fields);
+  const bool extras_text = has_text(layout.extras);
+  const bool record_text = has_text(layout.fields);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(10, 10, 10, 10);
   v->setSpacing(8);
-  if (!spec.extras.isEmpty()) {
+  if (!layout.extras.isEmpty()) {
     auto* group = new QGroupBox(QStringLiteral("Seite"), this);
     auto* gv = new QVBoxLayout(group);
-    gv->addWidget(BuildFields(spec.extras, kGeneral, b, extras_text));
-    v->addWidget(group, spec.table.isEmpty() || extras_text ? 1 : 0);
+    gv->addWidget(BuildFields(layout.extras, kGeneral, b, extras_text));
+    v->addWidget(group, layout.table.isEmpty() || extras_text ? 1 : 0);
   }
   buttons_ = new QWidget(this);
   auto* bl = new QHBoxLayout(buttons_);
   bl->setContentsMargins(0, 0, 0, 0);
   bl->addStretch();
   buttons_->hide();
-  if (!spec.table.isEmpty()) {
-    auto* group = new QGroupBox(spec.grid_title, this);
+  if (!layout.table.isEmpty()) {
+    auto* group = new QGroupBox(layout.grid_title, this);
     auto* gv = new QVBoxLayout(group);
     auto* grid = new RecordGrid(group);
     grid->setObjectName(QStringLiteral("RecordGrid"));
-    grid->Bind(b.sources().Source(spec.table), spec.card_fields);
-    grid->SetForm(BuildFields(spec.fields, spec.table, b, true));
+    grid->Bind(b.sources().Source(layout.table), layout.card_fields);
+    grid->SetForm(BuildFields(layout.fields, layout.table, b, true));
     // A record of single lines leaves the room to the list of records.
     if (!record_text) grid->SetListExpanding(true);
     gv->addWidget(grid);

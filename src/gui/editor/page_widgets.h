@@ -32,7 +32,7 @@ class EditorPageWidget : public QWidget {
 // How a field is edited.
 enum class FieldKind { kLine, kCheck, kCombo, kNumber, kMemo, kRich };
 
-struct FieldSpec {
+struct FieldEntry {
   QString table;  // table object ("TableAllgemein"); empty: the page's record table
   QString field;
   QString label;
@@ -42,30 +42,30 @@ struct FieldSpec {
 
 // A page of one list table in the common form: the page's own settings on top (heading and
 // the like), below them the record grid with the controls of the current record.
-struct ListPageSpec {
+struct ListPageLayout {
   int page_number = 0;
   QString table;  // empty: a page without records
   QStringList card_fields;
   QString grid_title;
-  QList<FieldSpec> extras;
-  QList<FieldSpec> fields;
+  QList<FieldEntry> extras;
+  QList<FieldEntry> fields;
 };
 
 class ListPageWidget : public EditorPageWidget {
   Q_OBJECT
  public:
-  ListPageWidget(const ListPageSpec& spec, FormBuilder& builder, QWidget* parent = nullptr);
+  ListPageWidget(const ListPageLayout& layout, FormBuilder& builder, QWidget* parent = nullptr);
   // Buttons a caller adds below the record controls ("Google-Maps-Assistent", "Passwörter").
   void AddButton(QPushButton* button);
 
  private:
-  QWidget* BuildFields(const QList<FieldSpec>& fields, const QString& default_table,
+  QWidget* BuildFields(const QList<FieldEntry>& fields, const QString& default_table,
                        FormBuilder& builder, bool stretch_rich);
   QWidget* buttons_ = nullptr;
 };
 
-// The spec of each common page (0, 1, 2, 3, 4, 6..15, 21, 22, 23, 34, 37, 38..41).
-ListPageSpec CommonPageSpec(int page_number);
+// The layout of each common page (0, 1, 2, 3, 4, 6..15, 21, 22, 23, 34, 37, 38..41).
+ListPageLayout CommonPageLayout(int page_number);
 bool IsCommonPage(int page_number);
 
 // "Grundeinstellungen": opening hours, the telephone block, header and window title.

@@ -32,12 +32,12 @@ QMessageBox::Icon ToQt(base::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct ButtonLook {
   QMessageBox::StandardButton standard;
   QString text;
 };
 
-ButtonSpec Spec(base::Button button) {
+ButtonLook LookOf(base::Button button) {
   switch (button) {
     case base::Button::kOk:
       return {QMessageBox::Ok, QStringLiteral("OK")};
@@ -62,9 +62,9 @@ base::Button Show(QWidget* parent, base::Icon icon, const QString& caption, cons
   QMessageBox box(ToQt(icon), caption, ForDisplay(text), QMessageBox::NoButton, parent);
   QList<QPair<QAbstractButton*, base::Button>> made;
   for (base::Button b : buttons) {
-    const ButtonSpec spec = Spec(b);
-    QPushButton* button = box.addButton(spec.standard);
-    button->setText(spec.text);
+    const ButtonLook look = LookOf(b);
+    QPushButton* button = box.addButton(look.standard);
+    button->setText(look.text);
     made.append({button, b});
     if (b == default_button) box.setDefaultButton(button);
   }
