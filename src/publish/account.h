@@ -12,9 +12,6 @@ namespace karvista::publish {
 
 class PasswordStore;
 
-// The schema version of the tables, written into res.txt and sent in the usage report.
-inline constexpr int kSchemaVersion = 3080;
-
 // The upload account of one publication: the elements of the account service's reply, or the
 // dealer's own account of section "Konto".
 struct UploadAccount {

@@ -13,6 +13,7 @@
 #include "publish/account.h"
 #include "publish/http_client.h"
 #include "publish/password_store.h"
+#include "store/schema.h"
 
 namespace karvista::publish {
 namespace {
@@ -154,7 +155,7 @@ void SendUsageReport(AccountRequest& request, const QString& report_url, const Q
   const ReportEnvironment& env = request.environment;
   QList<QPair<QString, QString>> fields{
       {QStringLiteral("kdnr"), request.branch.identifier},
-      {QStringLiteral("version"), QString::number(kSchemaVersion)},
+      {QStringLiteral("version"), QString::number(store::kSchemaVersion)},
       {QStringLiteral("grund"), reason},
       {QStringLiteral("kg"), QStringLiteral("7")},
       {QStringLiteral("os"), env.os_name},

@@ -14,7 +14,6 @@ namespace karvista::publish {
 namespace {
 
 // res.txt and the usage report carry the version the tables are brought to.
-static_assert(kSchemaVersion == store::kSchemaVersion);
 
 const QString kDirty = QStringLiteral("dirty");
 const QString kParked = QStringLiteral("Geparkt");

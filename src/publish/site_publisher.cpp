@@ -18,6 +18,7 @@
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
 #include "publish/password_store.h"
+#include "store/schema.h"
 
 namespace karvista::publish {
 namespace {
@@ -391,7 +392,7 @@ void SitePublisher::StoreBackup() {
   {
     QSaveFile file(res);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QByteArray::number(kSchemaVersion) + "\r\n") < 0 || !file.commit()) {
+        file.write(QByteArray::number(store::kSchemaVersion) + "\r\n") < 0 || !file.commit()) {
       throw Error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(res));
     }
   }
@@ -596,12 +597,12 @@ bool SitePublisher::RestoreBackup() {
     if (!version_ok) {
       StopWith(QStringLiteral("Auf dem Server wurde keine gültige Datensicherung gefunden."));
     }
-    if (version < kSchemaVersion) {
+    if (version < store::kSchemaVersion) {
       StopWith(
           QStringLiteral("Datensicherung wurde mit einer früheren Version von Karvista "
                          "erzeugt. Bitte wenden Sie sich an den Kundendienst."));
     }
-    if (version > kSchemaVersion) {
+    if (version > store::kSchemaVersion) {
       StopWith(
           QStringLiteral("Datensicherung wurde mit einer neueren Version von Karvista "
                          "erzeugt. Bitte führen Sie ein Update durch und starten Sie dann "

@@ -6,6 +6,9 @@
 
 namespace karvista::store {
 
+// SchemaVersion: `Version` of `Allgemein`, and the release the tables are brought to.
+inline constexpr int kSchemaVersion = 3080;
+
 enum class FieldType {
   kString,    // fixed-length character field, CHAR(n)
   kInteger,   // 32-bit integer

@@ -6,6 +6,7 @@
 
 #include "base/ini_file.h"
 #include "base/progress.h"
+#include "store/schema.h"
 
 namespace karvista::store {
 
@@ -38,7 +39,7 @@ struct UpgradeOutcome {
 // exclusively, so no other instance can change them underneath.
 class SchemaUpgrade {
  public:
-  static constexpr int kTargetVersion = 3080;
+  static constexpr int kTargetVersion = kSchemaVersion;
   static constexpr int kMissingVersion = 154;  // `Version` absent
 
   SchemaUpgrade(QString program_directory, base::IniFile& settings, base::Progress& progress,

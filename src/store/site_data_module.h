@@ -197,8 +197,6 @@ class SiteDataModule : public platform::DataModuleHooks {
   bool display_suspended_ = false;
 };
 
-// SchemaVersion: `Version` of `Allgemein`, and the release the tables are brought to.
-inline constexpr int kSchemaVersion = 3080;
 int StoredSchemaVersion(const base::IniFile& settings);
 
 }  // namespace karvista::store
