@@ -11,10 +11,14 @@ exe=${1:-${KARVISTA_BUILD_DIR:-$root/build}/src/gui/karvista}
 runs=${2:-20}
 [ -x "$exe" ] || { echo "Programm nicht gefunden: $exe (erst bauen: ./scripts/build)" >&2; exit 1; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-# A data directory as after the first start: the news were seen, so no tips window waits.
-printf '[Allgemein]\nVersionTip=3080\n' > "$data/Qel.dat"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The sample dealership, as after its first start: the news were seen, so no tips window waits.
+data="$work/data"
+cli=$(dirname "$exe")/../cli/karvista-cli
+[ -x "$cli" ] || { echo "Kommandozeilenwerkzeug nicht gefunden: $cli" >&2; exit 1; }
+"$cli" --data-dir "$data" demo >/dev/null
+printf '[Allgemein]\nVersionTip=3080\n' >> "$data/Qel.dat"
 "$exe" --data-dir "$data" --exit-when-shown >/dev/null 2>&1  # warm the file cache
 
 echo "Start bis zum gezeigten Hauptfenster ($runs Läufe, $exe)"
