@@ -652,6 +652,20 @@ QString SiteDataModule::MenuLabelByOrg(const QString& org) const {
   return MenuLabelBy(QStringLiteral("Org"), org);
 }
 
+std::vector<std::pair<int, QString>> SiteDataModule::LinkableMenuEntries() {
+  std::vector<std::pair<int, QString>> entries;
+  RecordSet* menu = FindTable(QStringLiteral("TableMenu"));
+  if (!menu || !menu->IsOpen()) return entries;
+  try {
+    for (const Row& row : connection().Query(
+             QStringLiteral("SELECT nr, Neu FROM menu WHERE typ <> 0 ORDER BY rowid")))
+      entries.emplace_back(int(row.Int(QStringLiteral("nr"))), row.String(QStringLiteral("Neu")));
+  } catch (const Error&) {
+    entries.clear();
+  }
+  return entries;
+}
+
 // ---- branches ----
 
 QString SiteDataModule::CustomerNumber() const {

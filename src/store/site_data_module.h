@@ -123,6 +123,9 @@ class SiteDataModule : public platform::DataModuleHooks {
   void ClearAllDirty();
   PageActivity IsPageActive(int nr) const;
   QString MenuLabelByOrg(const QString& org) const;
+  // The menu entries an info box can link to (every row but the group headings), in menu
+  // order, as page number and label. Empty when the menu cannot be read.
+  std::vector<std::pair<int, QString>> LinkableMenuEntries();
 
   // The after-scroll state of a list table object, as last computed.
   ScrollState scroll_state(const QString& object_name) const;

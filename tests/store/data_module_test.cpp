@@ -235,6 +235,11 @@ TEST_F(RecordRulesTest, MarkAndClearAllDirtyAndMenuLookups) {
   EXPECT_TRUE(active.found);
   EXPECT_TRUE(active.active);
   EXPECT_FALSE(dm_->IsPageActive(18).active);
+  // An info box links to pages, never to a group heading.
+  const auto targets = dm_->LinkableMenuEntries();
+  EXPECT_EQ(int(targets.size()), Count(QStringLiteral("SELECT count(*) FROM menu WHERE typ <> 0")));
+  EXPECT_GT(targets.size(), 0u);
+  for (const auto& [nr, label] : targets) EXPECT_NE(dm_->MenuLabel(nr), QString()) << nr;
   EXPECT_EQ(menu.RecNo(), at);  // lookups never move the cursor
 }
 

@@ -47,15 +47,7 @@ class TargetCombo : public QComboBox {
   void Fill() {
     clear();
     addItem(QStringLiteral("(keine Verlinkung)"), -1);
-    store::RecordSet* menu = data_.FindTable(QStringLiteral("TableMenu"));
-    if (!menu || !menu->IsOpen()) return;
-    try {
-      for (const store::Row& row : data_.connection().Query(
-               QStringLiteral("SELECT nr, Neu, typ FROM menu WHERE typ <> 0 ORDER BY rowid")))
-        addItem(QStringLiteral("%1").arg(row.String(QStringLiteral("Neu"))),
-                static_cast<int>(row.Int(QStringLiteral("nr"))));
-    } catch (const Error&) {
-    }
+    for (const auto& [nr, label] : data_.LinkableMenuEntries()) addItem(label, nr);
   }
 
   QPointer<DataSource> source_;
