@@ -6,9 +6,11 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "schema_signature.h"
 #include "store/connection.h"
 #include "store/schema_upgrade.h"
 #include "store/sqlite_db.h"
+#include "store/upgrade_steps.h"
 
 namespace karvista::store::testing {
 
@@ -55,12 +57,22 @@ QVariantMap MenuRecord(int nr, const char* org, int typ) {
 
 }  // namespace
 
+// The releases before 3080 have no fixture of their own. Their tables are the frozen schema
+// of 3080 without what the steps 3.05 to 3.08 added and with what they removed: history as
+// frozen as the fixture, never to follow the catalogue.
+constexpr int kNewestLegacyBase = 3080;
+
 std::vector<TableDef> LegacyTables(int level, bool program_directory, bool own_termin) {
+  static const std::vector<TableDef> frozen = [] {
+    const std::optional<SchemaSignature> schema = ReadSchemaFixture(kNewestLegacyBase);
+    EXPECT_TRUE(schema) << SchemaFixturePath(kNewestLegacyBase).toStdString() << " is missing";
+    return TablesOf(schema.value_or(SchemaSignature{}));
+  }();
   std::vector<TableDef> out;
-  for (TableDef t : SiteTables()) {
+  for (TableDef t : frozen) {
     const bool layout = t.name == QStringLiteral("lay") || t.name == QStringLiteral("presets");
     // Before 3.08: the submenu border had one width and one colour, home.Bl was longer.
-    if (layout) {
+    if (layout && level <= 4) {
       for (const char* side : {"Links", "Rechts"}) {
         Remove(t, QStringLiteral("RandMenu%1Dicke").arg(QLatin1String(side)));
         Remove(t, QStringLiteral("RandMenu%1Farbe").arg(QLatin1String(side)));
@@ -72,7 +84,7 @@ std::vector<TableDef> LegacyTables(int level, bool program_directory, bool own_t
       t.fields.push_back(Field("RandUntermenuDicke", FieldType::kInteger));
       t.fields.push_back(Field("RandUntermenuFarbe", FieldType::kString, 7));
     }
-    if (t.name == QStringLiteral("home"))
+    if (t.name == QStringLiteral("home") && level <= 4)
       for (FieldDef& f : t.fields)
         if (f.name == QStringLiteral("Bl")) f.length = 20;
     if (level <= 2) {
@@ -143,9 +155,13 @@ QStringList LegacyInstallation::data_directories() const {
 
 void LegacyInstallation::BuildTables(const QString& dir, bool program_directory, bool own_termin) {
   ASSERT_TRUE(QDir().mkpath(dir));
+  // A release with a schema fixture of its own left exactly that; an older one what
+  // LegacyTables rebuilds.
+  const std::optional<SchemaSignature> frozen = ReadSchemaFixture(options_.table_version);
   int level = SchemaUpgrade::FirstStepFor(options_.table_version);
-  if (level < 0) level = 4;
-  const std::vector<TableDef> tables = LegacyTables(level, program_directory, own_termin);
+  if (level < 0) level = frozen ? static_cast<int>(UpgradeSteps().size()) : 4;
+  const std::vector<TableDef> tables =
+      frozen ? TablesOf(*frozen) : LegacyTables(level, program_directory, own_termin);
   for (const TableDef& t : tables) {
     Database db;
     db.CreateTable(dir + t.FileName(), t);
@@ -199,12 +215,15 @@ void LegacyInstallation::BuildTables(const QString& dir, bool program_directory,
   Insert(c, QStringLiteral("allgemein"), allgemein);
 
   // One layout and three presets whose border values all differ.
-  auto layout = [](int n) {
-    return QVariantMap{{QStringLiteral("layout"), QStringLiteral("Modern Normal")},
-                       {QStringLiteral("RandMenuObenDicke"), n},
-                       {QStringLiteral("RandMenuObenFarbe"), QStringLiteral("#00000%1").arg(n)},
-                       {QStringLiteral("RandUntermenuDicke"), 10 + n},
-                       {QStringLiteral("RandUntermenuFarbe"), QStringLiteral("#1%1ff00").arg(n)}};
+  auto layout = [level](int n) {
+    QVariantMap r{{QStringLiteral("layout"), QStringLiteral("Modern Normal")},
+                  {QStringLiteral("RandMenuObenDicke"), n},
+                  {QStringLiteral("RandMenuObenFarbe"), QStringLiteral("#00000%1").arg(n)}};
+    if (level <= 4) {  // the submenu border before 3.08
+      r.insert(QStringLiteral("RandUntermenuDicke"), 10 + n);
+      r.insert(QStringLiteral("RandUntermenuFarbe"), QStringLiteral("#1%1ff00").arg(n));
+    }
+    return r;
   };
   Insert(c, QStringLiteral("lay"), {layout(9)});
   Insert(c, QStringLiteral("presets"), {layout(1), layout(2), layout(3)});

@@ -14,9 +14,10 @@
 namespace karvista::store::testing {
 
 // An installation of an older release, built in code: the ProgramDirectory and the two
-// branches "10001" and "10002", each with the table set that release left behind (today's
-// schema without what the later upgrade steps add, with what they remove), a little
-// content to follow through the chain, and the settings file.
+// branches "10001" and "10002", each with the table set that release left behind (its
+// frozen schema from tests/fixtures/schema, or for releases before 3080 that of 3080 without
+// what the later upgrade steps add, with what they remove), a little content to follow
+// through the chain, and the settings file.
 class LegacyInstallation {
  public:
   struct Options {
@@ -47,8 +48,9 @@ class LegacyInstallation {
   std::unique_ptr<base::IniFile> settings_;
 };
 
-// The tables of the site schema as a release left them; `level` is the index of the first
-// upgrade step still to run (0 = before 3.05 ... 4 = before 3.08).
+// The tables of the site schema as a release before 3080 left them, rebuilt from the frozen
+// schema of 3080; `level` is the index of the first upgrade step still to run (0 = before
+// 3.05 ... 4 = before 3.08).
 std::vector<TableDef> LegacyTables(int level, bool program_directory, bool own_termin);
 
 }  // namespace karvista::store::testing
