@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "richtext/font_conversion.h"
+#include "schema_signature.h"
 #include "store/connection.h"
 #include "store/schema.h"
 #include "store/sqlite_db.h"
@@ -31,27 +32,12 @@ Rows Read(const QString& dir, const QString& sql) {
   return c.Query(sql);
 }
 
-QStringList FieldSignature(const std::vector<FieldDef>& fields) {
-  QStringList out;
-  for (const FieldDef& f : fields)
-    out << QStringLiteral("%1:%2:%3")
-               .arg(f.name.toLower())
-               .arg(static_cast<int>(f.type))
-               .arg(f.type == FieldType::kString ? f.length : 0);
-  out.sort();
-  return out;
-}
-
-// Every table of the current schema is there, with exactly the current fields.
+// Exactly the tables of the catalogue are there, each with exactly its fields and indexes.
 void ExpectCurrentSchema(const QString& dir) {
-  for (const TableDef& def : SiteTables()) {
-    SCOPED_TRACE((dir + def.name).toStdString());
-    ASSERT_TRUE(QFileInfo(dir + def.FileName()).isFile());
-    Database db;
-    db.OpenTable(dir + def.FileName(), def.name);
-    EXPECT_EQ(FieldSignature(StoredFields(db.handle(), QStringLiteral("main"), def.name)),
-              FieldSignature(def.fields));
-  }
+  const QStringList differences = testing::SchemaDifferences(
+      testing::SignatureOf(SiteTables()), QStringLiteral("the catalogue"),
+      testing::SignatureOnDisk(dir), QStringLiteral("the files on disk"));
+  EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
 }
 
 QStringList Captions(const base::RecordingProgress& progress) {
