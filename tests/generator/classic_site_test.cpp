@@ -131,6 +131,9 @@ struct GoldenCase {
   bool php;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class ClassicGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ClassicGoldenTest, WritesTheFramesetAndItsPages) {
@@ -144,7 +147,7 @@ TEST_P(ClassicGoldenTest, WritesTheFramesetAndItsPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MenuPositions, ClassicGoldenTest,
+    GoldenSites, ClassicGoldenTest,
     ::testing::Values(GoldenCase{"classic_links_preview", "Links", true, false},
                       GoldenCase{"classic_rechts_publish", "Rechts", false, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -35,6 +35,9 @@ struct GoldenCase {
   bool parts;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class ContactGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ContactGoldenTest, WritesTheContactPages) {
@@ -47,7 +50,7 @@ TEST_P(ContactGoldenTest, WritesTheContactPages) {
   EXPECT_TRUE(testing::MatchesGoldenSite(run.site(), QString::fromUtf8(GetParam().name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ContactGoldenTest,
+INSTANTIATE_TEST_SUITE_P(GoldenSites, ContactGoldenTest,
                          ::testing::Values(GoldenCase{"contact_preview", true, false},
                                            GoldenCase{"contact_parts_publish", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });

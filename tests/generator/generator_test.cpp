@@ -72,6 +72,9 @@ struct GoldenCase {
   bool preview;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class GoldenSiteTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenSiteTest, WritesTheExpectedFiles) {
@@ -83,7 +86,7 @@ TEST_P(GoldenSiteTest, WritesTheExpectedFiles) {
   EXPECT_TRUE(testing::MatchesGoldenSite(run->site(), QString::fromUtf8(c.name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, GoldenSiteTest,
+INSTANTIATE_TEST_SUITE_P(GoldenSites, GoldenSiteTest,
                          ::testing::Values(GoldenCase{"normal_preview", "Modern Normal", true},
                                            GoldenCase{"normal_publish", "Modern Normal", false},
                                            GoldenCase{"untermenu_preview", "Modern Untermenu",

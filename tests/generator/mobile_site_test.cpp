@@ -144,6 +144,9 @@ struct GoldenCase {
   bool preview;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class MobileGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(MobileGoldenTest, WritesTheExpectedMobileSite) {
@@ -154,7 +157,7 @@ TEST_P(MobileGoldenTest, WritesTheExpectedMobileSite) {
 }
 
 // The preview with the grouped menu of the submenu layouts, publishing with the flat one.
-INSTANTIATE_TEST_SUITE_P(Modes, MobileGoldenTest,
+INSTANTIATE_TEST_SUITE_P(GoldenSites, MobileGoldenTest,
                          ::testing::Values(GoldenCase{"mobile_preview", "Modern Untermenu", true},
                                            GoldenCase{"mobile_publish", "Modern Normal", false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -132,6 +132,9 @@ struct GoldenCase {
   const char* layout;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class StyleSheetGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(StyleSheetGoldenTest, WritesTheLayoutStyleSheet) {
@@ -142,7 +145,7 @@ TEST_P(StyleSheetGoldenTest, WritesTheLayoutStyleSheet) {
   EXPECT_TRUE(testing::MatchesGoldenSite(run.site(), QString::fromUtf8(GetParam().name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, StyleSheetGoldenTest,
+INSTANTIATE_TEST_SUITE_P(GoldenSites, StyleSheetGoldenTest,
                          ::testing::Values(GoldenCase{"stylesheet_normal", "Modern Normal"},
                                            GoldenCase{"stylesheet_untermenu", "Modern Untermenu"},
                                            GoldenCase{"stylesheet_quer", "Modern Quer"}),

@@ -88,6 +88,9 @@ struct GoldenCase {
   bool preview;
 };
 
+// Shown by gtest in place of the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << "golden site " << c.name; }
+
 class VehicleGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(VehicleGoldenTest, WritesTheUsedCarPage) {
@@ -100,7 +103,7 @@ TEST_P(VehicleGoldenTest, WritesTheUsedCarPage) {
   EXPECT_TRUE(testing::MatchesGoldenSite(run.site(), QString::fromUtf8(GetParam().name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VehicleGoldenTest,
+INSTANTIATE_TEST_SUITE_P(GoldenSites, VehicleGoldenTest,
                          ::testing::Values(GoldenCase{"vehicles_preview", true},
                                            GoldenCase{"vehicles_publish", false}),
                          [](const auto& info) { return std::string(info.param.name); });
