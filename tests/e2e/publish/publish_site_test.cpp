@@ -7,6 +7,7 @@
 
 #include "base/paths.h"
 #include "e2e/publish/publish_fixture.h"
+#include "generator/webspace_kit.h"
 #include "publish/backup_archive.h"
 
 namespace karvista::publish {
@@ -14,10 +15,16 @@ namespace {
 
 using testing::PublishBench;
 
+// The site's own files on the server: the web-space kit that a first publication sends
+// along, with its version file and the mail configuration, is looked at by its own tests.
 QStringList RemoteTree(const QString& root) {
+  const QStringList kit = generator::WebspaceKitFiles(generator::WebspaceKitDirectory(), false);
   QStringList out;
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  while (it.hasNext()) {
+    const QString file = QDir(root).relativeFilePath(it.next());
+    if (!kit.contains(file) && file != QStringLiteral("qv2mail.conf.php")) out << file;
+  }
   out.sort();
   return out;
 }
@@ -161,6 +168,11 @@ TEST(PublishSiteTest, BrokenTransferKeepsTheOldStartPages) {
   int stors = 0;
   for (const QByteArray& line : log.readAll().split('\n')) {
     if (!line.startsWith("STOR ")) continue;
+    // The kit goes only with the first run: the uploads of the runs below start after it.
+    if (line == "STOR .htkv-kit-version.txt") {
+      stors = 0;
+      continue;
+    }
     if (line == "STOR .htkv-index.php") start_pages << stors;
     ++stors;
   }
@@ -219,9 +231,17 @@ TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) 
   EXPECT_EQ(bench.tables->DirtyCount(), 0);
 }
 
-TEST(PublishSiteTest, MissingMobileDirectoryStopsWithItsMessage) {
+// A missing folder is created; one that cannot be (a file of that name in the way) stops.
+TEST(PublishSiteTest, MobileDirectoryThatCannotBeMadeStopsWithItsMessage) {
   PublishBench bench;
   QDir(bench.Remote(QStringLiteral("mobil"))).removeRecursively();
+  {
+    QFile blocker(bench.Remote(QStringLiteral("mobil")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  // The kit on the server is current, so the run reaches the mobile site's folder.
+  ASSERT_TRUE(QFile::copy(generator::WebspaceKitDirectory() + QStringLiteral("kit-version.txt"),
+                          bench.Remote(QStringLiteral("kit-version.txt"))));
   EXPECT_FALSE(bench.Publish());
   EXPECT_EQ(bench.interaction.texts(),
             QStringList{QStringLiteral("Fehler 2 beim Verzeichniswechsel")});
