@@ -2,37 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
-
 #include "base/ini_file.h"
 #include "base/interaction.h"
+#include "connection/memory_passwords.h"
 #include "publish/password_store.h"
 #include "support/temp_dir.h"
 
 namespace karvista::connection {
 namespace {
 
-// The keyring as a map; `available` false stands for a desktop without one.
-class MemoryPasswords : public publish::PasswordStore {
- public:
-  Lookup Find(const QString& server, const QString& user, QString* password) override {
-    if (!available) return Lookup::kUnavailable;
-    const auto it = stored.find(server + QLatin1Char('|') + user);
-    if (it == stored.end()) return Lookup::kNotFound;
-    *password = *it;
-    return Lookup::kFound;
-  }
-  bool Store(const QString& server, const QString& user, const QString& password) override {
-    if (!available) return false;
-    stored[server + QLatin1Char('|') + user] = password;
-    return true;
-  }
-  void Forget(const QString& server, const QString& user) override {
-    stored.remove(server + QLatin1Char('|') + user);
-  }
-  QMap<QString, QString> stored;
-  bool available = true;
-};
+using testing::MemoryPasswords;
 
 TEST(ProxySettingsTest, WhatOkAccepts) {
   const QString fill = QStringLiteral(

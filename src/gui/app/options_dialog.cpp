@@ -98,7 +98,8 @@ OptionsDialog::OptionsDialog(base::IniFile& settings, base::Interaction& interac
 }
 
 void OptionsDialog::accept() {
-  connection::OwnAccountSettings own = connection::OwnAccountSettings::Load(settings_);
+  const connection::OwnAccountSettings before = connection::OwnAccountSettings::Load(settings_);
+  connection::OwnAccountSettings own = before;
   own.server = server_->text().trimmed();
   own.directory = folder_->text().trimmed();
   own.user = user_->text().trimmed();
@@ -108,8 +109,14 @@ void OptionsDialog::accept() {
   }
   try {
     settings_.WriteBool(kSection, kKey, auto_check_->isChecked());
-    connection::SaveFtpsMode(settings_, ftps_->currentIndex());
-    own.Save(settings_);
+    // Only what was changed is written: an untouched choice keeps following the default.
+    if (ftps_->currentIndex() != connection::LoadFtpsMode(settings_)) {
+      connection::SaveFtpsMode(settings_, ftps_->currentIndex());
+    }
+    if (own.server != before.server || own.directory != before.directory ||
+        own.user != before.user) {
+      own.Save(settings_);
+    }
   } catch (const Error& error) {
     interaction_.ShowError(windowTitle(), error.message());
     return;

@@ -49,6 +49,7 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
   store::SiteDataModule& data() { return *data_; }
   QAction* registration_action() const { return registration_action_; }
   SendCommands* send_commands() const;
+  PageEditor& editor() { return *editor_; }
   // Opens "Filialen registrieren" modally.
   void ShowBranchRegistration();
 
