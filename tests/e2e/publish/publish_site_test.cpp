@@ -210,6 +210,51 @@ TEST(PublishSiteTest, FastTransferRetriesABackupThatFailed) {
   EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
 }
 
+// An empty web space: the folders are made, and the kit goes along when the server has no
+// version file of it or an older one, and not again while it is current.
+TEST(PublishSiteTest, EmptyWebSpaceGetsItsFoldersAndTheKitOnce) {
+  PublishBench bench;
+  for (const QString& entry :
+       QDir(bench.Remote(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir(bench.Remote(entry)).removeRecursively();
+  }
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (const char* file :
+       {"mobil/index.php", "gesichert/.htaccess", "css/var1.css", "images/home-1.jpg",
+        "css/layout2.css", "kit-version.txt", "qv2mail.conf.php"}) {
+    EXPECT_TRUE(QFileInfo::exists(bench.Remote(QString::fromLatin1(file)))) << file;
+  }
+  EXPECT_TRUE(bench.RemoteFile(QStringLiteral("qv2mail.conf.php"))
+                  .contains("'12345' => 'info@autohaus-test.de'"));
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-qv2mail.conf.php")), 2);
+  // An older kit on the server is replaced.
+  {
+    QFile older(bench.Remote(QStringLiteral("kit-version.txt")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("0\r\n");
+  }
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 2);
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("kit-version.txt")),
+            ReadFile(generator::WebspaceKitDirectory() + QStringLiteral("kit-version.txt")));
+}
+
+// The site is up when the backup fails: that is "Fehler bei der Übertragung", and what was
+// sent is no longer marked changed.
+TEST(PublishSiteTest, FailedBackupAfterTheSiteIsAFehlerBeiDerUebertragung) {
+  testing::FtpTestServer::Options dying;
+  dying.die_at = QStringLiteral(".htkv-restore.zip");
+  PublishBench bench(dying);
+  EXPECT_FALSE(bench.Publish());
+  ASSERT_EQ(bench.interaction.shown().size(), 1);
+  EXPECT_TRUE(
+      bench.interaction.shown()[0].text.startsWith(QStringLiteral("Fehler bei der Übertragung")));
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+}
+
 TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) {
   testing::FtpTestServer::Options dying;
   dying.die_at = QStringLiteral("home-2.jpg");
