@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "base/error.h"
 #include "base/ini_file.h"
@@ -8,37 +7,18 @@
 #include "cli/command_registry.h"
 #include "generator/page_file.h"
 #include "generator/webspace_kit.h"
+#include "publish/mail_config.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
 
 namespace karvista::cli {
 namespace {
 
-const QString kMailConfigName = QStringLiteral("qv2mail.conf.php");
+using publish::IsPlainMailAddress;
+using publish::MailConfigText;
+using publish::MailRecipient;
 
-// The address the contact forms of one branch are sent to: kontakt.adt `Email`.
-struct MailRecipient {
-  QString customer_number;
-  QString name;
-  QString address;
-};
-
-// A plain address as qv2mail.php accepts it. The value goes into a PHP file, so anything
-// beyond a usual address (quotes, line breaks, spaces) is refused here, not just escaped.
-bool IsPlainMailAddress(const QString& address) {
-  static const QRegularExpression pattern(
-      QStringLiteral("^[A-Za-z0-9.!#$%&*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
-                     "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
-  return address.size() <= 254 && pattern.match(address).hasMatch();
-}
-
-// A single-quoted PHP string literal.
-QString PhpString(const QString& text) {
-  QString escaped = text;
-  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  escaped.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-  return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
+const QString kMailConfigName = QString::fromLatin1(publish::kMailConfigName);
 
 // Every registered branch with a usable address; what cannot be used is said on err.
 std::vector<MailRecipient> ReadRecipients(const base::IniFile& settings, QTextStream& err) {
@@ -78,32 +58,6 @@ std::vector<MailRecipient> ReadRecipients(const base::IniFile& settings, QTextSt
     recipients.push_back({number, branch.name, address});
   }
   return recipients;
-}
-
-QByteArray MailConfigText(const std::vector<MailRecipient>& recipients) {
-  QString text = QStringLiteral(
-      "<?php\n"
-      "// Configuration of qv2mail.php, written by karvista-cli webspace. Leave it beside\n"
-      "// qv2mail.php or, better, move it one folder above the web root (qv2mail.php looks\n"
-      "// there first). The recipient of every inquiry comes from this file only.\n"
-      "if (!defined('QV2MAIL')) {\n"
-      "    http_response_code(404);\n"
-      "    exit;\n"
-      "}\n"
-      "return [\n"
-      "    // Customer number of the branch (form field \"empfaenger\") => its contact address.\n"
-      "    'empfaenger' => [\n");
-  for (const MailRecipient& r : recipients) {
-    text += QStringLiteral("        ") + PhpString(r.customer_number) + QStringLiteral(" => ") +
-            PhpString(r.address) + QStringLiteral(",\n");
-  }
-  text += QStringLiteral(
-      "    ],\n"
-      "    // Sender address of the mails; empty: the branch's own address. The visitor's\n"
-      "    // address goes into Reply-To.\n"
-      "    'absender' => '',\n"
-      "];\n");
-  return text.toUtf8();
 }
 
 int RunWebspace(CommandContext& context) {

@@ -99,14 +99,27 @@ struct FtpSession::Handle {
 
 namespace {
 
+struct XferWatch {
+  std::function<void(qint64, qint64)> progress;
+  std::function<bool()> cancel;
+  bool cancelled = false;
+};
+
 int XferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
              curl_off_t ulnow) {
-  auto* fn = static_cast<std::function<void(qint64, qint64)>*>(user);
-  if (!*fn) return 0;
-  if (ultotal > 0) {
-    (*fn)(ulnow, ultotal);
-  } else if (dltotal > 0) {
-    (*fn)(dlnow, dltotal);
+  auto* watch = static_cast<XferWatch*>(user);
+  if (!watch) return 0;
+  if (watch->progress) {
+    if (ultotal > 0) {
+      watch->progress(ulnow, ultotal);
+    } else if (dltotal > 0) {
+      watch->progress(dlnow, dltotal);
+    }
+  }
+  // The progress above lets the window's events run, among them a click on "Abbrechen".
+  if (watch->cancel && watch->cancel()) {
+    watch->cancelled = true;
+    return 1;
   }
   return 0;
 }
@@ -201,14 +214,30 @@ QString FtpSession::ErrorText(int code) const {
 int FtpSession::PerformCode() {
   CURL* c = h_->curl;
   h_->error[0] = 0;
-  static std::function<void(qint64, qint64)> none;
-  std::function<void(qint64, qint64)> forward = [this](qint64 done, qint64 total) {
+  const bool create_missing = create_missing_;
+  create_missing_ = false;
+  if (cancel_ && cancel_()) {
+    curl_easy_setopt(c, CURLOPT_PREQUOTE, nullptr);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    throw TransferCancelled();
+  }
+  XferWatch watch;
+  watch.progress = [this](qint64 done, qint64 total) {
     if (progress_ && throttle_.Pass(total)) progress_(done, total);
   };
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &forward);
+  watch.cancel = cancel_;
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
   curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                   create_missing ? long(CURLFTP_CREATE_DIR) : long(CURLFTP_CREATE_DIR_NONE));
   const CURLcode code = h_->Perform();
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &none);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+  curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
   // Back to a plain state, so the options of one command never leak into the next.
   curl_easy_setopt(c, CURLOPT_PREQUOTE, nullptr);
   curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
@@ -217,6 +246,7 @@ int FtpSession::PerformCode() {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+  if (watch.cancelled) throw TransferCancelled();
   return int(code);
 }
 
@@ -232,6 +262,7 @@ void FtpSession::Connect(const FtpConfig& config) {
   config_ = config;
   dirs_.clear();
   login_refused_ = false;
+  create_missing_ = false;  // the start directory is the hoster's: never made here
   const QString host = config_.host;
   auto attempt = [&](bool tls_try) {
     PrepareHandle(tls_try);
@@ -302,6 +333,19 @@ void FtpSession::ChangeDirectory(const QString& name) {
   dirs_ = next;
 }
 
+void FtpSession::EnterDirectory(const QString& name) {
+  if (name != QStringLiteral("..")) create_missing_ = true;
+  ChangeDirectory(name);
+}
+
+void FtpSession::GoTo(const QStringList& path) {
+  const QStringList here = dirs_;
+  int common = 0;
+  while (common < here.size() && common < path.size() && here[common] == path[common]) ++common;
+  for (int i = int(here.size()); i > common; --i) ChangeDirectory(QStringLiteral(".."));
+  for (int i = common; i < path.size(); ++i) EnterDirectory(path[i]);
+}
+
 bool FtpSession::Delete(const QString& name) {
   if (!h_) return false;
   // "*": a refused command does not end the transfer, and so does not cost the connection;
@@ -357,7 +401,13 @@ void FtpSession::Put(const QString& local_path, const QString& remote_name) {
   curl_easy_setopt(h_->curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(h_->curl, CURLOPT_READDATA, file);
   curl_easy_setopt(h_->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-  const int code = PerformCode();
+  int code = 0;
+  try {
+    code = PerformCode();
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
   std::fclose(file);
   if (code != CURLE_OK) {
     throw Error(QStringLiteral("Die Datei %1 konnte nicht übertragen werden: %2")
@@ -381,7 +431,14 @@ void FtpSession::Get(const QString& remote_name, const QString& local_path) {
   curl_easy_setopt(h_->curl, CURLOPT_URL, FileUrl(remote_name).toUtf8().constData());
   curl_easy_setopt(h_->curl, CURLOPT_WRITEFUNCTION, WriteToFile);
   curl_easy_setopt(h_->curl, CURLOPT_WRITEDATA, file);
-  const int code = PerformCode();
+  int code = 0;
+  try {
+    code = PerformCode();
+  } catch (...) {
+    std::fclose(file);
+    QFile::remove(part);
+    throw;
+  }
   const bool closed = std::fclose(file) == 0;
   if (code != CURLE_OK || !closed) {
     QFile::remove(part);

@@ -5,7 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "base/error.h"
+
 namespace karvista::publish {
+
+// The user ended the transfer ("Abbrechen" in the connection window).
+class TransferCancelled : public Error {
+ public:
+  TransferCancelled() : Error(QStringLiteral("Die Übertragung wurde abgebrochen.")) {}
+};
 
 // Setting "FTPS" of section "Optionen".
 enum class FtpsMode {
@@ -71,6 +79,11 @@ class FtpSession {
   void ChangeDirectory(const QString& name);
   // The current directory relative to the start directory ("" at the top, "mobil/gesichert").
   QString CurrentDirectory() const;
+  // Goes from the current directory to path below the start directory; a folder the server
+  // does not have yet is created (an empty web space has none of the site's folders).
+  void GoTo(const QStringList& path);
+  // Changes into a subdirectory, creating it when it is missing; throws when neither works.
+  void EnterDirectory(const QString& name);
 
   // Deletes a file of the current directory; false (no exception) when the server refuses.
   bool Delete(const QString& name);
@@ -94,6 +107,10 @@ class FtpSession {
   void Close();
 
   void SetProgress(FtpProgressFn progress) { progress_ = std::move(progress); }
+  // Asked before every command and while a file travels; true ends the running command with
+  // TransferCancelled. The connection on the server side stays as it was: a half-sent file
+  // lies under its temporary name only.
+  void SetCancelCheck(std::function<bool()> check) { cancel_ = std::move(check); }
   // For tests and benchmarks: the throttle of the progress events.
   ProgressThrottle& throttle() { return throttle_; }
 
@@ -107,8 +124,8 @@ class FtpSession {
   QString FileUrl(const QString& name) const;
   void PrepareHandle(bool tls_try_only);
   void Perform(const QString& what);  // throws
-  int PerformCode();
-  long LastReply() const;  // code of the server's last reply
+  int PerformCode();                  // throws TransferCancelled
+  long LastReply() const;             // code of the server's last reply
   QString Scrub(QString text) const;
   QString ErrorText(int code) const;
 
@@ -121,6 +138,8 @@ class FtpSession {
   int auth_state_ = 0;
   bool ascii_ = false;
   FtpProgressFn progress_;
+  std::function<bool()> cancel_;
+  bool create_missing_ = false;  // the next directory command creates what is missing
   ProgressThrottle throttle_;
 };
 

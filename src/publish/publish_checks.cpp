@@ -1,5 +1,6 @@
 #include "publish/publish_checks.h"
 
+#include "publish/mail_config.h"
 #include "store/template_set.h"
 
 namespace karvista::publish {
@@ -8,7 +9,11 @@ PublishCheckResult CheckBeforePublishing(const QString& contact_mail, const QStr
   PublishCheckResult result;
   // The addresses come from the template set itself, so the check always knows the ones a
   // fresh data directory starts with.
-  if (store::SampleContactAddresses().contains(contact_mail.trimmed(), Qt::CaseInsensitive)) {
+  // An empty or malformed address is as useless as a sample one: the contact forms of the
+  // site would reach nobody, and the mail script's configuration could not name it.
+  const QString mail = contact_mail.trimmed();
+  if (!IsPlainMailAddress(mail) ||
+      store::SampleContactAddresses().contains(mail, Qt::CaseInsensitive)) {
     result.check = PublishCheck::kSampleContactAddress;
     result.message =
         QStringLiteral("Bitte geben Sie auf der Karteikarte Kontakt eine gültige Mailadresse ein.");

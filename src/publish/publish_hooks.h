@@ -87,6 +87,8 @@ class ConnectionControl {
   virtual void HangUp() {}
   // Freezes (true) or releases the data-aware controls while the dirty pictures are walked.
   virtual void FreezeControls(bool) {}
+  // True once the user asked to end the running transfer ("Abbrechen").
+  virtual bool CancelRequested() { return false; }
 };
 
 }  // namespace karvista::publish

@@ -15,9 +15,12 @@
 #include "base/paths.h"
 #include "base/progress.h"
 #include "generator/html_text.h"
+#include "generator/webspace_kit.h"
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
+#include "publish/mail_config.h"
 #include "publish/password_store.h"
+#include "publish/webspace_upload.h"
 #include "store/schema.h"
 
 namespace karvista::publish {
@@ -129,11 +132,15 @@ QByteArray ImagesHtaccess() {
       "</FilesMatch>\r\n");
 }
 
-SitePublisher::SitePublisher(PublishContext& context) : c_(context) {}
+SitePublisher::SitePublisher(PublishContext& context) : c_(context) {
+  // "Abbrechen" of the connection window ends the command that is running.
+  session_.SetCancelCheck([this] { return c_.connection && c_.connection->CancelRequested(); });
+}
 
 void SitePublisher::Status(const QString& text) {
   c_.progress.SetStatus(text);
   c_.progress.ProcessEvents();
+  if (c_.connection && c_.connection->CancelRequested()) throw TransferCancelled();
 }
 
 void SitePublisher::Connect(const UploadAccount& account) {
@@ -153,14 +160,9 @@ void SitePublisher::Connect(const UploadAccount& account) {
   }
 }
 
-// Goes from wherever the session is to path below the start directory.
-void SitePublisher::GoTo(const QStringList& path) {
-  QStringList here = session_.CurrentDirectory().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  int common = 0;
-  while (common < here.size() && common < path.size() && here[common] == path[common]) ++common;
-  for (int i = here.size(); i > common; --i) session_.ChangeDirectory(QStringLiteral(".."));
-  for (int i = common; i < path.size(); ++i) session_.ChangeDirectory(path[i]);
-}
+// Goes from wherever the session is to path below the start directory, creating what an
+// empty web space does not have yet.
+void SitePublisher::GoTo(const QStringList& path) { session_.GoTo(path); }
 
 void SitePublisher::PutPage(const QString& local, const QString& remote) {
   session_.PutReplacing(local, remote);
@@ -225,7 +227,9 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
        QStringLiteral("Übertrage Datenschutzerklärung") + caption_suffix);
 
   try {
-    session_.ChangeDirectory(QStringLiteral("gesichert"));
+    session_.EnterDirectory(QStringLiteral("gesichert"));
+  } catch (const TransferCancelled&) {
+    throw;
   } catch (const Error&) {
     StopWith(QStringLiteral("Fehler 1 beim Verzeichniswechsel"));
   }
@@ -409,6 +413,35 @@ void SitePublisher::StoreBackup() {
   c_.settings.WriteInteger(QStringLiteral("Verbindung"), QStringLiteral("sTransferCount"), 1);
 }
 
+// qv2mail.conf.php beside qv2mail.php: the contact forms of this branch reach the address of
+// its contact tab. Sent with every publication, since the address may have changed.
+void SitePublisher::SendMailConfig() {
+  const QString address = c_.environment.contact_mail.trimmed();
+  // The check before sending refuses such an address; a run without that check leaves the
+  // server's configuration as it is rather than writing a broken one.
+  if (!IsPlainMailAddress(address) || c_.branch.customer_number.isEmpty()) return;
+  const QString temp = base::ProgramDirectory() + QStringLiteral("temp/");
+  QDir().mkpath(temp);
+  const QString local = temp + QString::fromLatin1(kMailConfigName);
+  QSaveFile file(local);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(MailConfigText({{c_.branch.customer_number, QString(), address}})) < 0 ||
+      !file.commit()) {
+    throw Error(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(local));
+  }
+  GoTo({});
+  const bool ascii = session_.ascii();
+  session_.SetAscii(false);
+  try {
+    PutPage(local, QString::fromLatin1(kMailConfigName));
+  } catch (...) {
+    QFile::remove(local);
+    throw;
+  }
+  QFile::remove(local);
+  session_.SetAscii(ascii);
+}
+
 void SitePublisher::NotifySearchEngines() {
   bool numeric = false;
   const int customer = c_.branch.customer_number.toInt(&numeric);
@@ -457,9 +490,17 @@ bool SitePublisher::PublishSite() {
     return false;
   }
   bool frozen = false;
+  bool site_sent = false;  // pages, pictures and files are up (step 10 reached)
   try {
     // 3., 4. Log-in and start directory.
     Connect(account);
+    // An empty web space, or one with an older kit, gets the program's server files first;
+    // the pages that follow may replace a kit file of the same name.
+    SendWebspaceKitIfNeeded(session_, c_.progress,
+                            base::ProgramDirectory() + QStringLiteral("temp"),
+                            generator::WebspaceKitDirectory());
+    c_.progress.SetMaximum(0);
+    SendMailConfig();
     // 5.
     session_.SetAscii(true);
     DeleteStartPages(base::SiteDirectory());
@@ -467,14 +508,16 @@ bool SitePublisher::PublishSite() {
     UploadPageSet(QString(), QString());
     // 7.
     try {
-      session_.ChangeDirectory(QStringLiteral("mobil"));
+      session_.EnterDirectory(QStringLiteral("mobil"));
+    } catch (const TransferCancelled&) {
+      throw;
     } catch (const Error&) {
       StopWith(QStringLiteral("Fehler 2 beim Verzeichniswechsel"));
     }
     // 8.
     UploadPageSet(QStringLiteral("mobil/"), QStringLiteral(" Mobil"));
     session_.ChangeDirectory(QStringLiteral(".."));
-    session_.ChangeDirectory(QStringLiteral("css"));
+    session_.EnterDirectory(QStringLiteral("css"));
     const QString css = base::SiteDirectory() + QStringLiteral("css/");
     for (const QString& name : LocalFiles(css, {QStringLiteral("var*.css")})) {
       Status(QStringLiteral("Übertrage Formatdefinitionen"));
@@ -495,6 +538,7 @@ bool SitePublisher::PublishSite() {
     // 10. Everything that was changed and is on the site is on the server now.
     c_.tables.ClearAllDirty();
     c_.tables.KeepDirty(unsent_);
+    site_sent = true;
     // The backup lies in the web directory images/; visitors must not fetch it.
     GoTo({QStringLiteral("images")});
     {
@@ -533,9 +577,22 @@ bool SitePublisher::PublishSite() {
     c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
     c_.generation.ClearSiteDirectory();
     return false;
+  } catch (const TransferCancelled&) {
+    if (frozen && c_.connection) c_.connection->FreezeControls(false);
+    c_.interaction.Warning(
+        kCaption, site_sent ? QStringLiteral("Die Übertragung wurde abgebrochen. Die Seiten sind "
+                                             "übertragen, die Datensicherung nicht.")
+                            : QStringLiteral("Die Übertragung wurde abgebrochen. Was noch nicht "
+                                             "übertragen war, wird beim nächsten Senden "
+                                             "übertragen."));
+    session_.Close();
   } catch (const Error& e) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
-    c_.interaction.ShowError(kCaption, kIncomplete + QStringLiteral("\n\n") + e.message());
+    // After step 10 the site is complete on the server; what failed is the backup or the
+    // notification that follows it, the last transfer of the run.
+    c_.interaction.ShowError(
+        kCaption, (site_sent ? QStringLiteral("Fehler bei der Übertragung") : kIncomplete) +
+                      QStringLiteral("\n\n") + e.message());
     session_.Close();
     if (c_.connection) c_.connection->HangUp();
   } catch (const std::exception& e) {

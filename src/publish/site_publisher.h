@@ -63,6 +63,7 @@ class SitePublisher {
   void TransferAllPictures();
   void TransferChangedPictures();
   void StoreBackup();
+  void SendMailConfig();
   void NotifySearchEngines();
   void StopWith(const QString& error);
   void WithSizeProgress(qint64 size);

@@ -22,11 +22,14 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "connection/dial_up_service.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/editor_pages.h"
 #include "gui/app/options_dialog.h"
 #include "gui/app/tips_window.h"
+#include "gui/connection/proxy_settings_dialog.h"
 #include "platform/shell_open.h"
+#include "publish/password_store.h"
 
 namespace karvista::gui {
 namespace {
@@ -107,9 +110,16 @@ void MainWindow::BuildCommands() {
        false},
       {Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben",
        CI::kDown, false},
-      {Command::kPreview, "Vorschau", "Vorschau der Seite im Browser", CI::kPreview, false},
-      {Command::kMobilePreview, "Mobil", "Vorschau der Seite für Mobilgeräte", CI::kMobile, false},
-      {Command::kSend, "Senden", "Internetauftritt erzeugen und veröffentlichen", CI::kSend, false},
+      {Command::kPreview, "Vorschau",
+       "Zeigt eine lokale Vorschau des aktuellen Bearbeitungsstands der Webseiten.", CI::kPreview,
+       false},
+      {Command::kMobilePreview, "Mobil",
+       "Zeigt eine lokale Vorschau des aktuellen Bearbeitungsstands der Webseiten.", CI::kMobile,
+       false},
+      {Command::kSend, "Senden",
+       "Sendet die hier eingegeben Daten ins Internet und aktualisiert damit den "
+       "Internetauftritt.",
+       CI::kSend, false},
       {Command::kQr, "QR", "Erzeugt einen QR-Code zum Scannen für Mobilgeräte", CI::kQr, false},
       {Command::kCut, "Ausschneiden", "", CI::kCut, false},
       {Command::kCopy, "Kopieren", "", CI::kCopy, false},
@@ -177,6 +187,10 @@ void MainWindow::BuildMenus() {
   file_menu_->addAction(command(Command::kPreview));
   file_menu_->addAction(command(Command::kMobilePreview));
   file_menu_->addAction(command(Command::kSend));
+  // Enabled once a branch's data can be restored (SendCommands).
+  receive_backup_ = file_menu_->addAction(QStringLiteral("Datensicherung &empfangen..."));
+  receive_backup_->setObjectName(QStringLiteral("actionDatensicherungEmpfangen"));
+  receive_backup_->setEnabled(false);
   file_menu_->addSeparator();
   QAction* quit =
       file_menu_->addAction(MakeCommandIcon(CommandIcon::kExit), QStringLiteral("&Beenden"));
@@ -195,6 +209,9 @@ void MainWindow::BuildMenus() {
                                              QStringLiteral("&Optionen..."));
   options->setObjectName(QStringLiteral("actionOptionen"));
   connect(options, &QAction::triggered, this, &MainWindow::ShowOptions);
+  QAction* internet = extras_menu_->addAction(QStringLiteral("&Proxyeinstellungen..."));
+  internet->setObjectName(QStringLiteral("actionProxyeinstellungen"));
+  connect(internet, &QAction::triggered, this, &MainWindow::ShowInternetSettings);
 
   help_menu_ = menuBar()->addMenu(QStringLiteral("&Hilfe"));
   QAction* help =
@@ -346,7 +363,16 @@ void MainWindow::Save() {
 }
 
 void MainWindow::ShowOptions() {
-  OptionsDialog dialog(lifecycle_.settings(), lifecycle_.interaction(), this);
+  publish::KeyringPasswordStore keyring;
+  OptionsDialog dialog(lifecycle_.settings(), lifecycle_.interaction(), this, &keyring);
+  dialog.exec();
+}
+
+void MainWindow::ShowInternetSettings() {
+  publish::KeyringPasswordStore keyring;
+  connection::NoDialUpService dial_up;
+  ProxySettingsDialog dialog(lifecycle_.settings(), lifecycle_.interaction(), dial_up, &keyring,
+                             this);
   dialog.exec();
 }
 

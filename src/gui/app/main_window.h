@@ -77,6 +77,8 @@ class MainWindow : public QMainWindow {
   QMenu* branch_menu() const { return branch_menu_; }
   QMenu* extras_menu() const { return extras_menu_; }
   QMenu* help_menu() const { return help_menu_; }
+  // "Datensicherung empfangen" of the "Datei" menu.
+  QAction* receive_backup_action() const { return receive_backup_; }
 
   // The "Filialen" menu (AddBranchMenuItem, shown/hidden, check mark, rebuilt after a rename).
   void AddBranchMenuItem(const QString& name);
@@ -94,6 +96,7 @@ class MainWindow : public QMainWindow {
 
   // Commands of the menus, also used by tests.
   void ShowOptions();
+  void ShowInternetSettings();
   void ShowReleaseNews();
   void ShowAbout();
 
@@ -125,6 +128,7 @@ class MainWindow : public QMainWindow {
   QMenu* branch_menu_ = nullptr;
   QMenu* extras_menu_ = nullptr;
   QMenu* help_menu_ = nullptr;
+  QAction* receive_backup_ = nullptr;
   QActionGroup* branch_group_ = nullptr;
   QLabel* branch_label_ = nullptr;
   QLabel* data_label_ = nullptr;

@@ -10,13 +10,14 @@
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
+#include "gui/connection/send_commands.h"
 #include "gui/editor/page_editor.h"
-#include "gui/preview/preview_commands.h"
-#include "publish/site_publish_hooks.h"
 #include "gui/editor/page_widgets.h"
+#include "gui/preview/preview_commands.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
 #include "gui/toolkit/wait_window.h"
+#include "publish/site_publish_hooks.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
 
@@ -95,6 +96,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   view_.SetEditor(editor_.get());
   generation_host_ = std::make_unique<EditorGenerationHost>(*data_, *editor_);
   preview_ = PreviewCommands::Install(window, settings, interaction, generation_host_.get());
+  send_ = SendCommands::Install(window, *data_, *editor_, interaction, generation_host_.get());
   if (QMenu* extras = window.extras_menu()) {
     registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
     registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
@@ -106,8 +108,11 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
 SiteDataModuleAdapter::~SiteDataModuleAdapter() {
   view_.SetEditor(nullptr);
   if (preview_) delete preview_.data();
+  if (send_) delete send_.data();
   if (registration_action_) delete registration_action_.data();
 }
+
+SendCommands* SiteDataModuleAdapter::send_commands() const { return send_; }
 
 void SiteDataModuleAdapter::ShowBranchRegistration() {
   BranchRegistrationWindow window(*data_, interaction_, &window_);

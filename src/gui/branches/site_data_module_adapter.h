@@ -13,6 +13,7 @@ namespace karvista::gui {
 
 class PageEditor;
 class PreviewCommands;
+class SendCommands;
 class EditorGenerationHost;
 
 // The main window's side of the branches: caption, "Filialen" menu and the editor's
@@ -47,6 +48,8 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
 
   store::SiteDataModule& data() { return *data_; }
   QAction* registration_action() const { return registration_action_; }
+  SendCommands* send_commands() const;
+  PageEditor& editor() { return *editor_; }
   // Opens "Filialen registrieren" modally.
   void ShowBranchRegistration();
 
@@ -67,6 +70,7 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
   // The editor's part in a preview run: menu editor, pending edits, empty records.
   std::unique_ptr<EditorGenerationHost> generation_host_;
   QPointer<PreviewCommands> preview_;
+  QPointer<SendCommands> send_;
   QPointer<QAction> registration_action_;
 };
 

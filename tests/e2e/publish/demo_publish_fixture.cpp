@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
+#include "generator/webspace_kit.h"
 #include "publish/branch_publication.h"
 #include "store/demo_site.h"
 #include "store/schema.h"
@@ -95,9 +96,15 @@ bool DemoDealership::Restore() {
 }
 
 QStringList DemoDealership::RemoteTree() const {
+  // The web-space kit and the mail configuration go along with the site; their own tests
+  // look at them.
+  const QStringList kit = generator::WebspaceKitFiles(generator::WebspaceKitDirectory(), false);
   QStringList out;
   QDirIterator it(ftp_root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) out << QDir(ftp_root).relativeFilePath(it.next());
+  while (it.hasNext()) {
+    const QString file = QDir(ftp_root).relativeFilePath(it.next());
+    if (!kit.contains(file) && file != QStringLiteral("qv2mail.conf.php")) out << file;
+  }
   out.sort();
   return out;
 }

@@ -29,7 +29,7 @@ class DemoDealership {
   void RestartFtp(FtpTestServer::Options extra = {});
 
   QString Remote(const QString& path) const { return ftp_root + QLatin1Char('/') + path; }
-  // Every remote file, relative to the web space, sorted.
+  // Every remote file of the site (not of the web-space kit), relative to the web space, sorted.
   QStringList RemoteTree() const;
   // STOR commands in the server's log whose name matches the pattern.
   int StorCount(const QString& pattern) const;

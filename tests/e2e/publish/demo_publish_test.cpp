@@ -19,7 +19,8 @@ namespace {
 
 using testing::DemoDealership;
 
-const QString kPictures = QStringLiteral(R"([^/]*\.(jpg|png|gif))");
+// The site's pictures; the kit's travel under a temporary name that begins with a dot.
+const QString kPictures = QStringLiteral(R"([^/.][^/]*\.(jpg|png|gif))");
 const QStringList kBackupFiles = {QStringLiteral("images/.htaccess"),
                                   QStringLiteral("images/res.txt"),
                                   QStringLiteral("images/restore.zip")};

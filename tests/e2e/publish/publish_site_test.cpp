@@ -7,6 +7,7 @@
 
 #include "base/paths.h"
 #include "e2e/publish/publish_fixture.h"
+#include "generator/webspace_kit.h"
 #include "publish/backup_archive.h"
 
 namespace karvista::publish {
@@ -14,10 +15,16 @@ namespace {
 
 using testing::PublishBench;
 
+// The site's own files on the server: the web-space kit that a first publication sends
+// along, with its version file and the mail configuration, is looked at by its own tests.
 QStringList RemoteTree(const QString& root) {
+  const QStringList kit = generator::WebspaceKitFiles(generator::WebspaceKitDirectory(), false);
   QStringList out;
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  while (it.hasNext()) {
+    const QString file = QDir(root).relativeFilePath(it.next());
+    if (!kit.contains(file) && file != QStringLiteral("qv2mail.conf.php")) out << file;
+  }
   out.sort();
   return out;
 }
@@ -161,6 +168,11 @@ TEST(PublishSiteTest, BrokenTransferKeepsTheOldStartPages) {
   int stors = 0;
   for (const QByteArray& line : log.readAll().split('\n')) {
     if (!line.startsWith("STOR ")) continue;
+    // The kit goes only with the first run: the uploads of the runs below start after it.
+    if (line == "STOR .htkv-kit-version.txt") {
+      stors = 0;
+      continue;
+    }
     if (line == "STOR .htkv-index.php") start_pages << stors;
     ++stors;
   }
@@ -198,6 +210,51 @@ TEST(PublishSiteTest, FastTransferRetriesABackupThatFailed) {
   EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
 }
 
+// An empty web space: the folders are made, and the kit goes along when the server has no
+// version file of it or an older one, and not again while it is current.
+TEST(PublishSiteTest, EmptyWebSpaceGetsItsFoldersAndTheKitOnce) {
+  PublishBench bench;
+  for (const QString& entry :
+       QDir(bench.Remote(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir(bench.Remote(entry)).removeRecursively();
+  }
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (const char* file :
+       {"mobil/index.php", "gesichert/.htaccess", "css/var1.css", "images/home-1.jpg",
+        "css/layout2.css", "kit-version.txt", "qv2mail.conf.php"}) {
+    EXPECT_TRUE(QFileInfo::exists(bench.Remote(QString::fromLatin1(file)))) << file;
+  }
+  EXPECT_TRUE(bench.RemoteFile(QStringLiteral("qv2mail.conf.php"))
+                  .contains("'12345' => 'info@autohaus-test.de'"));
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-qv2mail.conf.php")), 2);
+  // An older kit on the server is replaced.
+  {
+    QFile older(bench.Remote(QStringLiteral("kit-version.txt")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("0\r\n");
+  }
+  ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 2);
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("kit-version.txt")),
+            ReadFile(generator::WebspaceKitDirectory() + QStringLiteral("kit-version.txt")));
+}
+
+// The site is up when the backup fails: that is "Fehler bei der Übertragung", and what was
+// sent is no longer marked changed.
+TEST(PublishSiteTest, FailedBackupAfterTheSiteIsAFehlerBeiDerUebertragung) {
+  testing::FtpTestServer::Options dying;
+  dying.die_at = QStringLiteral(".htkv-restore.zip");
+  PublishBench bench(dying);
+  EXPECT_FALSE(bench.Publish());
+  ASSERT_EQ(bench.interaction.shown().size(), 1);
+  EXPECT_TRUE(
+      bench.interaction.shown()[0].text.startsWith(QStringLiteral("Fehler bei der Übertragung")));
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+}
+
 TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) {
   testing::FtpTestServer::Options dying;
   dying.die_at = QStringLiteral("home-2.jpg");
@@ -219,9 +276,17 @@ TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) 
   EXPECT_EQ(bench.tables->DirtyCount(), 0);
 }
 
-TEST(PublishSiteTest, MissingMobileDirectoryStopsWithItsMessage) {
+// A missing folder is created; one that cannot be (a file of that name in the way) stops.
+TEST(PublishSiteTest, MobileDirectoryThatCannotBeMadeStopsWithItsMessage) {
   PublishBench bench;
   QDir(bench.Remote(QStringLiteral("mobil"))).removeRecursively();
+  {
+    QFile blocker(bench.Remote(QStringLiteral("mobil")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  // The kit on the server is current, so the run reaches the mobile site's folder.
+  ASSERT_TRUE(QFile::copy(generator::WebspaceKitDirectory() + QStringLiteral("kit-version.txt"),
+                          bench.Remote(QStringLiteral("kit-version.txt"))));
   EXPECT_FALSE(bench.Publish());
   EXPECT_EQ(bench.interaction.texts(),
             QStringList{QStringLiteral("Fehler 2 beim Verzeichniswechsel")});
