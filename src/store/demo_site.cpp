@@ -503,12 +503,15 @@ void Filler::Run() {
                                                     {BodyStyle::kSuv, QColor(150, 150, 155)},
                                                     {BodyStyle::kConvertible, QColor(220, 180, 30)},
                                                     {BodyStyle::kVan, QColor(235, 235, 235)}};
-    int g = 0;
+    // Side view and front view by turns, beginning with the side view of galerie-1.jpg.
+    int number = 0;
     for (const auto& [style, paint] : gallery) {
+      const int view = number % 2;
+      ++number;
       RecordSet& w = T("TablewBBG1");
       w.Append();
-      Picture(w, DrawCar(style, paint, g % 2, {640, 427}),
-              QStringLiteral("galerie-%1.jpg").arg(++g));
+      Picture(w, DrawCar(style, paint, view, {640, 427}),
+              QStringLiteral("galerie-%1.jpg").arg(number));
       w.Post();
     }
   }
