@@ -23,7 +23,6 @@ function(karvista_add_library)
   target_compile_definitions(${target} PRIVATE
     KARVISTA_SHARE_DIR="${KARVISTA_SHARE_DIR}"
     KARVISTA_VERSION="${PROJECT_VERSION}")
-  set_property(GLOBAL APPEND PROPERTY KARVISTA_CORE_LAYERS ${target})
 endfunction()
 
 # karvista_add_test(NAME <name> SOURCES ... [LIBS ...] [GUI])

@@ -1,4 +1,4 @@
-#include "platform/startup.h"
+#include "app/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 
-namespace karvista::platform {
+namespace karvista::app {
 namespace {
 
 const QString kDataDirOption = QStringLiteral("--data-dir");
@@ -52,9 +52,9 @@ void PrepareDataDirectory(const QString& command_line_value) {
   base::SetProgramDirectory(dir);
 }
 
-bool CheckRightsAtStart(const StartupArguments& arguments, const SystemRights& system,
+bool CheckRightsAtStart(const StartupArguments& arguments, const platform::SystemRights& system,
                         base::Interaction& interaction, const std::function<void()>& show_guide) {
-  if (!RightsMissing(system, arguments.debug_noadmin)) return true;
+  if (!platform::RightsMissing(system, arguments.debug_noadmin)) return true;
   const base::Button answer =
       interaction.Ask(kRightsCaption, kRightsText, {base::Button::kOk, base::Button::kCancel},
                       base::Icon::kError, base::Button::kOk);
@@ -150,4 +150,4 @@ QString ArchiveTemporaryDirectory() {
   return base::ProgramDirectory() + QStringLiteral("temp");
 }
 
-}  // namespace karvista::platform
+}  // namespace karvista::app

@@ -12,7 +12,7 @@ namespace karvista::base {
 class IniFile;
 }
 
-namespace karvista::platform {
+namespace karvista::app {
 
 // The release whose news the tips window shows and that VersionTip records.
 inline constexpr int kReleaseNumber = 3080;
@@ -48,7 +48,7 @@ inline const QString kRightsText = QStringLiteral(
 // user with kRightsCaption/kRightsText (OK, Cancel, error icon), runs show_guide on OK (the
 // help assistant on its rights topic, modal) and returns false: the program then ends without
 // a main window. Returns true when the program may go on.
-bool CheckRightsAtStart(const StartupArguments& arguments, const SystemRights& system,
+bool CheckRightsAtStart(const StartupArguments& arguments, const platform::SystemRights& system,
                         base::Interaction& interaction, const std::function<void()>& show_guide);
 
 // The engine configuration adslocal.cfg of the data directory: ERROR_ASSERT_LOGS of SETTINGS
@@ -85,4 +85,4 @@ QString MainWindowCaption(const QString& branch_identifier = {}, const QString& 
 // ProgramDirectory + "temp" when the system names none.
 QString ArchiveTemporaryDirectory();
 
-}  // namespace karvista::platform
+}  // namespace karvista::app

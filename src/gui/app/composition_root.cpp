@@ -1,4 +1,4 @@
-#include "gui/branches/site_data_module_adapter.h"
+#include "gui/app/composition_root.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,12 +11,12 @@
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
 #include "gui/editor/page_editor.h"
-#include "gui/preview/preview_commands.h"
-#include "publish/site_publish_hooks.h"
 #include "gui/editor/page_widgets.h"
+#include "gui/preview/preview_commands.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
 #include "gui/toolkit/wait_window.h"
+#include "publish/site_publish_hooks.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
 
@@ -114,7 +114,7 @@ void SiteDataModuleAdapter::ShowBranchRegistration() {
   window.exec();
 }
 
-std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
+std::unique_ptr<app::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
   base::IniFile& settings = window.lifecycle().settings();
   base::Interaction& interaction = window.lifecycle().interaction();
   if (store::NeedsFirstBranch(settings)) {
@@ -123,6 +123,13 @@ std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& wind
     window.RebuildBranchMenu(store::BranchMenuNames(settings));
   }
   return std::make_unique<SiteDataModuleAdapter>(window, settings, interaction);
+}
+
+ShellOptions ComposeProgram() {
+  ShellOptions options;
+  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
+  options.data_module_factory = &CreateSiteDataModule;
+  return options;
 }
 
 }  // namespace karvista::gui

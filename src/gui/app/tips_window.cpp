@@ -11,9 +11,9 @@
 
 namespace karvista::gui {
 
-TipsWindow::TipsWindow(QList<platform::NewsItem> news, QWidget* parent)
+TipsWindow::TipsWindow(QList<app::NewsItem> news, QWidget* parent)
     : QDialog(parent), news_(std::move(news)) {
-  setWindowTitle(QStringLiteral("Neuerungen in Karvista %1").arg(platform::ReleaseText()));
+  setWindowTitle(QStringLiteral("Neuerungen in Karvista %1").arg(app::ReleaseText()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 12);
   layout->setSpacing(10);
