@@ -31,7 +31,7 @@ class IniFile {
 
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
-  QStringList ReadSection(const QString& section) const;   // keys in file order
+  QStringList ReadSection(const QString& section) const;  // keys in file order
   QStringList ReadSections() const;
   void DeleteKey(const QString& section, const QString& key);
   void EraseSection(const QString& section);
