@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/interaction.h"
+#include "base/release.h"
 #include "platform/rights.h"
 
 namespace karvista::base {
@@ -13,9 +14,6 @@ class IniFile;
 }
 
 namespace karvista::app {
-
-// The release whose news the tips window shows and that VersionTip records.
-inline constexpr int kReleaseNumber = 3080;
 
 // The command line of the desktop program, once our own options are taken out.
 struct StartupArguments {
@@ -69,14 +67,12 @@ struct NewsItem {
   QString text;
 };
 QList<NewsItem> ReleaseNews();
-// Unless started with a "repdoc" switch: shown while VersionTip is below kReleaseNumber.
+// Unless started with a "repdoc" switch: shown while VersionTip is below base::kReleaseNumber.
 bool ShouldShowReleaseNews(const base::IniFile& settings, const StartupArguments& arguments);
 // The tips window closed: unless the user asked to see the news again, VersionTip becomes
-// kReleaseNumber.
+// base::kReleaseNumber.
 void FinishReleaseNews(base::IniFile& settings, bool show_again_next_start);
 
-// "3.08.0" for 3080: first digit, point, next two digits, point, last digit.
-QString ReleaseText(int release = kReleaseNumber);
 // The window caption: "Karvista 3.08.0" without a branch, else
 // "Karvista 3.08.0 : " + identifier + " " + name.
 QString MainWindowCaption(const QString& branch_identifier = {}, const QString& branch_name = {});

@@ -197,7 +197,6 @@ TEST(ReleaseNewsTest, ShownUntilFinishedUnlessRepdocAndKeptWhenAskedAgain) {
 }
 
 TEST(CaptionTest, ReleaseNumberAndBranch) {
-  EXPECT_EQ(ReleaseText(3080), QStringLiteral("3.08.0"));
   EXPECT_EQ(MainWindowCaption(), QStringLiteral("Karvista 3.08.0"));
   EXPECT_EQ(MainWindowCaption("12345ABCDEFGHIJKL", "Autohaus Nord"),
             QStringLiteral("Karvista 3.08.0 : 12345ABCDEFGHIJKL Autohaus Nord"));

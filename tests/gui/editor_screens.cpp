@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   {
     // The release news would cover the editor.
     base::IniFile settings(dir + QStringLiteral("Qel.dat"));
-    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), 3080);
+    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"),
+                          base::kReleaseNumber);
   }
   app::ShellLifecycle lifecycle(app::ParseStartupArguments({}), interaction);
   gui::MainWindow window(lifecycle);

@@ -22,6 +22,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/release.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/editor_pages.h"
 #include "gui/app/options_dialog.h"
@@ -367,7 +368,7 @@ void MainWindow::ShowAbout() {
   QMessageBox box(this);
   box.setWindowTitle(QStringLiteral("Info über Karvista"));
   box.setIconPixmap(MakeApplicationIcon().pixmap(64, 64));
-  box.setText(QStringLiteral("<b>Karvista %1</b>").arg(app::ReleaseText()));
+  box.setText(QStringLiteral("<b>Karvista %1</b>").arg(base::ReleaseText()));
   box.setInformativeText(
       QStringLiteral("Ihr Internetauftritt für das Autohaus: Seiten bearbeiten, Vorschau "
                      "ansehen und veröffentlichen.\n\nDatenverzeichnis: %1")
