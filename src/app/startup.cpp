@@ -139,10 +139,4 @@ QString MainWindowCaption(const QString& branch_identifier, const QString& branc
   return caption + QStringLiteral(" : ") + branch_identifier + QLatin1Char(' ') + branch_name;
 }
 
-QString ArchiveTemporaryDirectory() {
-  const QString system = QDir::tempPath();
-  if (!system.isEmpty() && QFileInfo(system).isDir()) return system;
-  return base::ProgramDirectory() + QStringLiteral("temp");
-}
-
 }  // namespace karvista::app

@@ -77,8 +77,4 @@ void FinishReleaseNews(base::IniFile& settings, bool show_again_next_start);
 // "Karvista 3.08.0 : " + identifier + " " + name.
 QString MainWindowCaption(const QString& branch_identifier = {}, const QString& branch_name = {});
 
-// Where the archive component keeps its temporary files: the system's temporary folder, or
-// ProgramDirectory + "temp" when the system names none.
-QString ArchiveTemporaryDirectory();
-
 }  // namespace karvista::app

@@ -155,11 +155,6 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
   WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::SectionExists(const QString& section) const {
-  RefreshIfChanged();
-  return FindSection(section) >= 0;
-}
-
 bool IniFile::ValueExists(const QString& section, const QString& key) const {
   RefreshIfChanged();
   return FindKey(section, key) >= 0;
@@ -177,16 +172,6 @@ QStringList IniFile::ReadSection(const QString& section) const {
     if (ParseKeyLine(lines_[i].text, &k, nullptr)) keys << k;
   }
   return keys;
-}
-
-QStringList IniFile::ReadSections() const {
-  RefreshIfChanged();
-  QStringList sections;
-  for (const Line& l : lines_) {
-    QString name;
-    if (ParseSectionHeader(l.text, &name)) sections << name;
-  }
-  return sections;
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {

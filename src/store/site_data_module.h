@@ -109,13 +109,8 @@ class SiteDataModule {
   base::IniFile& settings() { return settings_; }
   QString program_directory() const { return program_directory_; }
   void SetView(BranchView* view) { options_.view = view; }
-  void SetInteraction(base::Interaction* interaction) { options_.interaction = interaction; }
 
   void OpenAllTables();
-  void PackAllTablesNow() {
-    base::NullProgress none;
-    PackAllTables(none);
-  }
   // Returns 6 (yes), as the save command expects.
   int PostPendingEditsResult();
   void SuspendDisplay();
