@@ -20,10 +20,7 @@ function(karvista_add_library)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${target} PRIVATE
-    KARVISTA_SHARE_DIR="${KARVISTA_SHARE_DIR}"
-    KARVISTA_VERSION="${PROJECT_VERSION}")
-  set_property(GLOBAL APPEND PROPERTY KARVISTA_CORE_LAYERS ${target})
+  target_compile_definitions(${target} PRIVATE KARVISTA_SHARE_DIR="${KARVISTA_SHARE_DIR}")
 endfunction()
 
 # karvista_add_test(NAME <name> SOURCES ... [LIBS ...] [GUI])

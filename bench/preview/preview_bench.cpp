@@ -16,7 +16,7 @@
 #include "generator/site_builders.h"
 #include "generator/site_generator.h"
 #include "publish/preview_runner.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const QString& DemoDirectory() {
   static const QString path = [] {
     const QString p = dir.path() + QStringLiteral("/");
     karvista::base::ScriptedInteraction interaction;
-    karvista::store::CreateDemoDealership(p, interaction);
+    karvista::sample::CreateDemoDealership(p, interaction);
     return p;
   }();
   return path;

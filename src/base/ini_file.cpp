@@ -20,8 +20,7 @@ bool ParseSectionHeader(const QString& line, QString* name) {
 
 bool ParseKeyLine(const QString& line, QString* key, QString* value) {
   const QString t = line.trimmed();
-  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-    return false;
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return false;
   const int eq = t.indexOf(QLatin1Char('='));
   if (eq <= 0) return false;
   *key = t.left(eq).trimmed();
@@ -110,8 +109,10 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int def) co
   int n = v.toInt(&ok);
   if (ok) return n;
   // Windows programs also accept hexadecimal with a leading '$' or "0x".
-  if (v.startsWith(QLatin1Char('$'))) n = v.mid(1).toInt(&ok, 16);
-  else if (v.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) n = v.mid(2).toInt(&ok, 16);
+  if (v.startsWith(QLatin1Char('$')))
+    n = v.mid(1).toInt(&ok, 16);
+  else if (v.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+    n = v.mid(2).toInt(&ok, 16);
   return ok ? n : def;
 }
 
@@ -154,11 +155,6 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
   WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::SectionExists(const QString& section) const {
-  RefreshIfChanged();
-  return FindSection(section) >= 0;
-}
-
 bool IniFile::ValueExists(const QString& section, const QString& key) const {
   RefreshIfChanged();
   return FindKey(section, key) >= 0;
@@ -176,16 +172,6 @@ QStringList IniFile::ReadSection(const QString& section) const {
     if (ParseKeyLine(lines_[i].text, &k, nullptr)) keys << k;
   }
   return keys;
-}
-
-QStringList IniFile::ReadSections() const {
-  RefreshIfChanged();
-  QStringList sections;
-  for (const Line& l : lines_) {
-    QString name;
-    if (ParseSectionHeader(l.text, &name)) sections << name;
-  }
-  return sections;
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key) {

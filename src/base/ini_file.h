@@ -29,10 +29,8 @@ class IniFile {
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
 
-  bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
-  QStringList ReadSection(const QString& section) const;   // keys in file order
-  QStringList ReadSections() const;
+  QStringList ReadSection(const QString& section) const;  // keys in file order
   void DeleteKey(const QString& section, const QString& key);
   void EraseSection(const QString& section);
 

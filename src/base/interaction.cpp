@@ -40,9 +40,8 @@ Button ScriptedInteraction::Ask(const QString& caption, const QString& text,
   throw Error(QStringLiteral("ScriptedInteraction: Knopf erwartet für: ") + text);
 }
 
-std::optional<QString> ScriptedInteraction::InputText(const QString& caption,
-                                                      const QString& prompt, const QString&,
-                                                      bool) {
+std::optional<QString> ScriptedInteraction::InputText(const QString& caption, const QString& prompt,
+                                                      const QString&, bool) {
   shown_.push_back({Kind::kInput, caption, prompt, {}, Icon::kNone});
   Answer a = Next(Kind::kInput, prompt);
   if (auto* t = std::get_if<std::optional<QString>>(&a)) return *t;
@@ -64,8 +63,7 @@ QString ScriptedInteraction::SaveFile(const QString& caption, const QString&, co
   throw Error(QStringLiteral("ScriptedInteraction: Dateiname erwartet für: ") + caption);
 }
 
-int ScriptedInteraction::Choose(const QString& caption, const QString& text,
-                                const QStringList&) {
+int ScriptedInteraction::Choose(const QString& caption, const QString& text, const QStringList&) {
   shown_.push_back({Kind::kChoose, caption, text, {}, Icon::kNone});
   Answer a = Next(Kind::kChoose, text);
   if (auto* i = std::get_if<int>(&a)) return *i;

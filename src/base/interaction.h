@@ -53,7 +53,7 @@ class ScriptedInteraction : public Interaction {
 
   void Queue(Answer answer) { answers_.push_back(std::move(answer)); }
   const QList<Shown>& shown() const { return shown_; }
-  QStringList texts() const;        // the text of everything shown, in order
+  QStringList texts() const;  // the text of everything shown, in order
   bool answers_left() const { return !answers_.empty(); }
   void Clear() {
     shown_.clear();

@@ -28,7 +28,8 @@ QString WithTrailingSeparator(const QString& dir) {
 QString ProgramDirectory() { return ProgramDirectoryStorage(); }
 
 void SetProgramDirectory(const QString& dir) {
-  ProgramDirectoryStorage() = WithTrailingSeparator(QDir::cleanPath(QFileInfo(dir).absoluteFilePath()));
+  ProgramDirectoryStorage() =
+      WithTrailingSeparator(QDir::cleanPath(QFileInfo(dir).absoluteFilePath()));
 }
 
 QString ResolveDataDirectory(const QString& command_line_value) {

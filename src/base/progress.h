@@ -31,7 +31,9 @@ class NullProgress : public Progress {
 // Records every call as a line ("caption X", "max 60", "pos 0", "step 1", "status X").
 class RecordingProgress : public Progress {
  public:
-  void SetCaption(const QString& caption) override { calls_ << QStringLiteral("caption ") + caption; }
+  void SetCaption(const QString& caption) override {
+    calls_ << QStringLiteral("caption ") + caption;
+  }
   void SetMaximum(int maximum) override {
     maximum_ = maximum;
     calls_ << QStringLiteral("max %1").arg(maximum);

@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "cli/command_registry.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 
 namespace karvista::cli {
 
@@ -11,8 +11,8 @@ namespace {
 int RunDemo(CommandContext& context) {
   context.ExpectNoMoreArguments();
   const QString dir = base::ProgramDirectory();
-  store::CreateDemoDealership(dir, context.interaction);
-  context.out << "Das Musterautohaus „" << store::kDemoBranchName << "“ wurde in "
+  sample::CreateDemoDealership(dir, context.interaction);
+  context.out << "Das Musterautohaus „" << sample::kDemoBranchName << "“ wurde in "
               << QDir::toNativeSeparators(dir) << " angelegt.\n";
   return 0;
 }

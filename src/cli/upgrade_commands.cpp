@@ -48,7 +48,8 @@ int RunUpgrade(CommandContext& context) {
 void RegisterUpgradeCommands(CommandRegistry& registry) {
   registry.Add({QStringLiteral("upgrade"), QStringLiteral("upgrade"),
                 QStringLiteral("bringt die Tabellen aller Datenverzeichnisse auf den aktuellen "
-                               "Stand (Version 3080)"),
+                               "Stand (Version %1)")
+                    .arg(store::kSchemaVersion),
                 &RunUpgrade});
 }
 

@@ -22,18 +22,18 @@ void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run) {
 
 std::vector<OptionalPage> ActiveOptionalPages(const GenerationContext& ctx) {
   using Kind = OptionalPage::Kind;
-  std::vector<OptionalPage> order = {{Kind::kDirections, 1},
-                                     {Kind::kHaus, 3},
-                                     {Kind::kTeam, 4},
-                                     {Kind::kService, 5},
-                                     {Kind::kWarranty, 2}};
+  std::vector<OptionalPage> order = {{Kind::kDirections, 1, {}},
+                                     {Kind::kHaus, 3, {}},
+                                     {Kind::kTeam, 4, {}},
+                                     {Kind::kService, 5, {}},
+                                     {Kind::kWarranty, 2, {}}};
   for (int n = 1; n <= 14; ++n)
     order.push_back({Kind::kFree, n <= 10 ? n + 5 : n + 27, QString::number(n)});
   order.push_back({Kind::kFree, 22, QStringLiteral("sec1")});
   order.push_back({Kind::kGallery, 34, QStringLiteral("1")});
   for (const auto& [nr, group] : {std::pair{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}})
     order.push_back({Kind::kVehicles, nr, QString(), group});
-  order.push_back({Kind::kLinks, 21});
+  order.push_back({Kind::kLinks, 21, {}});
   std::vector<OptionalPage> active;
   for (const OptionalPage& page : order)
     if (ctx.IsPageActive(page.nr)) active.push_back(page);

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "base/release.h"
 #include "generator/html_text.h"
 #include "generator/page_file.h"
 #include "generator/page_frame.h"
@@ -9,9 +10,6 @@
 
 namespace karvista::generator {
 namespace {
-
-// The program version 3080 as the mobile pages show it.
-const QString kMobileVersion = QStringLiteral("3.08.0");
 
 void Line(PageFile& f, const QString& s) { f.WriteLine(s); }
 
@@ -257,10 +255,10 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
   Line(f, QStringLiteral("<link rel=\"canonical\" href=\"http://") + site + QLatin1Char('/') +
               page_file + QStringLiteral("\">"));
   Line(f, QStringLiteral("<meta charset=\"utf-8\">"));
-  Line(f, QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + kMobileVersion +
+  Line(f, QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + base::ReleaseText() +
               QStringLiteral("\">"));
-  Line(f,
-       QStringLiteral("<meta name=\"Qel-VM\" content=\"") + kMobileVersion + QStringLiteral("\">"));
+  Line(f, QStringLiteral("<meta name=\"Qel-VM\" content=\"") + base::ReleaseText() +
+              QStringLiteral("\">"));
   Line(f,
        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
   const QString min = MinSuffix(ctx);

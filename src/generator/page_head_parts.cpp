@@ -2,11 +2,12 @@
 
 #include <QSet>
 
+#include "base/release.h"
 #include "generator/html_text.h"
 
 namespace karvista::generator {
 
-QString GeneratorVersion() { return QStringLiteral("3.08"); }
+QString GeneratorVersion() { return base::ShortReleaseText(); }
 
 void WriteMobileRedirect(const GenerationContext& ctx, PageFile& f, const QString& root_prefix,
                          const QString& mobile_page) {

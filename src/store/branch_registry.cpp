@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "base/paths.h"
+#include "base/release.h"
 #include "store/template_set.h"
 
 namespace karvista::store {
@@ -204,7 +205,8 @@ void RenameBranch(base::IniFile& settings, const QString& identifier, const QStr
 }
 
 QString BranchWindowCaption(const QString& identifier, const QString& name) {
-  return QStringLiteral("Karvista 3.08.0 : ") + identifier + QLatin1Char(' ') + name;
+  return QStringLiteral("Karvista ") + base::ReleaseText() + QStringLiteral(" : ") + identifier +
+         QLatin1Char(' ') + name;
 }
 
 }  // namespace karvista::store

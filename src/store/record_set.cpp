@@ -365,10 +365,6 @@ RecordSet::Bookmark RecordSet::GetBookmark() const {
   return IsOpen() && pos_ >= 0 && state_ != State::kInsert ? keys_[pos_] : 0;
 }
 
-bool RecordSet::BookmarkValid(Bookmark bookmark) const {
-  return bookmark != 0 && std::find(keys_.begin(), keys_.end(), bookmark) != keys_.end();
-}
-
 void RecordSet::GotoBookmark(Bookmark bookmark) {
   RequireOpen();
   CheckBrowseMode();
@@ -520,10 +516,6 @@ void RecordSet::SetValue(const QString& name, const QVariant& value) {
   values_[i] = v;
   loaded_[i] = true;
   modified_[i] = true;
-}
-
-bool RecordSet::IsModified() const {
-  return std::find(modified_.begin(), modified_.end(), true) != modified_.end();
 }
 
 bool RecordSet::Append() {

@@ -81,7 +81,6 @@ class RecordSet {
   int RecordCount() const;
   bool IsEmpty() const { return RecordCount() == 0; }
   Bookmark GetBookmark() const;
-  bool BookmarkValid(Bookmark bookmark) const;
   void GotoBookmark(Bookmark bookmark);
   // Moves to the first visible record whose field equals value; false (no move) when none.
   bool Locate(const QString& field, const QVariant& value);
@@ -102,7 +101,6 @@ class RecordSet {
   void SetValue(const QString& name, const QVariant& value);
   void SetBytes(const QString& name, const QByteArray& bytes) { SetValue(name, QVariant(bytes)); }
   void SetNull(const QString& name) { SetValue(name, QVariant()); }
-  bool IsModified() const;
 
   bool Append();  // false when before_insert cancelled
   bool Insert();
@@ -115,7 +113,6 @@ class RecordSet {
 
   void DisableControls();
   void EnableControls();
-  bool ControlsDisabled() const { return disable_count_ > 0; }
 
   // Maintenance on an exclusively opened table.
   void Pack();

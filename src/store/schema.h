@@ -4,10 +4,12 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/release.h"
+
 namespace karvista::store {
 
 // SchemaVersion: `Version` of `Allgemein`, and the release the tables are brought to.
-inline constexpr int kSchemaVersion = 3080;
+inline constexpr int kSchemaVersion = base::kReleaseNumber;
 
 enum class FieldType {
   kString,    // fixed-length character field, CHAR(n)

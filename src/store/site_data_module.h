@@ -12,7 +12,6 @@
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/progress.h"
-#include "platform/data_module_hooks.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
 #include "store/record_set.h"
@@ -62,7 +61,7 @@ class BranchView {
 // The one data module: the connection to the current branch's table set, one record set
 // per table under the names the rest of the program uses (`TableNeu`, `TablewNeu`, ...),
 // and the record rules (defaults, dirty marks, delete cascade, automatic master records).
-class SiteDataModule : public platform::DataModuleHooks {
+class SiteDataModule {
  public:
   struct Options {
     QString program_directory;  // empty: base::ProgramDirectory()
@@ -81,17 +80,20 @@ class SiteDataModule : public platform::DataModuleHooks {
   // preset filter. Throws karvista::Error with the engine's message when the data cannot be
   // opened. The settings file must outlive the data module.
   SiteDataModule(base::IniFile& settings, Options options);
-  ~SiteDataModule() override;
+  ~SiteDataModule();
   SiteDataModule(const SiteDataModule&) = delete;
   SiteDataModule& operator=(const SiteDataModule&) = delete;
 
-  // platform::DataModuleHooks
-  bool IsConnected() const override { return connection_.IsConnected(); }
-  QString MenuLabel(int nr) const override;
-  void PostPendingEdits() override { PostPendingEditsResult(); }
-  void PackAllTables(base::Progress& progress) override;
-  void CloseAllTables() override;
-  void SwitchBranch(const QString& menu_caption) override;
+  // True while the connection to the current branch's table set is open.
+  bool IsConnected() const { return connection_.IsConnected(); }
+  // `Neu` of the menu entry with that `nr`; empty when there is none.
+  QString MenuLabel(int nr) const;
+  // Posts every table that is being edited or inserted into.
+  void PostPendingEdits() { PostPendingEditsResult(); }
+  void PackAllTables(base::Progress& progress);
+  void CloseAllTables();
+  // The "Filialen" menu item with this caption was clicked (Filialwechsel).
+  void SwitchBranch(const QString& menu_caption);
 
   // The table object by its name ("TableNeu", "TablewBTop3") or by its file ("neu",
   // "wtop3.adt"); throws for an unknown one.
@@ -107,13 +109,8 @@ class SiteDataModule : public platform::DataModuleHooks {
   base::IniFile& settings() { return settings_; }
   QString program_directory() const { return program_directory_; }
   void SetView(BranchView* view) { options_.view = view; }
-  void SetInteraction(base::Interaction* interaction) { options_.interaction = interaction; }
 
   void OpenAllTables();
-  void PackAllTablesNow() {
-    base::NullProgress none;
-    PackAllTables(none);
-  }
   // Returns 6 (yes), as the save command expects.
   int PostPendingEditsResult();
   void SuspendDisplay();

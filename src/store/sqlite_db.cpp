@@ -280,8 +280,6 @@ void Database::Exec(const QString& sql, const QString& context) {
   }
 }
 
-QString Database::Message() const { return EngineText(db_); }
-
 std::vector<FieldDef> StoredFields(sqlite3* db, const QString& schema, const QString& table) {
   std::vector<FieldDef> out;
   Statement st(db,

@@ -59,7 +59,6 @@ class Database {
   sqlite3* handle() const { return db_; }
 
   void Exec(const QString& sql, const QString& context);
-  QString Message() const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -275,10 +275,10 @@ void RecoverInterruptedUpgrade(const QString& program_directory, const base::Ini
   const QString root = UpgradeWorkspace::StagingFolder(program_directory);
   if (!QFileInfo::exists(root)) return;
   Marker marker;
-  // `Version` is written only after every copy is in place: below 3080 the swap did not
-  // finish and the originals go back; at 3080 it did and the backups are old.
+  // `Version` is written only after every copy is in place: below the schema version the swap
+  // did not finish and the originals go back; at it the swap did and the backups are old.
   if (ReadMarker(root, &marker) &&
-      settings.ReadInteger(kSection, QStringLiteral("Version"), 154) < 3080)
+      settings.ReadInteger(kSection, QStringLiteral("Version"), 154) < kSchemaVersion)
     RestoreFromBackups(root, marker.directories, marker.originals);
   QDir(root).removeRecursively();
 }

@@ -15,9 +15,8 @@ TEST(TextHelpersTest, NthToken) {
     int n;
     const char* expected;
   } cases[] = {
-      {"a;b;c", ";", 0, "a"}, {"a;b;c", ";", 2, "c"}, {"a;b;c", ";", 3, ""},
-      {"a;;c", ";", 1, ""},   {"", ";", 0, ""},       {"a||b", "||", 1, "b"},
-      {"abc", ";", 0, "abc"}, {"abc", ";", -1, ""},
+      {"a;b;c", ";", 0, "a"}, {"a;b;c", ";", 2, "c"}, {"a;b;c", ";", 3, ""},  {"a;;c", ";", 1, ""},
+      {"", ";", 0, ""},       {"a||b", "||", 1, "b"}, {"abc", ";", 0, "abc"}, {"abc", ";", -1, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NthToken(QString::fromUtf8(c.text), QString::fromUtf8(c.sep), c.n),
@@ -29,7 +28,8 @@ TEST(TextHelpersTest, NthToken) {
 TEST(TextHelpersTest, SplitToListClearsAndSplits) {
   QStringList list{QStringLiteral("alt")};
   SplitToList(QStringLiteral("x,y,,z"), QStringLiteral(","), list);
-  EXPECT_EQ(list, (QStringList{QStringLiteral("x"), QStringLiteral("y"), QString(), QStringLiteral("z")}));
+  EXPECT_EQ(list, (QStringList{QStringLiteral("x"), QStringLiteral("y"), QString(),
+                               QStringLiteral("z")}));
   SplitToList(QString(), QStringLiteral(","), list);
   EXPECT_TRUE(list.isEmpty());
 }
@@ -84,7 +84,7 @@ TEST(ScriptedInteractionTest, RecordsTextsAndAnswersInOrder) {
   EXPECT_EQ(ui.InputText(QStringLiteral("T"), QStringLiteral("Name"), {}, false),
             std::optional<QString>(QStringLiteral("Eingabe")));
   EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Hallo"), QStringLiteral("Frage?"),
-                                      QStringLiteral("Name")}));
+                                     QStringLiteral("Name")}));
   EXPECT_ANY_THROW(ui.Ask(QStringLiteral("T"), QStringLiteral("Noch eine?"), {Button::kOk},
                           Icon::kQuestion, Button::kOk));
 }

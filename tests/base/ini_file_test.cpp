@@ -16,8 +16,9 @@ using karvista::testing::TempDir;
 TEST(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
   TempDir dir;
   IniFile ini(dir.File(QStringLiteral("Qel.dat")));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Allgemein"), QStringLiteral("Name1"), QStringLiteral("x")),
-            QStringLiteral("x"));
+  EXPECT_EQ(
+      ini.ReadString(QStringLiteral("Allgemein"), QStringLiteral("Name1"), QStringLiteral("x")),
+      QStringLiteral("x"));
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 154), 154);
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("AutoCheckAtStart"), true));
   EXPECT_FALSE(QFileInfo::exists(ini.path()));
@@ -52,10 +53,12 @@ TEST(IniFileTest, CaseInsensitiveAndKeepsCommentsOrderAndUnknownLines) {
   ini.WriteString(QStringLiteral("allgemein"), QStringLiteral("NAME1"), QStringLiteral("Neu"));
   ini.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Name2"), QStringLiteral("Zwei"));
   ini.WriteString(QStringLiteral("Dritte"), QStringLiteral("k"), QStringLiteral("a=b;c"));
-  EXPECT_EQ(dir.Read(QStringLiteral("a.ini")),
-            QByteArray("; Kommentar\r\n[Allgemein]\r\nNAME1=Neu\r\nunbekannte Zeile\r\nName2=Zwei\r\n"
-                       "\r\n[Andere]\r\nx=1\r\n[Dritte]\r\nk=a=b;c\r\n"));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("dritte"), QStringLiteral("K"), {}), QStringLiteral("a=b;c"));
+  EXPECT_EQ(
+      dir.Read(QStringLiteral("a.ini")),
+      QByteArray("; Kommentar\r\n[Allgemein]\r\nNAME1=Neu\r\nunbekannte Zeile\r\nName2=Zwei\r\n"
+                 "\r\n[Andere]\r\nx=1\r\n[Dritte]\r\nk=a=b;c\r\n"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("dritte"), QStringLiteral("K"), {}),
+            QStringLiteral("a=b;c"));
   EXPECT_EQ(ini.ReadSection(QStringLiteral("allgemein")),
             (QStringList{QStringLiteral("NAME1"), QStringLiteral("Name2")}));
 }
@@ -75,7 +78,8 @@ TEST(IniFileTest, FailedWriteLeavesOldFileAndObjectUnchanged) {
   IniFile ini(dir.File(QStringLiteral("ro/Qel.dat")));
   ASSERT_EQ(ini.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Anzahl"), 0), 1);
   // The temporary file cannot be created in a read-only folder.
-  QFile::setPermissions(dir.File(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.File(QStringLiteral("ro")),
+                        QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   if (QFileInfo(dir.File(QStringLiteral("ro"))).isWritable()) {
     GTEST_SKIP() << "running as a user who may write anywhere";
   }

@@ -152,7 +152,9 @@ TEST_F(MenuEditorTest, SavingWritesTheRowsInTheirNewOrder) {
   EXPECT_EQ(reread.row(up).neu, "Mitarbeiter");
   EXPECT_EQ(reread.row(up + 1).nr, 3);
   for (int i = 0; i < n; ++i) {
-    if (reread.row(i).nr == 18) EXPECT_TRUE(reread.row(i).aktiv);
+    if (reread.row(i).nr == 18) {
+      EXPECT_TRUE(reread.row(i).aktiv);
+    }
   }
 }
 
@@ -198,15 +200,18 @@ TEST_P(HandInTest, ValuesComeFromTheRowByItsLtyp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandInTest,
-    ::testing::Values(
-        HandInCase{"19", "http://a.de", "640;480", "Eigene Seite", "http://a.de", "", "640", "480"},
-        HandInCase{"19", "http://a.de", "640", "Eigene Seite", "http://a.de", "", "800", "800"},
-        HandInCase{"20", "Spritrechner", "1.7;0.8;7;15000", "Spritrechner", "", "", "800", "800",
-                   "1.7", "0.8", "7", "15000"},
-        HandInCase{"20", "Spritrechner", "1.7;0.8", "Spritrechner", "", "", "800", "800", "1.599",
-                   "0.699", "9.5", "12000"},
-        HandInCase{"0", "http://b.de", "", "Adresse", "http://b.de", "", "800", "800"},
-        HandInCase{"5", "Anbieter 5", "K123", "Anbieter 5", "", "K123", "800", "800"}));
+    ::testing::Values(HandInCase{"19", "http://a.de", "640;480", "Eigene Seite", "http://a.de", "",
+                                 "640", "480", "", "", "", ""},
+                      HandInCase{"19", "http://a.de", "640", "Eigene Seite", "http://a.de", "",
+                                 "800", "800", "", "", "", ""},
+                      HandInCase{"20", "Spritrechner", "1.7;0.8;7;15000", "Spritrechner", "", "",
+                                 "800", "800", "1.7", "0.8", "7", "15000"},
+                      HandInCase{"20", "Spritrechner", "1.7;0.8", "Spritrechner", "", "", "800",
+                                 "800", "1.599", "0.699", "9.5", "12000"},
+                      HandInCase{"0", "http://b.de", "", "Adresse", "http://b.de", "", "800", "800",
+                                 "", "", "", ""},
+                      HandInCase{"5", "Anbieter 5", "K123", "Anbieter 5", "", "K123", "800", "800",
+                                 "", "", "", ""}));
 
 struct WriteBackCase {
   QString old_ltyp;

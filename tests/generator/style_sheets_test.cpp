@@ -283,8 +283,12 @@ TEST(StyleSheetTest, DerivedSizesFitTheTotalWidth) {
     // Four group headings and the page entries before the first one are the buttons.
     const int buttons = (inner + 3) / (each + 3);
     EXPECT_EQ(buttons * each + (buttons - 1) * 3, inner);
-    if (QLatin1String(position) == QLatin1String("Verteilt")) EXPECT_GT(menu, 1000 - buttons);
-    if (button == 150) EXPECT_EQ(each, 150);
+    if (QLatin1String(position) == QLatin1String("Verteilt")) {
+      EXPECT_GT(menu, 1000 - buttons);
+    }
+    if (button == 150) {
+      EXPECT_EQ(each, 150);
+    }
   }
 }
 

@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/menu_page.h"
 #include "gui/editor/page_editor.h"
 #include "gui/toolkit/qt_interaction.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 #include "store/site_data_module.h"
 
 int main(int argc, char** argv) {
@@ -32,19 +32,21 @@ int main(int argc, char** argv) {
   base::SetProgramDirectory(dir);
   gui::QtInteraction interaction;
   if (!QFileInfo::exists(dir + QStringLiteral("Qel.dat")))
-    store::CreateDemoDealership(dir, interaction);
+    sample::CreateDemoDealership(dir, interaction);
   {
     // The release news would cover the editor.
     base::IniFile settings(dir + QStringLiteral("Qel.dat"));
-    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), 3080);
+    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"),
+                          base::kReleaseNumber);
   }
-  platform::ShellLifecycle lifecycle(platform::ParseStartupArguments({}), interaction);
+  app::ShellLifecycle lifecycle(app::ParseStartupArguments({}), interaction);
   gui::MainWindow window(lifecycle);
   store::SiteDataModule::Options o;
   o.program_directory = dir;
   o.interaction = &interaction;
   store::SiteDataModule data(lifecycle.settings(), o);
-  window.SetDataModule(&data);
+  app::SiteDataModuleHooks hooks(data);
+  window.SetDataModule(&hooks);
   gui::PageEditor editor(window, data, interaction);
   window.resize(1360, 900);
   window.move(0, 0);

@@ -11,10 +11,12 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "gui/app/composition_root.h"
 #include "gui/app/main_window.h"
-#include "gui/branches/site_data_module_adapter.h"
 #include "gui/editor/embed_wizard_dialog.h"
 #include "gui/editor/info_box_page.h"
 #include "gui/editor/link_assistant_dialog.h"
@@ -23,8 +25,6 @@
 #include "gui/editor/picture_panel.h"
 #include "gui/editor/vehicle_page.h"
 #include "gui/toolkit/db_rich_edit.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
 #include "store/site_data_module.h"
@@ -44,8 +44,8 @@ class PageEditorTest : public ::testing::Test {
     dir_.Write("ablink.dat",
                "[General]\nCount=21\n[Name]\n3=Autobörse Nord\n19=Eigene Seite\n"
                "20=Spritrechner\n21=Adresse\n");
-    lifecycle_ = std::make_unique<platform::ShellLifecycle>(platform::ParseStartupArguments({}),
-                                                            interaction_);
+    lifecycle_ =
+        std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), interaction_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
     store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",
                              interaction_);
@@ -53,11 +53,13 @@ class PageEditorTest : public ::testing::Test {
     o.program_directory = dir_.path();
     o.interaction = &interaction_;
     dm_ = std::make_unique<store::SiteDataModule>(lifecycle_->settings(), o);
-    window_->SetDataModule(dm_.get());
+    hooks_ = std::make_unique<app::SiteDataModuleHooks>(*dm_);
+    window_->SetDataModule(hooks_.get());
   }
   void TearDown() override {
     editor_.reset();
     window_->SetDataModule(nullptr);
+    hooks_.reset();
     dm_.reset();
     window_.reset();
   }
@@ -87,9 +89,10 @@ class PageEditorTest : public ::testing::Test {
 
   karvista::testing::TempDir dir_;
   ScriptedInteraction interaction_;
-  std::unique_ptr<platform::ShellLifecycle> lifecycle_;
+  std::unique_ptr<app::ShellLifecycle> lifecycle_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<store::SiteDataModule> dm_;
+  std::unique_ptr<app::SiteDataModuleHooks> hooks_;
   std::unique_ptr<PageEditor> editor_;
 };
 

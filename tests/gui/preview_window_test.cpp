@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/paths.h"
@@ -21,9 +23,7 @@
 #include "gui/app/main_window.h"
 #include "gui/preview/mobile_preview_window.h"
 #include "gui/preview/preview_commands.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 #include "support/temp_dir.h"
 
 namespace karvista::gui {
@@ -220,7 +220,7 @@ class SampleHost : public publish::PreviewHost {
 TEST_F(PreviewWindowTest, CommandsShowTheCurrentTabsPages) {
   base::SetProgramDirectory(dir_.path());
   dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3080\n");
-  platform::ShellLifecycle lifecycle(platform::ParseStartupArguments({}), interaction_);
+  app::ShellLifecycle lifecycle(app::ParseStartupArguments({}), interaction_);
   MainWindow window(lifecycle);
   MainWindow* window_ptr = &window;
   SampleHost host(dir_.path() + QStringLiteral("generiert/"), window_ptr);
@@ -265,10 +265,10 @@ TEST_F(PreviewWindowTest, CommandsShowTheCurrentTabsPages) {
 TEST_F(PreviewWindowTest, InstalledCommandsPreviewTheSampleDealershipFromItsTables) {
   const QString data = dir_.path() + QStringLiteral("daten/");
   base::ScriptedInteraction setup;
-  store::CreateDemoDealership(data, setup);
+  sample::CreateDemoDealership(data, setup);
   base::SetProgramDirectory(data);
   base::SetSiteDirectory(QString());
-  platform::ShellLifecycle lifecycle(platform::ParseStartupArguments({}), interaction_);
+  app::ShellLifecycle lifecycle(app::ParseStartupArguments({}), interaction_);
   MainWindow window(lifecycle);
   PreviewCommands* commands = PreviewCommands::Install(window, lifecycle.settings(), interaction_);
   QStringList opened;

@@ -23,18 +23,18 @@
 #include "generator/vehicle_pages.h"
 #include "generator/webspace_kit.h"
 #include "gui/app/main_window.h"
-#include "gui/branches/site_data_module_adapter.h"
+#include "gui/app/composition_root.h"
 #include "gui/connection/connection_window.h"
 #include "gui/connection/send_commands.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 #include "store/schema.h"
 #include "support/temp_dir.h"
 
@@ -111,7 +111,7 @@ class SendTest : public ::testing::Test {
   void OpenDemo() {
     {
       ScriptedInteraction quiet;
-      store::CreateDemoDealership(base::ProgramDirectory(), quiet);
+      sample::CreateDemoDealership(base::ProgramDirectory(), quiet);
     }
     Open();
   }
@@ -127,7 +127,7 @@ class SendTest : public ::testing::Test {
     Open();
   }
   void Open() {
-    lifecycle_ = std::make_unique<platform::ShellLifecycle>(platform::ParseStartupArguments({}),
+    lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}),
                                                             interaction_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
     UseOwnAccount(lifecycle_->settings());
@@ -206,7 +206,7 @@ class SendTest : public ::testing::Test {
   ScriptedInteraction interaction_;
   karvista::testing::MemoryPasswords keyring_;
   std::unique_ptr<karvista::testing::FtpTestServer> ftp_;
-  std::unique_ptr<platform::ShellLifecycle> lifecycle_;
+  std::unique_ptr<app::ShellLifecycle> lifecycle_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<SiteDataModuleAdapter> adapter_;
   SendCommands* send_ = nullptr;

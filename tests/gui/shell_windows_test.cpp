@@ -27,7 +27,7 @@ using base::ScriptedInteraction;
 using karvista::testing::TempDir;
 
 // The data module is not part of the shell; this one logs what the shell asks of it.
-class LoggingDataModule : public platform::DataModuleHooks {
+class LoggingDataModule : public app::DataModuleHooks {
  public:
   explicit LoggingDataModule(QStringList& log) : log_(log) {}
   bool IsConnected() const override { return true; }
@@ -142,12 +142,11 @@ TEST(HelpAssistantWindowTest, MapTopicIsLargeAndHasFourSteps) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  std::unique_ptr<platform::ShellLifecycle> Lifecycle(const QByteArray& settings,
-                                                      const QStringList& args = {}) {
+  std::unique_ptr<app::ShellLifecycle> Lifecycle(const QByteArray& settings,
+                                                 const QStringList& args = {}) {
     base::SetProgramDirectory(dir_.path());
     if (!settings.isEmpty()) dir_.Write(QStringLiteral("Qel.dat"), settings);
-    return std::make_unique<platform::ShellLifecycle>(platform::ParseStartupArguments(args),
-                                                      interaction_);
+    return std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments(args), interaction_);
   }
 
   TempDir dir_;

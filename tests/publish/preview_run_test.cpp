@@ -97,8 +97,9 @@ TEST(PreviewRunTest, GeneratesTheTabsPageAndPutsTheSupportFilesBeside) {
     EXPECT_TRUE(QFileInfo::exists(site + QString::fromUtf8(f)));
     EXPECT_FALSE(Record(site).contains(QString::fromUtf8(f)));
   }
-  if (QFileInfo::exists(kit + QStringLiteral("js/jquery-1.10.2.js")))
+  if (QFileInfo::exists(kit + QStringLiteral("js/jquery-1.10.2.js"))) {
     EXPECT_TRUE(QFileInfo::exists(site + QStringLiteral("js/jquery-1.10.2.js")));
+  }
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("siteheader.php")));
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("images/showthump.php")));
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("node_modules")));

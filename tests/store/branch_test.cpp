@@ -106,7 +106,9 @@ TEST_F(BranchTest, RefusalsWriteNothing) {
       ADD_FAILURE() << c.identifier << " was accepted";
     } catch (const BranchRefusal& refusal) {
       EXPECT_EQ(refusal.field(), c.field) << c.identifier;
-      if (c.text) EXPECT_EQ(refusal.message(), QString::fromUtf8(c.text)) << c.identifier;
+      if (c.text) {
+        EXPECT_EQ(refusal.message(), QString::fromUtf8(c.text)) << c.identifier;
+      }
     }
   }
   EXPECT_EQ(dir_.Read(QStringLiteral("Qel.dat")), before);
@@ -174,8 +176,9 @@ TEST_F(BranchTest, ASwitchToABranchWithoutTablesStaysOnTheCurrentOne) {
   EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10001HAUPTSITZ001 Hauptsitz"));
   EXPECT_EQ(view_.checked, QStringLiteral("Hauptsitz"));
   for (const QString& name : dm_->TableObjectNames())
-    if (name != QStringLiteral("TableAC") && name != QStringLiteral("TableAR"))
+    if (name != QStringLiteral("TableAC") && name != QStringLiteral("TableAR")) {
       EXPECT_TRUE(dm_->Table(name).IsOpen()) << name.toStdString();
+    }
   EXPECT_EQ(T("TableGeb").AsString(QStringLiteral("Bezeichnung")), QStringLiteral("Passat"));
   EXPECT_EQ(settings_->ReadString(QStringLiteral("Allgemein"), QStringLiteral("Letzte Filiale"),
                                   QStringLiteral("1")),

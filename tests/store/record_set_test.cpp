@@ -280,8 +280,9 @@ TEST_F(RecordSetTest, BadTableFilesNameTheTableAndStayUnchanged) {
       EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
     }
     EXPECT_EQ(QFile::exists(file), !before.isEmpty()) << c.table;
-    if (!before.isEmpty())
+    if (!before.isEmpty()) {
       EXPECT_EQ(dir_.Read(QString::fromLatin1(c.table) + QStringLiteral(".adt")), before);
+    }
   }
 }
 

@@ -105,7 +105,9 @@ void ExpectUpgraded(const LegacyInstallation& inst) {
     for (const Row& r : menu) {
       EXPECT_NE(r.String(QStringLiteral("Org")), QStringLiteral("Anfahrtskizze"));
       const qint64 nr = r.Int(QStringLiteral("nr"));
-      if (nr == 23 || nr == 36 || nr == 37) EXPECT_EQ(r.Int(QStringLiteral("typ")), 1);
+      if (nr == 23 || nr == 36 || nr == 37) {
+        EXPECT_EQ(r.Int(QStringLiteral("typ")), 1);
+      }
     }
 
     for (const Row& r : Read(dir, QStringLiteral("SELECT \"ds\" FROM \"allgemein\""))) {

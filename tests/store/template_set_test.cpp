@@ -63,7 +63,9 @@ TEST_F(TemplateSetTest, EveryTableHasEveryFieldInStoredOrder) {
       EXPECT_EQ(t.fields()[i].type, def.fields[i].type) << def.fields[i].name.toStdString();
       EXPECT_EQ(t.fields()[i].length, def.fields[i].length) << def.fields[i].name.toStdString();
     }
-    if (def.kind == TableKind::kSingle) EXPECT_EQ(t.RecordCount(), 1) << def.name.toStdString();
+    if (def.kind == TableKind::kSingle) {
+      EXPECT_EQ(t.RecordCount(), 1) << def.name.toStdString();
+    }
     if (def.kind == TableKind::kDetail) {
       t.Close();
       t.SetIndexName(QStringLiteral("MIDKEY"));
@@ -99,12 +101,15 @@ TEST_F(TemplateSetTest, MenuHasEveryPageAndLinkRow) {
     EXPECT_FALSE(numbers.contains(nr)) << nr;
     numbers.insert(nr);
     const int typ = static_cast<int>(r.Int(QStringLiteral("typ")));
-    if ((nr >= 24 && nr <= 33) || (nr >= 44 && nr <= 47)) EXPECT_EQ(typ, 3) << nr;
-    if (typ != 0)
+    if ((nr >= 24 && nr <= 33) || (nr >= 44 && nr <= 47)) {
+      EXPECT_EQ(typ, 3) << nr;
+    }
+    if (typ != 0) {
       EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]+Tab$"))
                       .match(TabName(r.String(QStringLiteral("Org"))))
                       .hasMatch())
           << nr;
+    }
   }
   for (int nr = 0; nr <= 47; ++nr) EXPECT_TRUE(numbers.contains(nr)) << nr;
   EXPECT_EQ(connection_.Query(QStringLiteral("SELECT count(*) FROM menu WHERE typ = 0"))
@@ -145,11 +150,13 @@ TEST_F(TemplateSetTest, LayoutAndPresetsAreCompleteAndLegible) {
     for (const Row& r : rows) {
       EXPECT_EQ(r.String(QStringLiteral("layout")), QStringLiteral("Modern Normal"));
       for (const FieldDef& f : def->fields) {
-        if (f.type == FieldType::kString && f.length == 7)
+        if (f.type == FieldType::kString && f.length == 7) {
           EXPECT_TRUE(colour.match(r.String(f.name)).hasMatch())
               << table << " " << f.name.toStdString();
-        if (f.type == FieldType::kInteger || f.type == FieldType::kLogical)
+        }
+        if (f.type == FieldType::kInteger || f.type == FieldType::kLogical) {
           EXPECT_FALSE(r.IsNull(f.name)) << table << " " << f.name.toStdString();
+        }
       }
       for (const QString& p : pairs) {
         const double c = Contrast(r.String(p.section(QLatin1Char('/'), 0, 0)),
@@ -220,9 +227,10 @@ TEST(InitCommandTest, CreatesASetThatPlainSqliteReads) {
                                                                  : 0;
     const QJsonDocument rows = QJsonDocument::fromJson(sqlite.readAllStandardOutput());
     EXPECT_EQ(rows.array().size(), expected) << def.name.toStdString();
-    if (!rows.array().isEmpty())
+    if (!rows.array().isEmpty()) {
       EXPECT_EQ(rows.array().at(0).toObject().size(), static_cast<int>(def.fields.size()))
           << def.name.toStdString();
+    }
   }
 }
 

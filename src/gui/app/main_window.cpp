@@ -22,6 +22,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/release.h"
 #include "connection/dial_up_service.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/editor_pages.h"
@@ -46,7 +47,7 @@ bool IsFormattingCommand(Command id) { return id >= Command::kCut; }
 
 }  // namespace
 
-MainWindow::MainWindow(platform::ShellLifecycle& lifecycle, QWidget* parent)
+MainWindow::MainWindow(app::ShellLifecycle& lifecycle, QWidget* parent)
     : QMainWindow(parent), lifecycle_(lifecycle) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowIcon(MakeApplicationIcon());
@@ -58,7 +59,7 @@ MainWindow::MainWindow(platform::ShellLifecycle& lifecycle, QWidget* parent)
   BuildStatusBar();
   SetBranchCaption(QString(), QString());
 
-  const platform::BranchMenu& branches = lifecycle_.branch_menu();
+  const app::BranchMenu& branches = lifecycle_.branch_menu();
   RebuildBranchMenu(branches.captions);
   SetBranchMenuVisible(branches.visible);
 
@@ -286,7 +287,7 @@ QWidget* MainWindow::EditorPage(int page_number) const {
   return nullptr;
 }
 
-void MainWindow::SetDataModule(platform::DataModuleHooks* data_module) {
+void MainWindow::SetDataModule(app::DataModuleHooks* data_module) {
   lifecycle_.SetDataModule(data_module);
   UpdateDataState();
 }
@@ -339,7 +340,7 @@ void MainWindow::CheckBranchMenuItem(const QString& name) {
 }
 
 void MainWindow::SetBranchCaption(const QString& identifier, const QString& name) {
-  setWindowTitle(platform::MainWindowCaption(identifier, name));
+  setWindowTitle(app::MainWindowCaption(identifier, name));
   if (!identifier.isEmpty() || !name.isEmpty()) {
     branch_label_->setText(QStringLiteral("Filiale: %1").arg(name.isEmpty() ? identifier : name));
   }
@@ -348,7 +349,7 @@ void MainWindow::SetBranchCaption(const QString& identifier, const QString& name
 void MainWindow::OnBranchAction(QAction* action) {
   const QString caption = action->text();
   Q_EMIT BranchMenuItemTriggered(caption);
-  if (platform::DataModuleHooks* data = lifecycle_.data_module()) {
+  if (app::DataModuleHooks* data = lifecycle_.data_module()) {
     try {
       data->SwitchBranch(caption);
     } catch (const Error& error) {
@@ -382,7 +383,7 @@ void MainWindow::ShowReleaseNews() {
     tips_->activateWindow();
     return;
   }
-  tips_ = new TipsWindow(platform::ReleaseNews(), this);
+  tips_ = new TipsWindow(app::ReleaseNews(), this);
   tips_->setAttribute(Qt::WA_DeleteOnClose);
   connect(tips_, &TipsWindow::Finished, this,
           [this](bool show_again) { lifecycle_.FinishReleaseNews(show_again); });
@@ -393,7 +394,7 @@ void MainWindow::ShowAbout() {
   QMessageBox box(this);
   box.setWindowTitle(QStringLiteral("Info über Karvista"));
   box.setIconPixmap(MakeApplicationIcon().pixmap(64, 64));
-  box.setText(QStringLiteral("<b>Karvista %1</b>").arg(platform::ReleaseText()));
+  box.setText(QStringLiteral("<b>Karvista %1</b>").arg(base::ReleaseText()));
   box.setInformativeText(
       QStringLiteral("Ihr Internetauftritt für das Autohaus: Seiten bearbeiten, Vorschau "
                      "ansehen und veröffentlichen.\n\nDatenverzeichnis: %1")

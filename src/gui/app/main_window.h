@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QPointer>
 
-#include "platform/shell_lifecycle.h"
+#include "app/shell_lifecycle.h"
 
 class QAction;
 class QActionGroup;
@@ -60,13 +60,13 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(platform::ShellLifecycle& lifecycle, QWidget* parent = nullptr);
+  explicit MainWindow(app::ShellLifecycle& lifecycle, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  platform::ShellLifecycle& lifecycle() { return lifecycle_; }
+  app::ShellLifecycle& lifecycle() { return lifecycle_; }
 
   // The data module, created after this window; nullptr: an empty frame.
-  void SetDataModule(platform::DataModuleHooks* data_module);
+  void SetDataModule(app::DataModuleHooks* data_module);
 
   QTabWidget* editor_tabs() const { return tabs_; }
   // The page of the tab with this page number; nullptr when there is none.
@@ -121,7 +121,7 @@ class MainWindow : public QMainWindow {
   void OpenHelp();
   void UpdateDataState();
 
-  platform::ShellLifecycle& lifecycle_;
+  app::ShellLifecycle& lifecycle_;
   QMap<Command, QAction*> commands_;
   QTabWidget* tabs_ = nullptr;
   QMenu* file_menu_ = nullptr;

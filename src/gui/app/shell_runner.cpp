@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/error.h"
 #include "gui/app/help_assistant_window.h"
 #include "gui/app/main_window.h"
 #include "gui/toolkit/qt_interaction.h"
 #include "gui/toolkit/wait_window.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
 
 namespace karvista::gui {
 
@@ -19,10 +19,10 @@ int RunKarvista(const QStringList& arguments, ShellOptions options) {
   base::Interaction& interaction = options.interaction ? *options.interaction : qt_interaction;
   const QString caption = QStringLiteral("Karvista");
 
-  platform::StartupArguments args;
+  app::StartupArguments args;
   try {
-    args = platform::ParseStartupArguments(arguments);
-    platform::PrepareDataDirectory(args.data_dir);
+    args = app::ParseStartupArguments(arguments);
+    app::PrepareDataDirectory(args.data_dir);
   } catch (const Error& error) {
     interaction.ShowError(caption, error.message());
     return 1;
@@ -30,12 +30,12 @@ int RunKarvista(const QStringList& arguments, ShellOptions options) {
 
   auto show_guide = options.show_guide ? options.show_guide
                                        : [](int topic) { HelpAssistantWindow::ShowModal(topic); };
-  if (!platform::CheckRightsAtStart(args, options.rights, interaction, [&] { show_guide(0); })) {
+  if (!app::CheckRightsAtStart(args, options.rights, interaction, [&] { show_guide(0); })) {
     return 0;
   }
 
   QApplication::setApplicationName(caption);
-  platform::ShellLifecycle lifecycle(args, interaction);
+  app::ShellLifecycle lifecycle(args, interaction);
   lifecycle.SetSiteCleaner(options.site_cleaner);
   lifecycle.SetWaitWindowOpener([]() -> std::unique_ptr<base::Progress> {
     auto window = std::make_unique<WaitWindow>();
@@ -47,7 +47,7 @@ int RunKarvista(const QStringList& arguments, ShellOptions options) {
   auto window = std::make_unique<MainWindow>(lifecycle);
   qt_interaction.SetParent(window.get());
 
-  std::unique_ptr<platform::DataModuleHooks> data_module;
+  std::unique_ptr<app::DataModuleHooks> data_module;
   if (options.data_module_factory) {
     try {
       data_module = options.data_module_factory(*window);

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/shell_lifecycle.h"
 #include "base/interaction.h"
-#include "platform/data_module_hooks.h"
 #include "platform/rights.h"
 
 namespace karvista::gui {
@@ -15,7 +15,7 @@ class MainWindow;
 
 // Creates the data module once the main window exists (SchemaUpgrade, SetBranch, OpenAllTables);
 // a karvista::Error from it is shown and ends the program.
-using DataModuleFactory = std::function<std::unique_ptr<platform::DataModuleHooks>(MainWindow&)>;
+using DataModuleFactory = std::function<std::unique_ptr<app::DataModuleHooks>(MainWindow&)>;
 
 struct ShellOptions {
   // The program's dialogs; nullptr: Qt message boxes.

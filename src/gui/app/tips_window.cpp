@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/release.h"
 #include "gui/app/command_icons.h"
 
 namespace karvista::gui {
 
-TipsWindow::TipsWindow(QList<platform::NewsItem> news, QWidget* parent)
+TipsWindow::TipsWindow(QList<app::NewsItem> news, QWidget* parent)
     : QDialog(parent), news_(std::move(news)) {
-  setWindowTitle(QStringLiteral("Neuerungen in Karvista %1").arg(platform::ReleaseText()));
+  setWindowTitle(QStringLiteral("Neuerungen in Karvista %1").arg(base::ReleaseText()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 12);
   layout->setSpacing(10);

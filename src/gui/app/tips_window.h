@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "platform/startup.h"
+#include "app/startup.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ class TipsWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TipsWindow(QList<platform::NewsItem> news, QWidget* parent = nullptr);
+  explicit TipsWindow(QList<app::NewsItem> news, QWidget* parent = nullptr);
 
   int index() const { return index_; }
   QPushButton* previous_button() const { return previous_; }
@@ -35,7 +35,7 @@ class TipsWindow : public QDialog {
  private:
   void ShowItem(int index);
 
-  QList<platform::NewsItem> news_;
+  QList<app::NewsItem> news_;
   int index_ = 0;
   bool reported_ = false;
   QLabel* title_;

@@ -10,7 +10,7 @@
 
 #include "editor/editor_rules.h"
 #include "editor/page_binding.h"
-#include "platform/pick_lists.h"
+#include "editor/pick_lists.h"
 
 namespace karvista::gui {
 namespace {
@@ -30,7 +30,7 @@ FieldEntry R(const char* field, const char* label, FieldKind kind = FieldKind::k
 }
 FieldEntry Parked() { return R("Geparkt", "geparkt", FieldKind::kCheck); }
 FieldEntry Position() {
-  return R("Bl", "Bildposition", FieldKind::kCombo, platform::EditorPickLists().picture_positions);
+  return R("Bl", "Bildposition", FieldKind::kCombo, editor::EditorPickLists().picture_positions);
 }
 
 QWidget* Control(const FieldEntry& f, const QString& table, FormBuilder& b, QWidget* parent) {
@@ -355,7 +355,7 @@ ImprintPage::ImprintPage(FormBuilder& b, QWidget* parent) : EditorPageWidget(36,
   QGridLayout* g = nullptr;
   auto* box = FormBuilder::Group(QStringLiteral("Anbieterkennzeichnung"), &g, this);
   FormBuilder::AddRow(g, 0, 0, QStringLiteral("Firma"), b.Line(kGeneral, "Firma"));
-  auto* form = b.Combo(kGeneral, "Typ", platform::EditorPickLists().legal_forms);
+  auto* form = b.Combo(kGeneral, "Typ", editor::EditorPickLists().legal_forms);
   FormBuilder::AddRow(g, 1, 0, QStringLiteral("Rechtsform"), form);
   int row = 2;
   for (const QString& field : editor::ImprintLineFields()) {

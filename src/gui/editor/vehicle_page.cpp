@@ -9,7 +9,7 @@
 
 #include "editor/editor_rules.h"
 #include "editor/page_binding.h"
-#include "platform/pick_lists.h"
+#include "editor/pick_lists.h"
 
 namespace karvista::gui {
 namespace {
@@ -32,7 +32,7 @@ QString HeaderField(int nr) {
 }
 
 QStringList VatNotes(int nr) {
-  const platform::PickLists& p = platform::EditorPickLists();
+  const editor::PickLists& p = editor::EditorPickLists();
   if (nr == 17) return p.vat_notes_used;
   if (nr == 18) return p.vat_notes_year_old;
   return p.vat_notes;
@@ -107,7 +107,7 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
   row(6, 0, "Verbrauch", "verbrauch", b.Line(t, "verbrauch"));
   row(6, 1, "CO2-Ausstoß", "co2", b.Line(t, "co2"));
   row(6, 2, "Effizienzklasse", "CO2Eff",
-      b.Combo(t, "co2Eff", platform::EditorPickLists().co2_classes));
+      b.Combo(t, "co2Eff", editor::EditorPickLists().co2_classes));
   if (shows("CO2Zusatz"))
     g->addWidget(add("CO2Zusatz", b.Check(t, "CO2Zusatz", "Verbrauchsangaben zeigen")), 7, 1, 1, 3);
   auto* note_label = new QLabel(QStringLiteral("Preiszusatz"));

@@ -45,8 +45,6 @@ void DBPictureView::Bind(DataSource* source, const QString& picture_field,
   Read();
 }
 
-void DBPictureView::Unbind() { Bind(nullptr); }
-
 QString DBPictureView::size_text() const { return size_->text(); }
 
 void DBPictureView::ResetBackground() {

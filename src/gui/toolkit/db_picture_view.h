@@ -18,7 +18,6 @@ class DBPictureView : public QWidget {
   void Bind(DataSource* source, const QString& picture_field = QStringLiteral("Bild"),
             const QString& width_field = QStringLiteral("Breite"),
             const QString& height_field = QStringLiteral("Hoehe"));
-  void Unbind();
   DataSource* source() const { return source_; }
 
   const QImage& image() const { return image_; }

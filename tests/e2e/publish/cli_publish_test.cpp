@@ -14,8 +14,8 @@
 
 #include "base/ini_file.h"
 #include "e2e/publish/test_servers.h"
+#include "sample/demo_site.h"
 #include "store/connection.h"
-#include "store/demo_site.h"
 #include "store/template_set.h"
 #include "support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
 #include "publish/branch_publication.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 #include "store/schema.h"
 
 namespace karvista::testing {
@@ -33,7 +33,7 @@ QStringList FilesBelow(const QString& root, const QString& dir, QDir::Filters ex
 DemoDealership::DemoDealership(FtpTestServer::Options extra) {
   base::SetProgramDirectory(temp.File(QStringLiteral("data")));
   base::SetSiteDirectory(QString());
-  store::CreateDemoDealership(base::ProgramDirectory(), interaction);
+  sample::CreateDemoDealership(base::ProgramDirectory(), interaction);
   interaction.Clear();
   // The web space as a hoster hands it over: the folders exist, nothing else.
   ftp_root = temp.File(QStringLiteral("ftp/www"));
@@ -62,7 +62,7 @@ void DemoDealership::WriteServiceConfig() {
                             "pings=pings.log\n\n[Kunde %1]\nURL=www.autohaus-sonnental.example\n"
                             "FTPServer=%2\nFTPVz=www\nFTPUser=web\nFTPPW=%3\nMG-Karte=1\n"
                             "AFKopfname=So finden Sie uns\nGenerator=1\nPing=0\n")
-                 .arg(store::kDemoBranchIdentifier, ftp->host(), ftp_password)
+                 .arg(sample::kDemoBranchIdentifier, ftp->host(), ftp_password)
                  .toUtf8());
   service = std::make_unique<AccountTestService>(temp.File(QStringLiteral("dienst.ini")));
   const QString dienst = QStringLiteral("Dienst");

@@ -12,7 +12,7 @@
 #include "base/paths.h"
 #include "e2e/publish/demo_publish_fixture.h"
 #include "publish/backup_archive.h"
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 
 namespace karvista::publish {
 namespace {

@@ -6,16 +6,14 @@
 #include <functional>
 
 #include "base/interaction.h"
+#include "base/release.h"
 #include "platform/rights.h"
 
 namespace karvista::base {
 class IniFile;
 }
 
-namespace karvista::platform {
-
-// The release whose news the tips window shows and that VersionTip records.
-inline constexpr int kReleaseNumber = 3080;
+namespace karvista::app {
 
 // The command line of the desktop program, once our own options are taken out.
 struct StartupArguments {
@@ -48,7 +46,7 @@ inline const QString kRightsText = QStringLiteral(
 // user with kRightsCaption/kRightsText (OK, Cancel, error icon), runs show_guide on OK (the
 // help assistant on its rights topic, modal) and returns false: the program then ends without
 // a main window. Returns true when the program may go on.
-bool CheckRightsAtStart(const StartupArguments& arguments, const SystemRights& system,
+bool CheckRightsAtStart(const StartupArguments& arguments, const platform::SystemRights& system,
                         base::Interaction& interaction, const std::function<void()>& show_guide);
 
 // The engine configuration adslocal.cfg of the data directory: ERROR_ASSERT_LOGS of SETTINGS
@@ -69,20 +67,14 @@ struct NewsItem {
   QString text;
 };
 QList<NewsItem> ReleaseNews();
-// Unless started with a "repdoc" switch: shown while VersionTip is below kReleaseNumber.
+// Unless started with a "repdoc" switch: shown while VersionTip is below base::kReleaseNumber.
 bool ShouldShowReleaseNews(const base::IniFile& settings, const StartupArguments& arguments);
 // The tips window closed: unless the user asked to see the news again, VersionTip becomes
-// kReleaseNumber.
+// base::kReleaseNumber.
 void FinishReleaseNews(base::IniFile& settings, bool show_again_next_start);
 
-// "3.08.0" for 3080: first digit, point, next two digits, point, last digit.
-QString ReleaseText(int release = kReleaseNumber);
 // The window caption: "Karvista 3.08.0" without a branch, else
 // "Karvista 3.08.0 : " + identifier + " " + name.
 QString MainWindowCaption(const QString& branch_identifier = {}, const QString& branch_name = {});
 
-// Where the archive component keeps its temporary files: the system's temporary folder, or
-// ProgramDirectory + "temp" when the system names none.
-QString ArchiveTemporaryDirectory();
-
-}  // namespace karvista::platform
+}  // namespace karvista::app

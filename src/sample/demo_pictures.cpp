@@ -1,4 +1,4 @@
-#include "store/demo_pictures.h"
+#include "sample/demo_pictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,7 +12,7 @@
 
 #include "base/error.h"
 
-namespace karvista::store {
+namespace karvista::sample {
 
 namespace {
 
@@ -349,4 +349,4 @@ DemoPicture DrawWorkshop(QSize size) {
   });
 }
 
-}  // namespace karvista::store
+}  // namespace karvista::sample

@@ -1,4 +1,4 @@
-#include "platform/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,10 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
-#include "platform/pick_lists.h"
 #include "platform/rights.h"
 #include "support/temp_dir.h"
 
-namespace karvista::platform {
+namespace karvista::app {
 namespace {
 
 using base::Button;
@@ -71,34 +70,6 @@ TEST(StartupArgumentsTest, PrepareDataDirectoryCreatesAMissingDirectory) {
   EXPECT_THROW(PrepareDataDirectory(dir.File(QStringLiteral("datei/unter"))), Error);
 }
 
-struct RightsCase {
-  int windows_major;
-  bool admin;
-  bool noadmin_switch;
-  bool missing;
-};
-void PrintTo(const RightsCase& c, std::ostream* os) {
-  *os << "windows " << c.windows_major << (c.admin ? " admin" : "")
-      << (c.noadmin_switch ? " /debug:noadmin" : "");
-}
-
-class RightsTest : public ::testing::TestWithParam<RightsCase> {};
-
-TEST_P(RightsTest, OnlyRelease6WithoutAdministratorOrTheSwitchRefuses) {
-  const RightsCase& c = GetParam();
-  EXPECT_EQ(RightsMissing({c.windows_major, c.admin}, c.noadmin_switch), c.missing);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Systems, RightsTest,
-    ::testing::Values(RightsCase{6, false, false, true}, RightsCase{6, true, false, false},
-                      RightsCase{10, false, false, false}, RightsCase{0, false, false, false},
-                      RightsCase{0, true, true, true}, RightsCase{10, true, true, true}));
-
-TEST(RightsTest, ThisSystemNeverDemandsAdministratorRights) {
-  EXPECT_FALSE(RightsMissing(CurrentSystemRights(), false));
-}
-
 const QString kExpectedRightsText = QString::fromUtf8(
     "Dieses Programm kann unter Windows Vista/Windows 7 nur mit Administrator-Rechten gestartet "
     "werden.\r\n\r\n\xC3\x9C"
@@ -109,8 +80,9 @@ TEST(RightsCheckTest, NoAdminSwitchAsksWithTheExactTextAndShowsTheGuideOnOk) {
   ScriptedInteraction interaction;
   interaction.Queue(Button::kOk);
   int guides = 0;
-  const bool go_on = CheckRightsAtStart(ParseStartupArguments({"/Debug:NoAdmin"}),
-                                        CurrentSystemRights(), interaction, [&] { ++guides; });
+  const bool go_on =
+      CheckRightsAtStart(ParseStartupArguments({"/Debug:NoAdmin"}), platform::CurrentSystemRights(),
+                         interaction, [&] { ++guides; });
   EXPECT_FALSE(go_on);
   EXPECT_EQ(guides, 1);
   ASSERT_EQ(interaction.shown().size(), 1);
@@ -225,34 +197,10 @@ TEST(ReleaseNewsTest, ShownUntilFinishedUnlessRepdocAndKeptWhenAskedAgain) {
 }
 
 TEST(CaptionTest, ReleaseNumberAndBranch) {
-  EXPECT_EQ(ReleaseText(3080), QStringLiteral("3.08.0"));
   EXPECT_EQ(MainWindowCaption(), QStringLiteral("Karvista 3.08.0"));
   EXPECT_EQ(MainWindowCaption("12345ABCDEFGHIJKL", "Autohaus Nord"),
             QStringLiteral("Karvista 3.08.0 : 12345ABCDEFGHIJKL Autohaus Nord"));
 }
 
-TEST(PickListsTest, FixedChoicesOfTheEditor) {
-  const PickLists& p = EditorPickLists();
-  EXPECT_EQ(p.layouts,
-            (QStringList{"Classic", "Modern Normal", "Modern Untermenu", "Modern Quer"}));
-  EXPECT_EQ(p.picture_positions, (QStringList{"Links", "Rechts", "Mitte"}));
-  EXPECT_EQ(p.co2_classes, (QStringList{"--", "A+", "A", "B", "C", "D", "E", "F", "G"}));
-  const QString margin = QString::fromUtf8("gem\xC3\xA4\xC3\x9F \xC2\xA7 25a USTG");
-  EXPECT_EQ(p.vat_notes, (QStringList{margin, "ges. MWSt ausweisbar"}));
-  EXPECT_EQ(p.vat_notes_used,
-            (QStringList{margin, "ges. MWSt ausweisbar", "ges.MWSt nicht ausweisbar"}));
-  EXPECT_EQ(p.vat_notes_year_old,
-            (QStringList{margin, "ges. MWSt ausweisbar", "ges. MWSt nicht ausweisbar"}));
-  ASSERT_EQ(p.legal_forms.size(), 18);
-  EXPECT_EQ(p.legal_forms.first(), QStringLiteral("Einzelunternehmer"));
-  EXPECT_EQ(p.legal_forms.at(8),
-            QString::fromUtf8("UG (haftungsbeschr\xC3\xA4nkt) (ohne reglementierte Berufe)"));
-  EXPECT_EQ(p.legal_forms.last(), QStringLiteral("sonstige Rechtsform"));
-  EXPECT_EQ(p.menu_border_styles.size(), 9);
-  EXPECT_EQ(p.menu_border_styles.at(5), QString::fromUtf8("gepr\xC3\xA4gter Rand"));
-  EXPECT_EQ(p.menu_positions, (QStringList{"Links", "Rechts"}));
-  EXPECT_EQ(p.button_positions, (QStringList{"Verteilt", "Mitte", "Links", "Rechts"}));
-}
-
 }  // namespace
-}  // namespace karvista::platform
+}  // namespace karvista::app

@@ -1,4 +1,4 @@
-#include "gui/branches/site_data_module_adapter.h"
+#include "gui/app/composition_root.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -119,7 +119,7 @@ void SiteDataModuleAdapter::ShowBranchRegistration() {
   window.exec();
 }
 
-std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
+std::unique_ptr<app::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
   base::IniFile& settings = window.lifecycle().settings();
   base::Interaction& interaction = window.lifecycle().interaction();
   if (store::NeedsFirstBranch(settings)) {
@@ -128,6 +128,13 @@ std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& wind
     window.RebuildBranchMenu(store::BranchMenuNames(settings));
   }
   return std::make_unique<SiteDataModuleAdapter>(window, settings, interaction);
+}
+
+ShellOptions ComposeProgram() {
+  ShellOptions options;
+  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
+  options.data_module_factory = &CreateSiteDataModule;
+  return options;
 }
 
 }  // namespace karvista::gui

@@ -1,4 +1,4 @@
-#include "platform/startup.h"
+#include "app/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 
-namespace karvista::platform {
+namespace karvista::app {
 namespace {
 
 const QString kDataDirOption = QStringLiteral("--data-dir");
@@ -52,9 +52,9 @@ void PrepareDataDirectory(const QString& command_line_value) {
   base::SetProgramDirectory(dir);
 }
 
-bool CheckRightsAtStart(const StartupArguments& arguments, const SystemRights& system,
+bool CheckRightsAtStart(const StartupArguments& arguments, const platform::SystemRights& system,
                         base::Interaction& interaction, const std::function<void()>& show_guide) {
-  if (!RightsMissing(system, arguments.debug_noadmin)) return true;
+  if (!platform::RightsMissing(system, arguments.debug_noadmin)) return true;
   const base::Button answer =
       interaction.Ask(kRightsCaption, kRightsText, {base::Button::kOk, base::Button::kCancel},
                       base::Icon::kError, base::Button::kOk);
@@ -92,7 +92,7 @@ BranchMenu ReadBranchMenu(const base::IniFile& settings) {
 
 QList<NewsItem> ReleaseNews() {
   return {
-      {QStringLiteral("Willkommen bei Karvista %1").arg(ReleaseText()),
+      {QStringLiteral("Willkommen bei Karvista %1").arg(base::ReleaseText()),
        QStringLiteral("Auf den folgenden Seiten stellen wir Ihnen die wichtigsten Neuerungen "
                       "dieser Version vor. Mit „Nächste“ blättern Sie weiter, mit „Fertig“ "
                       "schließen Sie die Übersicht.")},
@@ -124,30 +124,19 @@ QList<NewsItem> ReleaseNews() {
 bool ShouldShowReleaseNews(const base::IniFile& settings, const StartupArguments& arguments) {
   if (arguments.repdoc) return false;
   return settings.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), 0) <
-         kReleaseNumber;
+         base::kReleaseNumber;
 }
 
 void FinishReleaseNews(base::IniFile& settings, bool show_again_next_start) {
   if (show_again_next_start) return;
-  settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"), kReleaseNumber);
-}
-
-QString ReleaseText(int release) {
-  const QString digits = QString::number(release);
-  if (digits.size() != 4) return digits;
-  return digits.left(1) + QLatin1Char('.') + digits.mid(1, 2) + QLatin1Char('.') + digits.mid(3);
+  settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("VersionTip"),
+                        base::kReleaseNumber);
 }
 
 QString MainWindowCaption(const QString& branch_identifier, const QString& branch_name) {
-  QString caption = QStringLiteral("Karvista ") + ReleaseText();
+  QString caption = QStringLiteral("Karvista ") + base::ReleaseText();
   if (branch_identifier.isEmpty() && branch_name.isEmpty()) return caption;
   return caption + QStringLiteral(" : ") + branch_identifier + QLatin1Char(' ') + branch_name;
 }
 
-QString ArchiveTemporaryDirectory() {
-  const QString system = QDir::tempPath();
-  if (!system.isEmpty() && QFileInfo(system).isDir()) return system;
-  return base::ProgramDirectory() + QStringLiteral("temp");
-}
-
-}  // namespace karvista::platform
+}  // namespace karvista::app

@@ -5,8 +5,10 @@
 #include "base/interaction.h"
 
 namespace karvista::store {
-
 class SiteDataModule;
+}
+
+namespace karvista::sample {
 
 // The sample dealership "Autohaus Sonnental": the first branch of a fresh data directory,
 // filled with German sample content (start page, vehicles of every group with pictures,
@@ -20,6 +22,6 @@ inline const QString kDemoBranchName = QStringLiteral("Autohaus Sonnental");
 void CreateDemoDealership(const QString& program_directory, base::Interaction& interaction);
 
 // The content alone, into the open tables of a data module (its branch should be empty).
-void FillDemoContent(SiteDataModule& data);
+void FillDemoContent(store::SiteDataModule& data);
 
-}  // namespace karvista::store
+}  // namespace karvista::sample

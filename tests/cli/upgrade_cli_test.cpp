@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QProcess>
 
-#include "upgrade_fixture.h"
+#include "store/upgrade_fixture.h"
 
 namespace karvista::store {
 namespace {

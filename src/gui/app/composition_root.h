@@ -3,11 +3,17 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/shell_lifecycle.h"
 #include "gui/app/main_window.h"
-#include "platform/data_module_hooks.h"
+#include "gui/app/shell_runner.h"
 #include "store/site_data_module.h"
 
 class QAction;
+
+// The composition root of the desktop program: the one place where the windows are joined to
+// the core. It creates the data module over the current branch, the page editor bound to it,
+// the preview commands and the generation host, and gives the shell the site cleaner; every
+// other window receives what it needs from here. main() only runs what ComposeProgram returns.
 
 namespace karvista::gui {
 
@@ -40,7 +46,7 @@ class MainWindowBranchView : public store::BranchView {
 
 // SiteDataModule as the main window holds it: the view lives as long as the data module
 // that calls it, and the command "Filialen registrieren" opens the branch window.
-class SiteDataModuleAdapter : public platform::DataModuleHooks {
+class SiteDataModuleAdapter : public app::DataModuleHooks {
  public:
   SiteDataModuleAdapter(MainWindow& window, base::IniFile& settings,
                         base::Interaction& interaction);
@@ -77,6 +83,11 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
 // The data module factory of the program (ShellOptions::data_module_factory). At the first
 // start it asks for the first branch; nullptr when the user cancels that (the program then
 // ends). Throws karvista::Error with the engine's message when the data cannot be opened.
-std::unique_ptr<platform::DataModuleHooks> CreateSiteDataModule(MainWindow& window);
+std::unique_ptr<app::DataModuleHooks> CreateSiteDataModule(MainWindow& window);
+
+// The desktop program as RunKarvista runs it: the data module factory above and
+// ClearSiteDirectory when the main window goes. Call it first thing in main(): the time to the
+// shown window is counted from here.
+ShellOptions ComposeProgram();
 
 }  // namespace karvista::gui

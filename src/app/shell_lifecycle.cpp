@@ -1,13 +1,14 @@
-#include "platform/shell_lifecycle.h"
+#include "app/shell_lifecycle.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 #include "base/paths.h"
+#include "editor/pick_lists.h"
 #include "platform/registry_store.h"
 
-namespace karvista::platform {
+namespace karvista::app {
 namespace {
 
 const QString kMessageCaption = QStringLiteral("Karvista");
@@ -34,7 +35,7 @@ void ShellLifecycle::Create() {
   }
   ablink_.emplace(dir + QStringLiteral("ablink.dat"));
   branch_menu_ = ReadBranchMenu(*settings_);
-  (void)EditorPickLists();
+  (void)editor::EditorPickLists();
   show_release_news_ = ShouldShowReleaseNews(*settings_, arguments_);
 }
 
@@ -51,7 +52,7 @@ base::IniFile& ShellLifecycle::ablink() {
 void ShellLifecycle::FinishReleaseNews(bool show_again_next_start) {
   show_release_news_ = false;
   try {
-    platform::FinishReleaseNews(settings(), show_again_next_start);
+    app::FinishReleaseNews(settings(), show_again_next_start);
   } catch (const Error& error) {
     Report(error);
   }
@@ -135,7 +136,8 @@ void ShellLifecycle::OnDataModuleDestroyed() {
   try {
     if (data_module_->IsConnected()) {
       try {
-        RegistryStore().WriteStrings(RegistryStore::kKarvistaKey, RegistryValues());
+        platform::RegistryStore().WriteStrings(platform::RegistryStore::kKarvistaKey,
+                                               RegistryValues());
       } catch (const Error&) {
         interaction_.ShowError(kMessageCaption, kRegistryKeyError);
       }
@@ -166,4 +168,4 @@ void ShellLifecycle::OnMainWindowDestroyed() {
   }
 }
 
-}  // namespace karvista::platform
+}  // namespace karvista::app

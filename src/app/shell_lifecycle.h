@@ -5,15 +5,49 @@
 #include <memory>
 #include <optional>
 
+#include "app/startup.h"
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/progress.h"
-#include "platform/data_module_hooks.h"
-#include "platform/pick_lists.h"
-#include "platform/startup.h"
+#include "store/site_data_module.h"
 
-namespace karvista::platform {
+namespace karvista::app {
+
+// What the shell needs of the data module while the program starts and ends. The program's
+// composition root implements it over store::SiteDataModule; the main window runs on an empty
+// frame without one. Failures throw karvista::Error with the engine's message.
+class DataModuleHooks {
+ public:
+  virtual ~DataModuleHooks() = default;
+
+  // True while the connection to the current branch's table set is open.
+  virtual bool IsConnected() const = 0;
+  // `Neu` of the menu entry with that `nr`; empty when there is none.
+  virtual QString MenuLabel(int nr) const = 0;
+  // Posts every table that is being edited or inserted into.
+  virtual void PostPendingEdits() = 0;
+  virtual void PackAllTables(base::Progress& progress) = 0;
+  virtual void CloseAllTables() = 0;
+  // The "Filialen" menu item with this caption was clicked (Filialwechsel).
+  virtual void SwitchBranch(const QString& menu_caption) { (void)menu_caption; }
+};
+
+// A data module of the store as the shell sees it, for a caller that owns the data module
+// itself and only lends it to the main window.
+class SiteDataModuleHooks : public DataModuleHooks {
+ public:
+  explicit SiteDataModuleHooks(store::SiteDataModule& data) : data_(data) {}
+  bool IsConnected() const override { return data_.IsConnected(); }
+  QString MenuLabel(int nr) const override { return data_.MenuLabel(nr); }
+  void PostPendingEdits() override { data_.PostPendingEdits(); }
+  void PackAllTables(base::Progress& progress) override { data_.PackAllTables(progress); }
+  void CloseAllTables() override { data_.CloseAllTables(); }
+  void SwitchBranch(const QString& menu_caption) override { data_.SwitchBranch(menu_caption); }
+
+ private:
+  store::SiteDataModule& data_;
+};
 
 inline const QString kClosingCaption = QStringLiteral("Karvista wird beendet");
 inline const QString kRegistryKeyError =
@@ -47,7 +81,6 @@ class ShellLifecycle {
   base::IniFile& settings();
   base::IniFile& ablink();
   const BranchMenu& branch_menu() const { return branch_menu_; }
-  const PickLists& pick_lists() const { return EditorPickLists(); }
   bool show_release_news() const { return show_release_news_; }
   // The tips window was closed.
   void FinishReleaseNews(bool show_again_next_start);
@@ -94,4 +127,4 @@ class ShellLifecycle {
   bool main_window_destroyed_ = false;
 };
 
-}  // namespace karvista::platform
+}  // namespace karvista::app

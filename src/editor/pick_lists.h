@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace karvista::platform {
+namespace karvista::editor {
 
 // The fixed choices of the editor's pick lists, filled when the main window is created.
 struct PickLists {
@@ -20,4 +20,4 @@ struct PickLists {
 
 const PickLists& EditorPickLists();
 
-}  // namespace karvista::platform
+}  // namespace karvista::editor

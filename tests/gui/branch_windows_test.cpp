@@ -9,15 +9,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/paths.h"
+#include "gui/app/composition_root.h"
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
-#include "gui/branches/site_data_module_adapter.h"
-#include "platform/shell_lifecycle.h"
-#include "platform/startup.h"
 #include "store/branch_registry.h"
 #include "support/temp_dir.h"
 
@@ -31,8 +31,8 @@ class BranchWindowsTest : public ::testing::Test {
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
     dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3080\n");
-    lifecycle_ = std::make_unique<platform::ShellLifecycle>(platform::ParseStartupArguments({}),
-                                                            interaction_);
+    lifecycle_ =
+        std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), interaction_);
   }
   void TearDown() override {
     data_.reset();
@@ -53,9 +53,9 @@ class BranchWindowsTest : public ::testing::Test {
 
   TempDir dir_;
   base::ScriptedInteraction interaction_;
-  std::unique_ptr<platform::ShellLifecycle> lifecycle_;
+  std::unique_ptr<app::ShellLifecycle> lifecycle_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<platform::DataModuleHooks> data_;
+  std::unique_ptr<app::DataModuleHooks> data_;
 };
 
 TEST_F(BranchWindowsTest, FirstBranchDialogRefusesABadIdentifierAndCreatesAGoodOne) {

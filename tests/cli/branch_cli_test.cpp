@@ -5,8 +5,8 @@
 
 #include "base/ini_file.h"
 #include "cli/command_registry.h"
+#include "sample/demo_site.h"
 #include "store/connection.h"
-#include "store/demo_site.h"
 #include "support/temp_dir.h"
 
 namespace karvista::store {

@@ -1,6 +1,6 @@
-#include "platform/pick_lists.h"
+#include "editor/pick_lists.h"
 
-namespace karvista::platform {
+namespace karvista::editor {
 namespace {
 
 QStringList List(std::initializer_list<const char*> items) {
@@ -45,4 +45,4 @@ const PickLists& EditorPickLists() {
   return lists;
 }
 
-}  // namespace karvista::platform
+}  // namespace karvista::editor

@@ -1,4 +1,4 @@
-#include "store/demo_site.h"
+#include "sample/demo_site.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,12 +7,15 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "sample/demo_pictures.h"
 #include "store/branch_registry.h"
-#include "store/demo_pictures.h"
 #include "store/site_data_module.h"
 #include "store/template_set.h"
 
-namespace karvista::store {
+namespace karvista::sample {
+
+using store::RecordSet;
+using store::SiteDataModule;
 
 namespace {
 
@@ -503,12 +506,15 @@ void Filler::Run() {
                                                     {BodyStyle::kSuv, QColor(150, 150, 155)},
                                                     {BodyStyle::kConvertible, QColor(220, 180, 30)},
                                                     {BodyStyle::kVan, QColor(235, 235, 235)}};
-    int g = 0;
+    // Side view and front view by turns, beginning with the side view of galerie-1.jpg.
+    int number = 0;
     for (const auto& [style, paint] : gallery) {
+      const int view = number % 2;
+      ++number;
       RecordSet& w = T("TablewBBG1");
       w.Append();
-      Picture(w, DrawCar(style, paint, g % 2, {640, 427}),
-              QStringLiteral("galerie-%1.jpg").arg(++g));
+      Picture(w, DrawCar(style, paint, view, {640, 427}),
+              QStringLiteral("galerie-%1.jpg").arg(number));
       w.Post();
     }
   }
@@ -569,13 +575,14 @@ void FillDemoContent(SiteDataModule& data) { Filler(data).Run(); }
 void CreateDemoDealership(const QString& program_directory, base::Interaction& interaction) {
   const QString dir = base::WithTrailingSeparator(program_directory);
   base::IniFile settings(dir + QStringLiteral("Qel.dat"));
-  if (!NeedsFirstBranch(settings))
+  if (!store::NeedsFirstBranch(settings))
     throw Error(QStringLiteral("Das Datenverzeichnis %1 enthält bereits Filialen. Die Musterdaten "
                                "werden nur in ein neues Datenverzeichnis geschrieben.")
                     .arg(QDir::toNativeSeparators(dir)));
-  CreateTemplateTableSet(dir);
-  settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), kSchemaVersion);
-  CreateFirstBranch(settings, dir, kDemoBranchIdentifier, kDemoBranchName, interaction);
+  store::CreateTemplateTableSet(dir);
+  settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"),
+                        store::kSchemaVersion);
+  store::CreateFirstBranch(settings, dir, kDemoBranchIdentifier, kDemoBranchName, interaction);
   settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Letzte Filiale"),
                        QStringLiteral("1"));
   settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("url1"),
@@ -590,4 +597,4 @@ void CreateDemoDealership(const QString& program_directory, base::Interaction& i
   data.CloseAllTables();
 }
 
-}  // namespace karvista::store
+}  // namespace karvista::sample

@@ -1,4 +1,4 @@
-#include "platform/shell_lifecycle.h"
+#include "app/shell_lifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "platform/registry_store.h"
-#include "platform/shell_open.h"
 #include "support/temp_dir.h"
 
-namespace karvista::platform {
+namespace karvista::app {
 namespace {
 
 using base::ScriptedInteraction;
@@ -89,7 +88,7 @@ TEST_F(ShellLifecycleTest, NormalEndPostsWritesRegistryPacksClosesAndClearsInOrd
   EXPECT_EQ(log_, (QStringList{"menu editor", "post", "wait open", "pack", "close tables",
                                "wait closed: caption Karvista wird beendet, max 60, pos 0, step 1",
                                "clear site"}));
-  const RegistryStore store(registry());
+  const platform::RegistryStore store(registry());
   const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Mereon\\Karvista");
   const QString dir = dir_.path().chopped(1);
   EXPECT_EQ(store.ReadString(key, "Pfad"), dir);
@@ -165,33 +164,5 @@ TEST(ShellLifecycleNoDataTest, WithoutDataModuleOnlyTheMenuAndTheSiteFilesAreHan
   EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("registry.ini"))));
 }
 
-TEST(RegistryStoreTest, WritesAllValuesAtOnceAndKeepsOthers) {
-  TempDir dir;
-  dir.Write(QStringLiteral("registry.ini"),
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Mereon\\Karvista]\nAlt=1\nPfad=x\n[Andere]\ny=2\n");
-  RegistryStore store(dir.File(QStringLiteral("registry.ini")));
-  store.WriteStrings(RegistryStore::kKarvistaKey, {{"Pfad", "/daten"}, {"ExePfad", "/bin/k"}});
-  EXPECT_EQ(dir.Read(QStringLiteral("registry.ini")),
-            QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Mereon\\Karvista]\nAlt=1\nPfad=/daten\n"
-                       "ExePfad=/bin/k\n[Andere]\ny=2\n"));
-  EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("registry.ini.neu"))));
-}
-
-TEST(ShellOpenTest, FilesBecomeFileAddressesAndAddressesStay) {
-  TempDir dir;
-  EXPECT_EQ(ShellOpenAddress(QStringLiteral("https://www.example.org/a?b=1")),
-            QUrl(QStringLiteral("https://www.example.org/a?b=1")));
-  EXPECT_EQ(ShellOpenAddress(dir.File(QStringLiteral("site/index.htm"))),
-            QUrl::fromLocalFile(dir.File(QStringLiteral("site/index.htm"))));
-  QList<QUrl> opened;
-  SetShellOpenHandler([&](const QUrl& url) {
-    opened << url;
-    return true;
-  });
-  EXPECT_TRUE(OpenWithDefaultApplication(QStringLiteral("mailto:info@example.org")));
-  SetShellOpenHandler({});
-  EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("mailto:info@example.org"))});
-}
-
 }  // namespace
-}  // namespace karvista::platform
+}  // namespace karvista::app

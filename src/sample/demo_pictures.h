@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QSize>
 
-namespace karvista::store {
+namespace karvista::sample {
 
 // The pictures of the sample dealership, drawn here so that no photograph of anyone's car or
 // person ships with the program. Each returns a JPEG (quality 75).
@@ -30,4 +30,4 @@ DemoPicture DrawBuilding(const QColor& sky, QSize size = {800, 450});
 // A workshop scene: a lifted car and a tool board (service page).
 DemoPicture DrawWorkshop(QSize size = {640, 420});
 
-}  // namespace karvista::store
+}  // namespace karvista::sample
