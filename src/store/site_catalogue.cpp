@@ -186,6 +186,14 @@ const SitePage* FindPage(int nr) {
   return nullptr;
 }
 
+const SitePage* FindPageOfTable(const QString& table) {
+  const QString t = NormalizeTableName(table);
+  if (t.isEmpty()) return nullptr;
+  for (const SitePage& p : SitePages())
+    if (p.table == t && p.kind != PageKind::kSettings) return &p;
+  return nullptr;
+}
+
 std::vector<const SitePage*> PagesInRunOrder() {
   std::vector<const SitePage*> out;
   for (const SitePage& p : SitePages())

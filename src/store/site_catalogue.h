@@ -103,6 +103,8 @@ std::vector<const VehicleGroup*> VehicleGroupsInUploadOrder();
 // Every page and settings tab in the editor's order.
 const std::vector<SitePage>& SitePages();
 const SitePage* FindPage(int nr);  // nullptr for numbers without a page or tab
+// The page whose main table this is ("top3", "neu"); nullptr when none.
+const SitePage* FindPageOfTable(const QString& table);
 // The pages with a run_rank, in that order.
 std::vector<const SitePage*> PagesInRunOrder();
 // The file base name of a page ("index", "gesichert/index"); empty without a page of its own.
