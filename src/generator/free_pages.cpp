@@ -10,9 +10,8 @@ namespace karvista::generator {
 namespace {
 
 int FreePageNumber(const QString& number) {
-  if (number == QLatin1String("sec1")) return 22;
-  const int n = number.toInt();
-  return n <= 10 ? n + 5 : n + 27;
+  if (number == QLatin1String("sec1")) return store::page::kProtected;
+  return store::FreePagePageNumber(number.toInt());
 }
 
 }  // namespace
