@@ -6,6 +6,8 @@
 // The schema declares its fields with them, so a writer and the table it reads agree on one
 // spelling; the engine and the site source match names without regard to case, but a name
 // that no table has fails loudly in the site source instead of reading as empty.
+// The constants are initialised at start-up like any QString: read them (and the catalogue)
+// at run time, never from the initialiser of another namespace-scope object.
 namespace karvista::store::fields {
 
 // Keys and the picture slot of a record.
