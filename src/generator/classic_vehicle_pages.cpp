@@ -126,7 +126,7 @@ void WriteClassicVehiclePage(ClassicRun& run, const store::VehicleGroup& g) {
   bool first = true;
   for (const SiteRow& car : cars) {
     ++n;  // parked vehicles keep their number, so picture names stay stable
-    if (car.Bool(fields::kGeparkt)) continue;
+    if (car.IsParked()) continue;
     if (!first) f.WriteLine(QStringLiteral("<hr>"));
     first = false;
     const QString name = g.table + QLatin1Char('-') + Num(n);

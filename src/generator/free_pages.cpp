@@ -31,7 +31,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
 
   ctx.keywords.clear();
   for (const SiteRow& row : rows) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString t = row.String(QStringLiteral("Titel"));
     if (!t.isEmpty()) ctx.keywords << t;
   }
@@ -50,7 +50,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
   bool first = true;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     if (!first) f.WriteLine(QStringLiteral("<hr />"));
     first = false;
     QString heading = row.String(QStringLiteral("Titel"));
@@ -103,7 +103,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
   const SiteRows rows = ctx.source.Rows(table);
   ctx.keywords.clear();
   for (const SiteRow& row : rows) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString t = row.String(QStringLiteral("Titel"));
     if (!t.isEmpty()) ctx.keywords << t;
   }
@@ -115,7 +115,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
     if (!title.isEmpty()) f.WriteLine(QStringLiteral("<h2>") + title + QStringLiteral("</h2>"));
     const QString text = row.String(QStringLiteral("Text"));

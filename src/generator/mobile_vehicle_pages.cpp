@@ -181,7 +181,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(fields::kGeparkt)) continue;
+    if (row.IsParked()) continue;
     const QString stem = prefix + QLatin1Char('-') + QString::number(n);
     Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
                 QStringLiteral("\" data-transition=\"slide\">"));
@@ -216,7 +216,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
   n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (!row.Bool(fields::kGeparkt)) WriteDetailPage(ctx, g, row, n);
+    if (!row.IsParked()) WriteDetailPage(ctx, g, row, n);
   }
 }
 

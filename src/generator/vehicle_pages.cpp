@@ -249,7 +249,7 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   ctx.keywords.clear();
   for (const SiteRow& car : cars) {
     // A parked vehicle is not on the site, so its name is not among the keywords either.
-    if (car.Bool(f::kGeparkt)) continue;
+    if (car.IsParked()) continue;
     const QString make = car.String(f::kHersteller);
     if (make.isEmpty()) continue;
     ctx.keywords << make + QLatin1Char(' ') + car.String(f::kBezeichnung);
@@ -263,7 +263,7 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   bool first = true;
   for (const SiteRow& car : cars) {
     ++n;  // parked vehicles keep their number, so picture names stay stable
-    if (car.Bool(f::kGeparkt)) continue;
+    if (car.IsParked()) continue;
     if (!first) file.WriteLine(QStringLiteral("<hr />"));
     first = false;
     const QString name = g.table + QLatin1Char('-') + Num(n);
