@@ -11,8 +11,6 @@
 
 #include "store/site_fields.h"
 
-#include "store/site_fields.h"
-
 namespace karvista::gui {
 namespace {
 
