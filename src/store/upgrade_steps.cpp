@@ -6,6 +6,8 @@ namespace karvista::store {
 
 namespace {
 
+// Each step names the tables of its own release, not the catalogue's: a step must do for an
+// old table set exactly what it did when its release came out, whatever tables come later.
 const QStringList kLayoutTables{QStringLiteral("lay"), QStringLiteral("presets")};
 
 // The labels and switches match the menu of the template table set, so that an upgraded

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "connection/memory_passwords.h"
@@ -22,19 +24,17 @@
 #include "generator/site_builders.h"
 #include "generator/vehicle_pages.h"
 #include "generator/webspace_kit.h"
-#include "gui/app/main_window.h"
 #include "gui/app/composition_root.h"
+#include "gui/app/main_window.h"
 #include "gui/connection/connection_window.h"
 #include "gui/connection/send_commands.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
-#include "app/shell_lifecycle.h"
-#include "app/startup.h"
+#include "sample/demo_site.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
-#include "sample/demo_site.h"
 #include "store/schema.h"
 #include "support/temp_dir.h"
 
@@ -127,8 +127,8 @@ class SendTest : public ::testing::Test {
     Open();
   }
   void Open() {
-    lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}),
-                                                            interaction_);
+    lifecycle_ =
+        std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), interaction_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
     UseOwnAccount(lifecycle_->settings());
     adapter_ =
