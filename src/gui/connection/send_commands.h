@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "connection/connection_window_logic.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::base {
 class Interaction;
@@ -35,8 +36,8 @@ class SendCommands : public QObject {
 
  public:
   // The tabs the checks before sending switch to.
-  static constexpr int kContactPage = 23;
-  static constexpr int kPrivacyPage = 37;
+  static constexpr int kContactPage = store::page::kContact;
+  static constexpr int kPrivacyPage = store::page::kPrivacy;
 
   SendCommands(MainWindow& window, store::SiteDataModule& data, PageEditor& editor,
                base::Interaction& interaction, generator::GenerationHost* generation);
