@@ -4,6 +4,12 @@
 
 namespace karvista::base {
 
+QStringList Interaction::OpenFiles(const QString& caption, const QString& directory,
+                                   const QString& filter) {
+  const QString file = OpenFile(caption, directory, filter);
+  return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
 QStringList ScriptedInteraction::texts() const {
   QStringList out;
   for (const Shown& s : shown_) out << s.text;
@@ -40,9 +46,8 @@ Button ScriptedInteraction::Ask(const QString& caption, const QString& text,
   throw Error(QStringLiteral("ScriptedInteraction: Knopf erwartet für: ") + text);
 }
 
-std::optional<QString> ScriptedInteraction::InputText(const QString& caption,
-                                                      const QString& prompt, const QString&,
-                                                      bool) {
+std::optional<QString> ScriptedInteraction::InputText(const QString& caption, const QString& prompt,
+                                                      const QString&, bool) {
   shown_.push_back({Kind::kInput, caption, prompt, {}, Icon::kNone});
   Answer a = Next(Kind::kInput, prompt);
   if (auto* t = std::get_if<std::optional<QString>>(&a)) return *t;
@@ -64,8 +69,15 @@ QString ScriptedInteraction::SaveFile(const QString& caption, const QString&, co
   throw Error(QStringLiteral("ScriptedInteraction: Dateiname erwartet für: ") + caption);
 }
 
-int ScriptedInteraction::Choose(const QString& caption, const QString& text,
-                                const QStringList&) {
+QStringList ScriptedInteraction::OpenFiles(const QString& caption, const QString&, const QString&) {
+  shown_.push_back({Kind::kOpenFile, caption, caption, {}, Icon::kNone});
+  Answer a = Next(Kind::kOpenFile, caption);
+  if (auto* t = std::get_if<QString>(&a))
+    return t->isEmpty() ? QStringList() : t->split(QLatin1Char('\n'));
+  throw Error(QStringLiteral("ScriptedInteraction: Dateinamen erwartet für: ") + caption);
+}
+
+int ScriptedInteraction::Choose(const QString& caption, const QString& text, const QStringList&) {
   shown_.push_back({Kind::kChoose, caption, text, {}, Icon::kNone});
   Answer a = Next(Kind::kChoose, text);
   if (auto* i = std::get_if<int>(&a)) return *i;
