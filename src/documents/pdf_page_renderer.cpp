@@ -112,7 +112,12 @@ QSize RenderSize(const QSizeF& points, const QSize& least) {
   if (least.width() > 0) scale = std::max(scale, least.width() / points.width());
   if (least.height() > 0) scale = std::max(scale, least.height() / points.height());
   const double pixels = points.width() * scale * points.height() * scale;
-  if (pixels > kMaxPixels) scale *= std::sqrt(kMaxPixels / pixels);
+  if (pixels > kMaxPixels) {
+    scale *= std::sqrt(kMaxPixels / pixels);
+    return QSize(std::max(1, int(points.width() * scale)),
+                 std::max(1, int(points.height() * scale)));
+  }
+  // Rounded up, so the least size is always reached.
   return QSize(std::max(1, int(std::ceil(points.width() * scale - 1e-6))),
                std::max(1, int(std::ceil(points.height() * scale - 1e-6))));
 }
