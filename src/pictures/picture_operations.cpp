@@ -388,6 +388,11 @@ bool PictureOperations::LadeBild(store::RecordSet& set, int mw, int mh) {
   const QString file = ui().OpenFile(kLoadCaption, StartFolder(kPictureDir), PictureFilter());
   if (file.isEmpty()) return false;
   RememberFolder(kPictureDir, file);
+  return LadeBildAusDatei(set, file, mw, mh);
+}
+
+bool PictureOperations::LadeBildAusDatei(store::RecordSet& set, const QString& file, int mw,
+                                         int mh) {
   try {
     std::optional<Loaded> loaded;
     const QString ext = QFileInfo(file).suffix().toLower();

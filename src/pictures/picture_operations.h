@@ -73,6 +73,8 @@ class PictureOperations {
   explicit PictureOperations(PictureServices services);
 
   bool LadeBild(store::RecordSet& set, int max_width, int max_height);
+  // LadeBild without the file dialog: a file dropped onto a picture.
+  bool LadeBildAusDatei(store::RecordSet& set, const QString& file, int max_width, int max_height);
   bool LadePDFBild(store::RecordSet& set, int max_width, int max_height);
   bool FuegeBildEin(store::RecordSet& set, int max_width, int max_height);
   bool BearbeiteBild(store::RecordSet& set, int max_width, int max_height);
@@ -104,6 +106,11 @@ class PictureOperations {
   bool can_load_pdf() const { return static_cast<bool>(services_.pdf_loader); }
   bool can_paste() const { return static_cast<bool>(services_.clipboard); }
   bool can_edit() const { return static_cast<bool>(services_.image_editor); }
+  // The folder the picture dialogs start in ("Bild-Dir").
+  QString PictureFolder() const { return StartFolder(QStringLiteral("Bild-Dir")); }
+  void RememberPictureFolder(const QString& file) {
+    RememberFolder(QStringLiteral("Bild-Dir"), file);
+  }
 
   // The file dialogs' filters.
   static QString PictureFilter();
