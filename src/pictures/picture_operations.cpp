@@ -154,7 +154,7 @@ QString Verbal(const QString& action) {
 template <class Work>
 void ParallelFor(int count, Work work) {
   const int threads =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, count));
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(4, count));
   std::atomic<int> next{0};
   auto run = [&] {
     for (int i = next++; i < count; i = next++) work(i);
@@ -772,6 +772,11 @@ int PictureOperations::LadeBilder(store::RecordSet& pictures, const QStringList&
   progress.SetPosition(0);
   int stored = 0;
   const int batch = 8;
+  // Four pictures at a time, each pipeline on two threads: all cores busy, memory bounded.
+  imaging::SetPipelineThreads(2);
+  struct RestoreThreads {
+    ~RestoreThreads() { imaging::SetPipelineThreads(0); }
+  } restore_threads;
   for (size_t start = 0; start < candidates.size(); start += batch) {
     const int n = static_cast<int>(std::min<size_t>(batch, candidates.size() - start));
     std::vector<Result> results(n);
