@@ -134,7 +134,7 @@ PictureManagerWindow::PictureManagerWindow(SourceProvider& sources,
   list_view_->setUniformItemSizes(true);
   connect(list_view_, &QListView::clicked, this,
           [this](const QModelIndex& index) { source_->GotoRecNo(index.row() + 1); });
-  h->addWidget(list_view_, 1);
+  h->addWidget(list_view_, 1, Qt::AlignTop);
 
   auto* right = new QVBoxLayout;
   view_ = new DBPictureView(this);
