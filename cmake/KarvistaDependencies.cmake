@@ -1,5 +1,7 @@
 # Every external library of the stack, found once for the whole tree.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test WebEngineWidgets)
+# Qt Pdf: linked only by the PDF page rendering and its page selector.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Pdf PdfWidgets)
 find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp>=8.14)

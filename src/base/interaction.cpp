@@ -4,6 +4,12 @@
 
 namespace karvista::base {
 
+QStringList Interaction::OpenFiles(const QString& caption, const QString& directory,
+                                   const QString& filter) {
+  const QString file = OpenFile(caption, directory, filter);
+  return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
 QStringList ScriptedInteraction::texts() const {
   QStringList out;
   for (const Shown& s : shown_) out << s.text;
@@ -61,6 +67,14 @@ QString ScriptedInteraction::SaveFile(const QString& caption, const QString&, co
   Answer a = Next(Kind::kSaveFile, caption);
   if (auto* t = std::get_if<QString>(&a)) return *t;
   throw Error(QStringLiteral("ScriptedInteraction: Dateiname erwartet für: ") + caption);
+}
+
+QStringList ScriptedInteraction::OpenFiles(const QString& caption, const QString&, const QString&) {
+  shown_.push_back({Kind::kOpenFile, caption, caption, {}, Icon::kNone});
+  Answer a = Next(Kind::kOpenFile, caption);
+  if (auto* t = std::get_if<QString>(&a))
+    return t->isEmpty() ? QStringList() : t->split(QLatin1Char('\n'));
+  throw Error(QStringLiteral("ScriptedInteraction: Dateinamen erwartet für: ") + caption);
 }
 
 int ScriptedInteraction::Choose(const QString& caption, const QString& text, const QStringList&) {

@@ -33,6 +33,10 @@ class Interaction {
                            const QString& filter) = 0;
   virtual QString SaveFile(const QString& caption, const QString& directory,
                            const QString& filter) = 0;
+  // Several files to open at once (the bulk load of pictures); empty when cancelled. A port
+  // that cannot offer more than one file asks for one.
+  virtual QStringList OpenFiles(const QString& caption, const QString& directory,
+                                const QString& filter);
   // One of several choices (a format, a page, ...); the index, or -1 when cancelled.
   virtual int Choose(const QString& caption, const QString& text, const QStringList& options) = 0;
 };
@@ -71,6 +75,9 @@ class ScriptedInteraction : public Interaction {
                    const QString& filter) override;
   QString SaveFile(const QString& caption, const QString& directory,
                    const QString& filter) override;
+  // Answered with a QString holding the file names separated by '\n'.
+  QStringList OpenFiles(const QString& caption, const QString& directory,
+                        const QString& filter) override;
   int Choose(const QString& caption, const QString& text, const QStringList& options) override;
 
  private:

@@ -25,6 +25,11 @@ int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
 
 }  // namespace
 
+void SetPipelineThreads(int threads) {
+  internal::EnsureVips();
+  vips_concurrency_set(threads);
+}
+
 QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
   const PictureInfo info = ReadPictureInfo(data);  // refuses oversized pictures first
   const QSize size = ScaledSize(info.width, info.height, width, height);

@@ -16,6 +16,11 @@ namespace karvista::imaging {
 // Throws karvista::Error (German) on unreadable or oversized pictures.
 QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out);
 
+// The threads each picture pipeline may use; 0 restores the library's default (one per
+// core). A caller that runs several pictures at once on its own threads lowers it for that
+// time, so the cores are not shared out many times over and memory stays bounded.
+void SetPipelineThreads(int threads);
+
 // A cache of thumbnails on disk, keyed by the picture's content, the asked size and the
 // output format, so that a second preview of an unchanged site scales nothing. It
 // keeps at most max_bytes on disk and drops the least recently used files first (only

@@ -29,6 +29,7 @@
 #include "gui/editor/page_widgets.h"
 #include "gui/editor/picture_panel.h"
 #include "gui/editor/vehicle_page.h"
+#include "gui/pictures/picture_commands.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
 #include "richtext/text_document_bridge.h"
@@ -65,6 +66,8 @@ PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
   dock_->setTitleBarWidget(new QWidget(dock_));
   dock_->setWidget(panel_);
   window_.addDockWidget(Qt::RightDockWidgetArea, dock_);
+  pictures_ = std::make_unique<PictureCommands>(*this, &window_);
+  pictures_->Install(*panel_);
 
   BuildPages();
   BindCommands();

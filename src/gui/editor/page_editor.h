@@ -23,6 +23,7 @@ class DBRichEdit;
 class EditorPageWidget;
 class FormBuilder;
 class MenuPage;
+class PictureCommands;
 class PicturePanel;
 class RecordGrid;
 
@@ -60,6 +61,7 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   EditorPageWidget* page(int page_number) const { return pages_.value(page_number).data(); }
   MenuPage* menu_page() const;
   PicturePanel* picture_panel() const { return panel_; }
+  PictureCommands* picture_commands() const { return pictures_.get(); }
   editor::MenuEditor& menu_editor() { return menu_; }
   const editor::PageBinding& binding() const { return binding_; }
   // The table the record commands act on.
@@ -114,6 +116,7 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   QPointer<DataSource> target_;
   QPointer<RecordGrid> target_grid_;
   PicturePanel* panel_ = nullptr;
+  std::unique_ptr<PictureCommands> pictures_;
   QPointer<QDockWidget> dock_;
   QPointer<DBRichEdit> rich_;
   QAction* embed_ = nullptr;

@@ -1,5 +1,8 @@
 #include "gui/toolkit/db_picture_view.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -86,6 +89,34 @@ void DBPictureView::ShowScaled() {
     shown =
         shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
   picture_->setPixmap(QPixmap::fromImage(shown));
+}
+
+void DBPictureView::SetAcceptFileDrops(bool accept) { setAcceptDrops(accept); }
+
+namespace {
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (data && data->hasUrls())
+    for (const QUrl& url : data->urls())
+      if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+}  // namespace
+
+void DBPictureView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void DBPictureView::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  Q_EMIT filesDropped(files);
+}
+
+void DBPictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QWidget::mouseDoubleClickEvent(event);
+  Q_EMIT doubleClicked();
 }
 
 void DBPictureView::resizeEvent(QResizeEvent* event) {

@@ -24,9 +24,18 @@ class DBPictureView : public QWidget {
   QString size_text() const;
   // Back to the neutral background, as on every change of tab.
   void ResetBackground();
+  // Picture files dragged from the desktop are offered through filesDropped.
+  void SetAcceptFileDrops(bool accept);
+
+ Q_SIGNALS:
+  void filesDropped(const QStringList& files);
+  void doubleClicked();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void Read();

@@ -122,8 +122,25 @@ QString QtInteraction::SaveFile(const QString& caption, const QString& directory
   return QFileDialog::getSaveFileName(parent_, caption, directory, filter);
 }
 
+QStringList QtInteraction::OpenFiles(const QString& caption, const QString& directory,
+                                     const QString& filter) {
+  return QFileDialog::getOpenFileNames(parent_, caption, directory, filter);
+}
+
 int QtInteraction::Choose(const QString& caption, const QString& text, const QStringList& options) {
   if (options.isEmpty()) return -1;
+  // A few choices (the picture format) are buttons side by side, with "Abbrechen" last.
+  if (options.size() <= 4) {
+    QMessageBox box(QMessageBox::Question, caption, ForDisplay(text), QMessageBox::NoButton,
+                    parent_);
+    QList<QAbstractButton*> buttons;
+    for (const QString& option : options) buttons << box.addButton(option, QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
+  }
   QInputDialog dialog(parent_);
   dialog.setWindowTitle(caption);
   dialog.setLabelText(ForDisplay(text));

@@ -25,6 +25,8 @@ class QtInteraction : public base::Interaction {
                    const QString& filter) override;
   QString SaveFile(const QString& caption, const QString& directory,
                    const QString& filter) override;
+  QStringList OpenFiles(const QString& caption, const QString& directory,
+                        const QString& filter) override;
   int Choose(const QString& caption, const QString& text, const QStringList& options) override;
 
  private:

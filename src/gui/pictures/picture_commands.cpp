@@ -1,0 +1,156 @@
+#include "gui/pictures/picture_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+
+#include "base/error.h"
+#include "documents/pdf_page_renderer.h"
+#include "gui/editor/source_provider.h"
+#include "gui/pictures/pdf_page_dialog.h"
+#include "gui/pictures/picture_manager_window.h"
+#include "gui/toolkit/data_source.h"
+#include "gui/toolkit/db_picture_view.h"
+#include "gui/toolkit/wait_window.h"
+#include "imaging/qimage_conversion.h"
+#include "store/site_data_module.h"
+
+namespace karvista::gui {
+namespace {
+
+bool IsLogo(const editor::PageBinding& b) { return b.short_code == QLatin1String("Lay"); }
+bool IsTeaser(const editor::PageBinding& b) { return b.short_code == QLatin1String("Teaser"); }
+
+pictures::Limits LoadLimits(const editor::PageBinding& b) {
+  return {b.max_picture_width, b.max_picture_height};
+}
+pictures::Limits RotateLimits(const editor::PageBinding& b) {
+  return IsLogo(b) ? pictures::kLogoRotateLimits : LoadLimits(b);
+}
+
+}  // namespace
+
+PictureCommands::PictureCommands(SourceProvider& sources, QWidget* window, QObject* parent)
+    : QObject(parent), sources_(sources), window_(window) {
+  pictures::PictureServices s;
+  s.interaction = &sources_.interaction();
+  s.settings = &sources_.data().settings();
+  s.program_directory = sources_.data().program_directory();
+  auto wait = [this](const QString& text) -> std::unique_ptr<base::Progress> {
+    auto w = std::make_unique<WaitWindow>(window_);
+    w->SetCaption(text);
+    w->show();
+    w->ProcessEvents();
+    return w;
+  };
+  s.wait_window = wait;
+  s.pdf_loader = [this, wait](const QString& file, const QSize& least) {
+    const QString temp = sources_.data().program_directory() + QStringLiteral("temp/");
+    const documents::PdfPageResult r = documents::LadePDF(
+        file, temp, sources_.interaction(),
+        [this](documents::PdfDocument& d) {
+          return page_picker ? page_picker(d) : PdfPageDialog::Pick(d, window_);
+        },
+        least, wait);
+    return pictures::RenderedPdfPage{r.page, r.file};
+  };
+  s.clipboard = [] {
+    const QImage image = QGuiApplication::clipboard()->image();
+    return imaging::FromQImage(image);
+  };
+  operations_ = std::make_unique<pictures::PictureOperations>(std::move(s));
+}
+
+PictureCommands::~PictureCommands() = default;
+
+void PictureCommands::Install(PicturePanel& panel) {
+  QPointer<PicturePanel> p(&panel);
+  for (PictureCommand c : {PictureCommand::kLoad, PictureCommand::kDelete, PictureCommand::kLoadPdf,
+                           PictureCommand::kPaste, PictureCommand::kRotateLeft,
+                           PictureCommand::kRotateRight, PictureCommand::kPictures}) {
+    panel.SetHandler(c, [this, p](PictureCommand command, const editor::PageBinding& binding) {
+      if (p) Run(*p, command, binding);
+    });
+  }
+  panel.view()->SetAcceptFileDrops(true);
+  connect(panel.view(), &DBPictureView::filesDropped, this, [this, p](const QStringList& files) {
+    if (!p || !p->button(PictureCommand::kLoad)->isEnabled()) return;
+    DataSource* source = p->view()->source();
+    if (!source || !source->IsOpen()) return;
+    const editor::PageBinding& b = p->binding();
+    source->Flush();
+    operations_->RememberPictureFolder(files.first());
+    operations_->LadeBildAusDatei(source->set(), files.first(), b.max_picture_width,
+                                  b.max_picture_height);
+    source->NotifyChanged();
+  });
+}
+
+void PictureCommands::Run(PicturePanel& panel, PictureCommand command,
+                          const editor::PageBinding& b) {
+  if (command == PictureCommand::kPictures) {
+    OpenPictureManager(panel, b);
+    return;
+  }
+  DataSource* source = panel.view()->source();
+  if (!source || !source->IsOpen()) return;
+  source->Flush();
+  store::RecordSet& set = source->set();
+  pictures::PictureOperations& ops = *operations_;
+  const pictures::Limits load = LoadLimits(b);
+  const pictures::Limits turn = RotateLimits(b);
+  switch (command) {
+    case PictureCommand::kLoad:
+      if (IsTeaser(b))
+        ops.LadeTeaserBild(set, load.width);
+      else
+        ops.LadeBild(set, load.width, load.height);
+      break;
+    case PictureCommand::kLoadPdf:
+      ops.LadePDFBild(set, load.width, load.height);
+      break;
+    case PictureCommand::kPaste:
+      ops.FuegeBildEin(set, load.width, load.height);
+      break;
+    case PictureCommand::kDelete:
+      ops.LoescheBild(set);
+      break;
+    case PictureCommand::kRotateLeft:
+      ops.DreheBild(set, turn.width, +90, turn.height);
+      break;
+    case PictureCommand::kRotateRight:
+      ops.DreheBild(set, turn.width, -90, turn.height);
+      break;
+    default:
+      return;
+  }
+  source->NotifyChanged();
+}
+
+void PictureCommands::OpenPictureManager(PicturePanel& panel, const editor::PageBinding& b) {
+  if (b.picture_group < 0) return;
+  QString caption;
+  try {
+    PictureManagerWindow window(sources_, *operations_, b.picture_group, window_);
+    if (manager_runner) {
+      window.show();
+      manager_runner(window);
+      window.close();
+    } else {
+      window.exec();
+    }
+    caption = window.button_caption();
+  } catch (const Error& error) {
+    sources_.interaction().ShowError(QStringLiteral("+Bilder"), error.message());
+    return;
+  }
+  // The page's counts follow (the data module recomputes them on the page table's move).
+  if (DataSource* page = sources_.Source(b.main_table)) {
+    page->NotifyChanged();
+    store::RecordSet& set = page->set();
+    if (set.IsOpen() && set.events().after_scroll) set.events().after_scroll(set);
+  }
+  panel.SetCounts(caption, panel.button(PictureCommand::kFiles)->text());
+}
+
+}  // namespace karvista::gui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "editor/page_binding.h"
+#include "gui/editor/picture_panel.h"
+#include "pictures/picture_operations.h"
+
+class QWidget;
+
+namespace karvista::documents {
+class PdfDocument;
+}
+
+namespace karvista::gui {
+
+class DataSource;
+class PictureManagerWindow;
+class SourceProvider;
+
+// The picture operations as the windows offer them: the services (file dialogs through the
+// Interaction, wait windows, the clipboard, the PDF page selector) and the handlers of the
+// picture panel's commands on every tab. "Bearbeiten", "Expose" and "+Dateien" are left to
+// the image editor, the exposé and the document manager.
+class PictureCommands : public QObject {
+  Q_OBJECT
+ public:
+  PictureCommands(SourceProvider& sources, QWidget* window, QObject* parent = nullptr);
+  ~PictureCommands() override;
+
+  pictures::PictureOperations& operations() { return *operations_; }
+  // Installs the handlers on the panel and takes file drops on its picture.
+  void Install(PicturePanel& panel);
+  // "+Bilder": the picture manager of the binding's group, modal; afterwards the panel's
+  // button shows the new count.
+  void OpenPictureManager(PicturePanel& panel, const editor::PageBinding& binding);
+
+  // Tests replace the modal windows: the page selector, and the picture manager (called
+  // with the window shown, instead of exec()).
+  std::function<int(documents::PdfDocument&)> page_picker;
+  std::function<void(PictureManagerWindow&)> manager_runner;
+
+ private:
+  void Run(PicturePanel& panel, PictureCommand command, const editor::PageBinding& binding);
+
+  SourceProvider& sources_;
+  QPointer<QWidget> window_;
+  std::unique_ptr<pictures::PictureOperations> operations_;
+};
+
+}  // namespace karvista::gui
