@@ -1,24 +1,19 @@
 #include "pictures/picture_groups.h"
 
-#include "store/schema.h"
+#include <algorithm>
+
+#include "store/site_catalogue.h"
 
 namespace karvista::pictures {
 namespace {
 
 std::vector<PictureGroup> Build() {
   std::vector<PictureGroup> groups;
-  PictureGroup home;
-  for (const store::TableDef& def : store::SiteTables()) {
-    if (def.kind != store::TableKind::kDetail || !def.Field(QStringLiteral("Bild"))) continue;
-    PictureGroup g{0, def.name, def.master};
-    // The start page's pictures came last, after the gallery; their number says so.
-    if (def.master == QStringLiteral("home"))
-      home = g;
-    else
-      groups.push_back(g);
-  }
-  if (!home.picture_table.isEmpty()) groups.push_back(home);
-  for (size_t i = 0; i < groups.size(); ++i) groups[i].number = static_cast<int>(i);
+  for (const store::SitePage& page : store::SitePages())
+    if (page.picture_group >= 0 && !page.picture_table.isEmpty())
+      groups.push_back({page.picture_group, page.picture_table, page.table});
+  std::sort(groups.begin(), groups.end(),
+            [](const PictureGroup& a, const PictureGroup& b) { return a.number < b.number; });
   return groups;
 }
 
@@ -30,9 +25,9 @@ const std::vector<PictureGroup>& PictureGroups() {
 }
 
 const PictureGroup* FindPictureGroup(int number) {
-  const auto& groups = PictureGroups();
-  if (number < 0 || number >= static_cast<int>(groups.size())) return nullptr;
-  return &groups[number];
+  for (const PictureGroup& g : PictureGroups())
+    if (g.number == number) return &g;
+  return nullptr;
 }
 
 }  // namespace karvista::pictures

@@ -14,8 +14,8 @@ struct PictureGroup {
 };
 
 // Every picture group, numbered 0..22: the vehicle groups, the free pages, the protected
-// page, the gallery, and the start page last. Read from the schema's detail tables, so a
-// table named there is named nowhere else.
+// page, the gallery, and the start page last. Read from the site's catalogue, so a group
+// named there is named nowhere else.
 const std::vector<PictureGroup>& PictureGroups();
 // nullptr for an unknown number.
 const PictureGroup* FindPictureGroup(int number);
