@@ -64,13 +64,14 @@ const PageEntry kPages[] = {
     {"termin", ""},
 };
 
-// The numbered pages of a group: name plus one to three more characters ("neu???" as the
-// Windows file search reads it, where a trailing "?" also matches nothing), so the mobile
-// detail pages neu1 .. neu999 go. Ordered by their number.
+// The numbered pages of a group: name plus its running number ("geb1" .. "geb3000"), the
+// vehicle detail pages of the mobile site. Every number the run wrote goes, however many
+// digits it has: a bound on the length would leave the pages from the 1,000th vehicle on
+// behind while the list links to them. Ordered by their number.
 QStringList NumberedPages(const QString& dir, const QString& name, const QString& ext) {
   QStringList out;
   const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(name) + QStringLiteral(".{1,3}") +
+      QRegularExpression::escape(name) + QStringLiteral("[0-9]+") +
       QRegularExpression::escape(ext)));
   for (const QString& file : QDir(dir).entryList(QDir::Files, QDir::Name)) {
     if (pattern.match(file).hasMatch()) out << file;

@@ -128,6 +128,26 @@ TEST(PublishSiteTest, UnchangedSiteSendsPagesButNoPicturesAndSafeModeSendsAll) {
   EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("gesichert/images/topsec1-1.jpg"))));
 }
 
+TEST(PublishSiteTest, EveryNumberedPageGoesAlsoPastTheThousandthVehicle) {
+  PublishBench bench;
+  bench.site.used_cars = 1002;
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (const char* page :
+       {"geb.php", "geb1.php", "geb999.php", "geb1000.php", "geb1002.php", "mobil/geb.php",
+        "mobil/geb1.php", "mobil/geb1001.php", "mobil/geb1002.php"}) {
+    EXPECT_TRUE(QFileInfo::exists(bench.Remote(QString::fromLatin1(page)))) << page;
+  }
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("mobil/geb1002.php")),
+            "<?php /* Fahrzeug 1002 */ ?>\r\n");
+  // In the order of their numbers, each with its running number in the status line.
+  const QStringList statuses = bench.Statuses();
+  const qsizetype ninth = statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 999"));
+  const qsizetype last = statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 1002"));
+  EXPECT_GT(ninth, 0);
+  EXPECT_GT(last, ninth);
+  EXPECT_GT(statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 1002 Mobil")), last);
+}
+
 TEST(PublishSiteTest, FastTransferStoresTheBackupEveryThirdTime) {
   PublishBench bench;
   bench.settings->WriteBool("Verbindung", "sTransfer", true);
