@@ -16,6 +16,17 @@ namespace karvista::imaging {
 // Throws karvista::Error (German) on unreadable or oversized pictures.
 QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out);
 
+// While one lives, libvips runs the pipeline of each picture on the thread that asked for
+// it: a pool that scales one picture per core gains nothing from further threads per
+// picture, which only cost memory and switching. Scopes may nest and overlap.
+class PictureAtATimeScope {
+ public:
+  PictureAtATimeScope();
+  ~PictureAtATimeScope();
+  PictureAtATimeScope(const PictureAtATimeScope&) = delete;
+  PictureAtATimeScope& operator=(const PictureAtATimeScope&) = delete;
+};
+
 // A cache of thumbnails on disk, keyed by the picture's content digest, the asked size
 // and the output format, so that a second preview of an unchanged site scales nothing. It
 // keeps at most max_bytes on disk and drops the least recently used files first (only
@@ -32,6 +43,8 @@ class ThumbnailCache {
   ThumbnailCache(const ThumbnailCache&) = delete;
   ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
+  // Changes whenever MakeThumbnail computes different pixels.
+  static QString Version();
   // The key of a picture's content (hex SHA-256).
   static QByteArray ContentDigest(const QByteArray& data);
 

@@ -59,6 +59,8 @@ bool LooksComplete(const QByteArray& bytes, const QString& name) {
 
 }  // namespace
 
+QString ThumbnailCache::Version() { return QLatin1String(kCacheVersion); }
+
 QByteArray ThumbnailCache::ContentDigest(const QByteArray& data) {
   return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
