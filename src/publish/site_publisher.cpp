@@ -18,6 +18,7 @@
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
 #include "publish/password_store.h"
+#include "publish/transfer_manifest.h"
 #include "store/schema.h"
 
 namespace karvista::publish {
@@ -132,6 +133,8 @@ QByteArray ImagesHtaccess() {
 
 SitePublisher::SitePublisher(PublishContext& context) : c_(context) {}
 
+SitePublisher::~SitePublisher() = default;
+
 void SitePublisher::Status(const QString& text) {
   c_.progress.SetStatus(text);
   c_.progress.ProcessEvents();
@@ -163,8 +166,24 @@ void SitePublisher::GoTo(const QStringList& path) {
   for (int i = common; i < path.size(); ++i) session_.ChangeDirectory(path[i]);
 }
 
+QString SitePublisher::RemotePath(const QString& name) {
+  const QString dir = session_.CurrentDirectory();
+  return dir.isEmpty() || dir == QLatin1String("/") ? name : dir + QLatin1Char('/') + name;
+}
+
+// What the server got from the last complete publication is not sent again.
 void SitePublisher::PutPage(const QString& local, const QString& remote) {
+  const QString key = manifest_ ? RemotePath(remote) : QString();
+  if (manifest_ && manifest_->Unchanged(key, local)) return;
   session_.PutReplacing(local, remote);
+  if (manifest_) manifest_->Sent(key, local);
+}
+
+void SitePublisher::PutFile(const QString& local, const QString& remote) {
+  const QString key = manifest_ ? RemotePath(remote) : QString();
+  if (manifest_ && manifest_->Unchanged(key, local)) return;
+  session_.Put(local, remote);
+  if (manifest_) manifest_->Sent(key, local);
 }
 
 void SitePublisher::StopWith(const QString& error) {
@@ -189,8 +208,10 @@ void SitePublisher::WithSizeProgress(qint64 size) {
 // the new one over it: a transfer that breaks off in between leaves the old page, not none.
 void SitePublisher::DeleteStartPages(const QString& local_dir) {
   session_.Delete(QStringLiteral("index.htm"));
+  if (manifest_) manifest_->Forget(RemotePath(QStringLiteral("index.htm")));
   if (!QFileInfo::exists(local_dir + QStringLiteral("index.php"))) {
     session_.Delete(QStringLiteral("index.php"));
+    if (manifest_) manifest_->Forget(RemotePath(QStringLiteral("index.php")));
   }
 }
 
@@ -256,13 +277,13 @@ void SitePublisher::TransferAllPictures() {
   c_.progress.SetPosition(0);
   Status(QStringLiteral("Übertrage Bilder"));
   for (const QString& name : open) {
-    session_.Put(site + QStringLiteral("images/") + name, name);
+    PutFile(site + QStringLiteral("images/") + name, name);
     c_.progress.Step(1);
     c_.progress.ProcessEvents();
   }
   GoTo({QStringLiteral("gesichert"), QStringLiteral("images")});
   for (const QString& name : secured) {
-    session_.Put(site + QStringLiteral("gesichert/images/") + name, name);
+    PutFile(site + QStringLiteral("gesichert/images/") + name, name);
     c_.progress.Step(1);
     c_.progress.ProcessEvents();
   }
@@ -272,7 +293,7 @@ void SitePublisher::TransferAllPictures() {
     const QStringList files = LocalFiles(site + dir, {QStringLiteral("*")});
     if (files.isEmpty()) continue;
     GoTo(dir.split(QLatin1Char('/')));
-    for (const QString& name : files) session_.Put(site + dir + QLatin1Char('/') + name, name);
+    for (const QString& name : files) PutFile(site + dir + QLatin1Char('/') + name, name);
     GoTo({});
   }
 }
@@ -354,7 +375,7 @@ void SitePublisher::TransferChangedPictures() {
   for (size_t i = 0; i < plan.size(); ++i) {
     const PlannedFile& file = plan[i];
     GoTo(file.remote);
-    session_.Put(file.local, file.name);
+    PutFile(file.local, file.name);
     if (i < pictures) {
       c_.progress.Step(file.steps);
       c_.progress.ProcessEvents();
@@ -458,6 +479,16 @@ bool SitePublisher::PublishSite() {
     return false;
   }
   bool frozen = false;
+  const bool safe_mode =
+      c_.settings.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), false);
+  manifest_ = std::make_unique<TransferManifest>(
+      base::ProgramDirectory() + QStringLiteral("temp/gesendet-") + c_.branch.customer_number +
+          QStringLiteral(".idx"),
+      account.ftp_server + QLatin1Char('|') + account.ftp_user + QLatin1Char('|') +
+          account.ftp_directory);
+  manifest_->Begin();
+  // SafeMode sends everything, as if the server held nothing.
+  if (safe_mode) manifest_->Reset();
   try {
     // 3., 4. Log-in and start directory.
     Connect(account);
@@ -484,7 +515,7 @@ bool SitePublisher::PublishSite() {
     session_.ChangeDirectory(QStringLiteral(".."));
     session_.SetAscii(false);
     // 9.
-    if (c_.settings.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), false)) {
+    if (safe_mode) {
       TransferAllPictures();
     } else {
       if (c_.connection) c_.connection->FreezeControls(true);
@@ -527,6 +558,7 @@ bool SitePublisher::PublishSite() {
     // 13.
     NotifySearchEngines();
     // 14. Every transfer that failed has thrown, so the last one succeeded.
+    manifest_->Commit();
     c_.interaction.Info(kCaption, QStringLiteral("Alle Seiten wurden übertragen"));
     completed = true;
   } catch (const Stop&) {

@@ -36,6 +36,10 @@ void SmallSite::GenerateSite(const QString&) {
     WriteFile(s + QString::fromLatin1(page) + QStringLiteral(".php"),
               QByteArray("<?php /* ") + page + " */ ?>\r\n<html></html>\r\n");
   }
+  if (changed_start_page) {
+    WriteFile(s + QStringLiteral("start.php"),
+              "<?php /* start, geändert */ ?>\r\n<html></html>\r\n");
+  }
   WriteFile(s + QStringLiteral("12345.xml"), "<urlset/>\r\n");
   WriteFile(s + QStringLiteral("gesichert/index.php"), "<?php /* geschützt */ ?>\r\n");
   WriteFile(s + QStringLiteral("gesichert/sec.htaccess"), "AuthType Basic\r\n");

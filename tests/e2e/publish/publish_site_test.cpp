@@ -107,25 +107,50 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
             (QStringList{"home.adt", "lay.adt", "whome.adt"}));
 }
 
-TEST(PublishSiteTest, UnchangedSiteSendsPagesButNoPicturesAndSafeModeSendsAll) {
+TEST(PublishSiteTest, OnlyWhatDiffersFromTheLastRunGoesAndSafeModeSendsAll) {
   PublishBench bench;
   ASSERT_TRUE(bench.Publish());
   ASSERT_TRUE(bench.Publish());
-  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 2);
-  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-var1.css")), 2);
+  // Nothing changed: no page, style sheet or picture again; the status line still names
+  // each page in its order.
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-var1.css")), 1);
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
-  // A changed further picture goes alone.
+  EXPECT_EQ(bench.Statuses().count(QStringLiteral("Übertrage Neuwagen 2")), 2);
+  // A changed page goes alone; a picture marked changed whose bytes the server has does not.
+  bench.site.changed_start_page = true;
   bench.tables->Exec("whome", "UPDATE whome SET dirty=1");
   ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-team.php")), 1);
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("start.php")),
+            "<?php /* start, geändert */ ?>\r\n<html></html>\r\n");
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
-  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1-1.jpg")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1-1.jpg")), 1);
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
   bench.settings->WriteBool("Verbindung", "SafeMode", true);
   ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-team.php")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("logo.png")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("topsec1-1.jpg")), 1);
   EXPECT_EQ(bench.StorCount(QStringLiteral("preisliste.pdf")), 1);
   EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("gesichert/images/topsec1-1.jpg"))));
+}
+
+TEST(PublishSiteTest, AfterABrokenRunEveryPageGoesAgain) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  // The server stops among the pages: the run fails, and what reached the server is unsure.
+  bench.RestartFtp({.die_at = QStringLiteral(".htkv-team.php")});
+  EXPECT_FALSE(bench.Publish());
+  bench.RestartFtp();
+  const QStringList pages = {".htkv-start.php", ".htkv-team.php", ".htkv-impressum.php"};
+  QList<int> before;
+  for (const QString& page : pages) before << bench.StorCount(page);
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(bench.StorCount(pages[i]), before[i] + 1) << pages[i].toStdString();
 }
 
 TEST(PublishSiteTest, EveryNumberedPageGoesAlsoPastTheThousandthVehicle) {
