@@ -57,9 +57,10 @@ namespace {
 constexpr quint32 kIndexMagic = 0x4b565049;   // "KVPI"
 constexpr quint32 kRecordMagic = 0x4b56534f;  // "KVSO"
 constexpr quint32 kFormatVersion = 1;
-// Input bytes that may wait for the pool at once; the run's thread waits beyond it, so a
+// Input bytes that may wait for the pools at once; the run's thread waits beyond it, so a
 // branch of any size keeps its memory.
-constexpr qint64 kPendingBudget = 64LL * 1024 * 1024;
+constexpr qint64 kScalingBudget = 64LL * 1024 * 1024;
+constexpr qint64 kWritingBudget = 32LL * 1024 * 1024;
 
 QString ShortHash(const QString& text) {
   return QString::fromLatin1(
@@ -95,6 +96,8 @@ void WriteHint(const QString& path, const QByteArray& bytes) {
 // A fixed set of threads that run queued jobs; Submit waits while too many bytes wait.
 class WorkerPool {
  public:
+  WorkerPool(unsigned threads, qint64 budget)
+      : threads_wanted_(std::max(1u, threads)), budget_(budget) {}
   ~WorkerPool() {
     {
       std::lock_guard lock(mutex_);
@@ -107,7 +110,7 @@ class WorkerPool {
   void Submit(qint64 weight, std::function<void()> job) {
     std::unique_lock lock(mutex_);
     if (threads_.empty()) Start();
-    space_.wait(lock, [&] { return pending_ == 0 || pending_ + weight <= kPendingBudget; });
+    space_.wait(lock, [&] { return pending_ == 0 || pending_ + weight <= budget_; });
     pending_ += weight;
     queue_.push_back({weight, std::move(job)});
     work_.notify_one();
@@ -125,8 +128,7 @@ class WorkerPool {
   };
 
   void Start() {
-    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    for (unsigned i = 0; i < threads_wanted_; ++i) threads_.emplace_back([this] { Loop(); });
   }
 
   void Loop() {
@@ -152,6 +154,8 @@ class WorkerPool {
   std::condition_variable work_, space_, idle_;
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
+  const unsigned threads_wanted_;
+  const qint64 budget_;
   qint64 pending_ = 0;
   int active_ = 0;
   bool stop_ = false;
@@ -197,8 +201,13 @@ struct PictureOutput::Impl {
   };
   std::vector<Retry> retries;
 
-  imaging::PictureAtATimeScope one_thread_per_picture;
-  WorkerPool pool;
+  // From the first picture scaled on (a run that scales nothing never starts libvips).
+  std::optional<imaging::PictureAtATimeScope> one_thread_per_picture;
+  // Scaling runs on every core. Files that are only written go to one thread of their own:
+  // the file system creates the files of one folder one at a time, and more writers only
+  // make them wait for each other.
+  WorkerPool pool{std::thread::hardware_concurrency(), kScalingBudget};
+  WorkerPool writer{1, kWritingBudget};
 
   Impl(const SiteSource& s, PictureScaler* sc) : source(s), scaler(sc) {}
 
@@ -307,13 +316,13 @@ struct PictureOutput::Impl {
     if (!failure) failure = message;
   }
 
-  // A job on the pool; a failure is kept for the run's thread.
-  void Queue(qint64 weight, std::function<void()> job) {
+  // A job on a pool; a failure is kept for the run's thread.
+  void Queue(qint64 weight, std::function<void()> job, bool scaling = false) {
     {
       std::lock_guard lock(mutex);
       if (failure) throw Error(*failure);
     }
-    pool.Submit(weight, [this, job = std::move(job)] {
+    (scaling ? pool : writer).Submit(weight, [this, job = std::move(job)] {
       try {
         job();
       } catch (const Error& e) {
@@ -340,15 +349,19 @@ struct PictureOutput::Impl {
 
   void QueueScale(const QString& path, const PictureHandle& picture, int width, int height,
                   const QString& extension) {
-    Queue(picture->bytes.size(), [this, path, picture, width, height, extension] {
-      const QByteArray digest = picture->Digest();
-      NoteDigest(picture);
-      const QByteArray identity = ScaledIdentity(digest, width, height, extension);
-      if (InPlace(path, identity)) return;
-      QByteArray out = scaler->ScaleKnown(picture->bytes, digest, width, height, extension);
-      if (out.isEmpty()) out = picture->bytes;
-      Write(path, out, identity);
-    });
+    if (!one_thread_per_picture) one_thread_per_picture.emplace();
+    Queue(
+        picture->bytes.size(),
+        [this, path, picture, width, height, extension] {
+          const QByteArray digest = picture->Digest();
+          NoteDigest(picture);
+          const QByteArray identity = ScaledIdentity(digest, width, height, extension);
+          if (InPlace(path, identity)) return;
+          QByteArray out = scaler->ScaleKnown(picture->bytes, digest, width, height, extension);
+          if (out.isEmpty()) out = picture->bytes;
+          Write(path, out, identity);
+        },
+        true);
   }
 };
 
@@ -369,7 +382,10 @@ PictureOutput::PictureOutput(const SiteSource& source, const QString& site_direc
   impl_->LoadRecord();
 }
 
-PictureOutput::~PictureOutput() { impl_->pool.Wait(); }
+PictureOutput::~PictureOutput() {
+  impl_->pool.Wait();
+  impl_->writer.Wait();
+}
 
 PictureHandle PictureOutput::Open(const QString& table, const SiteRow& row, const QString& field) {
   const qint64 size = row.BlobSize(field);
@@ -465,6 +481,7 @@ void PictureOutput::SaveScaledBytes(const QString& path, const QByteArray& bytes
 void PictureOutput::Finish() {
   Impl& d = *impl_;
   d.pool.Wait();
+  d.writer.Wait();
   std::vector<Impl::Retry> retries;
   {
     std::lock_guard lock(d.mutex);
@@ -475,6 +492,7 @@ void PictureOutput::Finish() {
     if (d.EnsureBytes(r.picture)) d.QueueScale(r.path, r.picture, r.width, r.height, r.extension);
   }
   d.pool.Wait();
+  d.writer.Wait();
   // A table that changed while the run read it is not trusted next time.
   for (auto it = d.tables.begin(); it != d.tables.end(); ++it) {
     if (!it->checked) continue;
