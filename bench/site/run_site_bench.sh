@@ -23,6 +23,9 @@ anchors=${ANCHORS:-$root/../shared/anchors}
 [ -d "$anchors" ] || anchors=$root/../../shared/anchors
 cli=$build/src/cli/karvista-cli
 ftp_server=$root/tests/e2e/servers/ftp_server.py
+# Debian's interpreter, which has python3-pyftpdlib (a python3 earlier on PATH may not).
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3)
 for need in "$cli" "$anchors/big-branch.sh" "$anchors/hugo-site.sh" "$ftp_server"; do
   [ -e "$need" ] || { echo "fehlt: $need" >&2; exit 1; }
 done
@@ -66,8 +69,8 @@ start_ftp() {
   for d in mobil/gesichert gesichert/images gesichert/data css images data; do
     mkdir -p "$dir/www/$d"
   done
-  FTP_TEST_PASSWORD=bench-pass python3 "$ftp_server" --root "$dir" --user web \
-    >"$work/ftp.port" 2>/dev/null &
+  FTP_TEST_PASSWORD=bench-pass "$python" "$ftp_server" --root "$dir" --user web \
+    >"$work/ftp.port" 2>"$work/ftp.err" &
   ftp_pid=$!
   for _ in $(seq 1 50); do
     grep -q PORT "$work/ftp.port" 2>/dev/null && break
