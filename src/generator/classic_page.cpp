@@ -4,7 +4,7 @@
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/page_head_parts.h"
-#include "generator/picture_scaler.h"
+#include "generator/picture_output.h"
 #include "generator/picture_writer.h"
 
 namespace karvista::generator {
@@ -25,15 +25,6 @@ QString Colour(const SiteRow& lay, const char* field) {
 QString KeywordsContent(const GenerationContext& ctx) {
   const PageKeyTexts texts = ReadPageKeyTexts(ctx);
   return (texts.key + texts.further).join(QLatin1Char(','));
-}
-
-QByteArray Thumbnail(GenerationContext& ctx, const QByteArray& bytes, int width,
-                     const QString& ext) {
-  if (ctx.scaler) {
-    QByteArray scaled = ctx.scaler->Scale(bytes, width, 0, ext);
-    if (!scaled.isEmpty()) return scaled;
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -246,7 +237,10 @@ QString ClassicPicture(ClassicRun& run, const ClassicPictureRequest& request) {
                                                      request.stem + ext);
   } else {
     const QString thumb = QStringLiteral("images/") + request.stem + QLatin1Char('t') + ext;
-    ctx.SaveSiteFile(ctx.AreaFile(thumb), fits ? bytes : Thumbnail(ctx, bytes, w, ext));
+    if (fits)
+      ctx.SaveSiteFile(ctx.AreaFile(thumb), bytes);
+    else
+      SaveScaledPictureFile(ctx, ctx.AreaFile(thumb), bytes, w, 0, ext);
     src = ctx.AreaRef(request.root_prefix, thumb);
   }
   const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
@@ -287,8 +281,10 @@ void WriteClassicFurtherPictures(ClassicRun& run, PageFile& f,
                                                  QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
       } else {
         const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
-        ctx.SaveSiteFile(ctx.AreaFile(thumb),
-                         small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
+        if (small)
+          ctx.SaveSiteFile(ctx.AreaFile(thumb), bytes);
+        else
+          SaveScaledPictureFile(ctx, ctx.AreaFile(thumb), bytes, kFurtherThumbWidth, 0, ext);
         src = ctx.AreaRef(root_prefix, thumb);
       }
       ctx.SaveSiteFile(ctx.AreaFile(full), bytes);

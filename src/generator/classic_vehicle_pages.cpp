@@ -3,7 +3,7 @@
 #include "base/text_helpers.h"
 #include "generator/classic_pages.h"
 #include "generator/html_text.h"
-#include "generator/picture_scaler.h"
+#include "generator/picture_output.h"
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
 #include "generator/vehicle_pages.h"
@@ -40,12 +40,11 @@ QString MainPicture(ClassicRun& run, const store::VehicleGroup& g, const SiteRow
   if (picture.isEmpty() || !ctx.preview_mode) return picture;
   const QByteArray bytes = ctx.source.Blob(g.table, car.key(), store::fields::kBild);
   const QString ext = FileExtension(car.String(store::fields::kBildPfad));
-  QByteArray list = bytes;
-  if (car.Int(store::fields::kBreite) >= kMobileListWidth + 1 && ctx.scaler) {
-    const QByteArray scaled = ctx.scaler->Scale(bytes, kMobileListWidth, 0, ext);
-    if (!scaled.isEmpty()) list = scaled;
-  }
-  ctx.SaveSiteFile(QStringLiteral("images/") + name + QLatin1Char('l') + ext, list);
+  const QString list = QStringLiteral("images/") + name + QLatin1Char('l') + ext;
+  if (car.Int(store::fields::kBreite) >= kMobileListWidth + 1)
+    SaveScaledPictureFile(ctx, list, bytes, kMobileListWidth, 0, ext);
+  else
+    ctx.SaveSiteFile(list, bytes);
   return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "generator/picture_output.h"
 #include "generator/picture_scaler.h"
 
 namespace karvista::generator {
@@ -156,7 +157,16 @@ void GenerationContext::SaveSiteFile(const QString& relative, const QByteArray& 
   // Teaser and logo pictures appear on every page; within one run a file name always
   // stands for the same bytes, so the first save is enough.
   if (saved_.contains(relative)) return;
-  PageFile::WriteWholeFile(OutputPath(relative), bytes);
+  pictures().SaveBytes(OutputPath(relative), bytes);
+}
+
+PictureOutput& GenerationContext::pictures() {
+  if (!pictures_) pictures_ = std::make_unique<PictureOutput>(source, site_directory, scaler);
+  return *pictures_;
+}
+
+void GenerationContext::FinishPictures() {
+  if (pictures_) pictures_->Finish();
 }
 
 void GenerationContext::PageHeadWritten() {

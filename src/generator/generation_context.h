@@ -17,6 +17,7 @@
 
 namespace karvista::generator {
 
+class PictureOutput;
 class PictureScaler;
 class SitemapWriter;  // the XML sitemap of a publishing run (server_files.h)
 
@@ -131,8 +132,13 @@ class GenerationContext {
   // The absolute path of a file of the site; the file is noted as generated, so that
   // ClearSiteDirectory removes it again.
   QString OutputPath(const QString& relative);
-  // Saves bytes as a file of the site.
+  // Saves bytes as a file of the site (on the picture output's pool: a failure ends the run
+  // at the next file or at FinishPictures).
   void SaveSiteFile(const QString& relative, const QByteArray& bytes);
+  // The picture files of the run (picture_output.h).
+  PictureOutput& pictures();
+  // Waits until every picture file is written; throws the first failure.
+  void FinishPictures();
   const QStringList& written_files() const { return written_files_; }
   bool WasSaved(const QString& relative) const { return saved_.contains(relative); }
 
@@ -156,6 +162,7 @@ class GenerationContext {
  private:
   QStringList written_files_;
   QSet<QString> saved_;
+  std::unique_ptr<PictureOutput> pictures_;
   QHash<int, int> menu_index_;  // nr -> position in menu
 };
 

@@ -43,11 +43,55 @@ class ImagingScaler : public PictureScaler {
     }
   }
 
+  QByteArray ScaleKnown(const QByteArray& data, const QByteArray& digest, int width, int height,
+                        const QString& extension) override {
+    imaging::ImageFormat format;
+    if (!cache_ || !FormatOfExtension(extension, &format))
+      return Scale(data, width, height, extension);
+    try {
+      QByteArray cached = cache_->Find(digest, width, height, format);
+      if (!cached.isEmpty()) return cached;
+      return cache_->Make(data, digest, width, height, format);
+    } catch (const Error&) {
+      return QByteArray();
+    }
+  }
+
+  bool HasScaled(const QByteArray& digest, int width, int height,
+                 const QString& extension) override {
+    imaging::ImageFormat format;
+    return cache_ && FormatOfExtension(extension, &format) &&
+           cache_->Contains(digest, width, height, format);
+  }
+
+  QByteArray Scaled(const QByteArray& digest, int width, int height,
+                    const QString& extension) override {
+    imaging::ImageFormat format;
+    if (!cache_ || !FormatOfExtension(extension, &format)) return QByteArray();
+    return cache_->Find(digest, width, height, format);
+  }
+
+  // Below the cache folder (a file added there does not change the folder the cache's own
+  // index describes), by the cache's version, so new pixels never count as in place.
+  QString StateDirectory() const override {
+    return cache_ ? cache_->directory() + QStringLiteral("stand-") +
+                        imaging::ThumbnailCache::Version() + QLatin1Char('/')
+                  : QString();
+  }
+
+  void Flush() override {
+    if (cache_) cache_->Flush();
+  }
+
  private:
   std::unique_ptr<imaging::ThumbnailCache> cache_;
 };
 
 }  // namespace
+
+QByteArray ContentDigest(const QByteArray& data) {
+  return imaging::ThumbnailCache::ContentDigest(data);
+}
 
 std::unique_ptr<PictureScaler> MakeImagingScaler(const QString& cache_dir, qint64 max_bytes) {
   return std::make_unique<ImagingScaler>(cache_dir, max_bytes);

@@ -64,13 +64,24 @@ void PageFile::Close() {
 
 void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes) {
   const QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath()))
+  if (info.exists()) {
+    // A run that finds a file as it would write it leaves it: rewriting costs more than
+    // reading, and the page cache holds it from the last run.
+    if (info.isFile() && info.size() == bytes.size()) {
+      QFile existing(path);
+      if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return;
+    }
+    // Truncating a file the file system holds makes it flush the old blocks on close; a new
+    // file does not.
+    QFile::remove(path);
+  } else if (!QDir().mkpath(info.absolutePath())) {
     throw Error(WriteFailure(path, QStringLiteral("der Ordner lässt sich nicht anlegen")));
+  }
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     throw Error(WriteFailure(path, file.errorString()));
-  if (file.write(bytes) != bytes.size() || !file.flush())
-    throw Error(WriteFailure(path, file.errorString()));
+  // One write of the whole file.
+  if (file.write(bytes) != bytes.size()) throw Error(WriteFailure(path, file.errorString()));
   file.close();
   if (file.error() != QFileDevice::NoError) throw Error(WriteFailure(path, file.errorString()));
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "generator/html_text.h"
-#include "generator/picture_scaler.h"
+#include "generator/picture_output.h"
 
 namespace karvista::generator {
 namespace {
@@ -13,17 +13,6 @@ const QString kBildPfad = QStringLiteral("Bild-Pfad");
 constexpr int kFurtherThumbWidth = 120;
 
 QString Num(int v) { return QString::number(v); }
-
-// The preview thumbnail: scaled when a scaler is there, else the stored bytes, so the page
-// still finds its file.
-QByteArray Thumbnail(GenerationContext& ctx, const QByteArray& bytes, int width,
-                     const QString& ext) {
-  if (ctx.scaler) {
-    QByteArray scaled = ctx.scaler->Scale(bytes, width, 0, ext);
-    if (!scaled.isEmpty()) return scaled;
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -82,7 +71,7 @@ QString ContentPicture(GenerationContext& ctx, const PictureRequest& request) {
              QStringLiteral("\" HEIGHT=\"") + Num(h) + QStringLiteral("\" alt=\"") + heading +
              QStringLiteral("\" title=\"") + heading + QStringLiteral("\" />");
     } else {
-      ctx.SaveSiteFile(ctx.AreaFile(thumb), Thumbnail(ctx, bytes, w, ext));
+      SaveScaledPictureFile(ctx, ctx.AreaFile(thumb), bytes, w, 0, ext);
       line = QStringLiteral("<a href=\"") + ctx.AreaRef(request.root_prefix, file) +
              QStringLiteral("\" rel=\"QV2box[") + request.group + QStringLiteral("]\"><img") + c +
              QStringLiteral(" src=\"") + ctx.AreaRef(request.root_prefix, thumb) +
@@ -102,14 +91,10 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
   if (bytes.isEmpty()) return QString();
   const QString ext = FileExtension(row.String(kBildPfad));
   const QString file = QStringLiteral("images/") + stem + ext;
-  QByteArray out = bytes;
-  if (width > 0 || height > 0) {
-    if (ctx.scaler) {
-      const QByteArray scaled = ctx.scaler->Scale(bytes, width, height, ext);
-      if (!scaled.isEmpty()) out = scaled;
-    }
-  }
-  ctx.SaveSiteFile(file, out);
+  if (width > 0 || height > 0)
+    SaveScaledPictureFile(ctx, file, bytes, width, height, ext);
+  else
+    ctx.SaveSiteFile(file, bytes);
   return file;
 }
 
@@ -128,8 +113,8 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
   for (const SiteRow& row : rows) {
     ++m;
     if (!HasPicture(row)) continue;
-    const QByteArray bytes = ctx.source.Blob(picture_table, row.key(), kBild);
-    if (bytes.isEmpty()) continue;
+    const PictureHandle picture = ctx.pictures().Open(picture_table, row, kBild);
+    if (!picture) continue;
     const QString ext = FileExtension(row.String(kBildPfad));
     const QString name = stem + QLatin1Char('-') + Num(m);
     const QString full = QStringLiteral("images/") + name + ext;
@@ -146,8 +131,10 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
                                                QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
     } else {
       const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
-      ctx.SaveSiteFile(ctx.AreaFile(thumb),
-                       small ? bytes : Thumbnail(ctx, bytes, kFurtherThumbWidth, ext));
+      if (small)
+        SavePictureFile(ctx, ctx.AreaFile(thumb), picture);
+      else
+        SaveScaledPictureFile(ctx, ctx.AreaFile(thumb), picture, kFurtherThumbWidth, 0, ext);
       src = ctx.AreaRef(root_prefix, thumb);
     }
     const QString img = QStringLiteral("<img class=\"border pic\" src=\"") + src +
@@ -159,7 +146,7 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
       file.WriteLine(QStringLiteral("<a href=\"") + ctx.AreaRef(root_prefix, full) +
                      QStringLiteral("\" rel=\"QV2box[") + group + QStringLiteral("]\">") + img +
                      QStringLiteral("</a>"));
-    ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
+    SavePictureFile(ctx, ctx.AreaFile(full), picture);
   }
   if (with_intro) {
     file.WriteLine(QStringLiteral("</div>"));

@@ -149,6 +149,7 @@ GenerationResult GenerateSite(const SiteSource& source, GenerationHost& host,
       RunModernSiteGenerator(ctx, host);
       result.open_file = ctx.site_directory + page_name + ctx.page_extension;
     }
+    ctx.FinishPictures();
   } catch (...) {
     // What was written stays; the record lets ClearSiteDirectory remove it later. The
     // run's own error is the one to report, so a failing record is passed over.

@@ -88,6 +88,16 @@ class SiteSource {
 
   // The one record of a single table (its first row); an invalid row when there is none.
   SiteRow Single(const QString& table) const;
+
+  // What a run may note about the pictures for the next one: the source's identity (the
+  // branch directory) and a stamp of a table that changes whenever the table changes, so
+  // that a picture of an unchanged table need not be read again to know it is the same.
+  // Empty when the source cannot tell; then every picture is read.
+  virtual QString Identity() const { return QString(); }
+  virtual QByteArray TableStamp(const QString& table) const {
+    (void)table;
+    return QByteArray();
+  }
 };
 
 }  // namespace karvista::generator

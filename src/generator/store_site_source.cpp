@@ -1,5 +1,10 @@
 #include "generator/store_site_source.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+
 #include "store/connection.h"
 #include "store/schema.h"
 
@@ -85,6 +90,27 @@ QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString
       {{QStringLiteral("key"), key}});
   if (result.empty()) return {};
   return result.front().At(0).toByteArray();
+}
+
+QString StoreSiteSource::Identity() const { return QDir(connection_->directory()).canonicalPath(); }
+
+QByteArray StoreSiteSource::TableStamp(const QString& table) const {
+  const QString path = connection_->TablePath(store::NormalizeTableName(table));
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(native.constData(), &st) != 0) return QByteArray();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray header = file.read(28);
+  if (header.size() < 28 || !header.startsWith("SQLite format 3")) return QByteArray();
+  // A journal beside the file means a transaction broke off: what the file holds is not
+  // settled until SQLite rolls it back.
+  if (QFile::exists(path + QStringLiteral("-journal")) ||
+      QFile::exists(path + QStringLiteral("-wal")))
+    return QByteArray();
+  return QByteArray::number(qint64(st.st_size)) + ':' +
+         QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' + header.mid(24, 4).toHex();
 }
 
 }  // namespace karvista::generator

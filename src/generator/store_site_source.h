@@ -23,6 +23,10 @@ class StoreSiteSource : public SiteSource {
   SiteRows Rows(const QString& table) const override;
   SiteRows Details(const QString& table, qint64 mid) const override;
   QByteArray Blob(const QString& table, qint64 key, const QString& field) const override;
+  QString Identity() const override;
+  // The table file's size, modification time and the change counter that SQLite raises in
+  // the file's header with every transaction that writes to it.
+  QByteArray TableStamp(const QString& table) const override;
 
  private:
   struct TableInfo {

@@ -5,7 +5,7 @@
 #include "base/text_helpers.h"
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
-#include "generator/picture_scaler.h"
+#include "generator/picture_output.h"
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
 #include "store/site_fields.h"
@@ -18,21 +18,13 @@ constexpr int kMobileListWidth = 80;
 
 QString Num(int v) { return QString::number(v); }
 
-// The preview's scaled copies; without a scaler the stored bytes keep the page whole.
-QByteArray Scaled(GenerationContext& ctx, const QByteArray& bytes, int width, const QString& ext) {
-  if (ctx.scaler) {
-    QByteArray scaled = ctx.scaler->Scale(bytes, width, 0, ext);
-    if (!scaled.isEmpty()) return scaled;
-  }
-  return bytes;
-}
-
 // Step 3: the main picture of vehicle n, and the files it needs.
 void WriteMainPicture(GenerationContext& ctx, PageFile& f, const store::VehicleGroup& g,
                       const SiteRow& car, const QString& name) {
   if (!HasPicture(car)) return;
-  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), store::fields::kBild);
-  if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
+  // Read only when a file needs it; a picture that cannot be read is left out.
+  const PictureHandle picture = ctx.pictures().Open(g.table, car, store::fields::kBild);
+  if (!picture) return;
   const QString ext = FileExtension(car.String(store::fields::kBildPfad));
   const QString title = Attr(car.String(store::fields::kBezeichnung));
   const QString full = QStringLiteral("images/") + name + ext;
@@ -62,25 +54,27 @@ void WriteMainPicture(GenerationContext& ctx, PageFile& f, const store::VehicleG
     const QString img_end = QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") +
                             title + QStringLiteral("\" />");
     if (fits) {
-      ctx.SaveSiteFile(thumb, bytes);
+      SavePictureFile(ctx, thumb, picture);
       f.WriteLine(QStringLiteral("<img class=\"center border pic\" src=\"") + ctx.link_prefix +
                   thumb + QStringLiteral("\" WIDTH=\"") + Num(b) + QStringLiteral("\" HEIGHT=\"") +
                   Num(h) + img_end);
     } else {
-      ctx.SaveSiteFile(thumb, Scaled(ctx, bytes, w, ext));
+      SaveScaledPictureFile(ctx, thumb, picture, w, 0, ext);
       f.WriteLine(QStringLiteral("<a href=\"") + ctx.link_prefix + full + lightbox +
                   QStringLiteral("<img class=\"center border pic\" src=\"") + ctx.link_prefix +
                   thumb + QStringLiteral("\" WIDTH=\"") + Num(w) + QStringLiteral("\" HEIGHT=\"") +
                   Num(ScaledSize(h, w, b)) + img_end + QStringLiteral("</a>"));
     }
   }
-  ctx.SaveSiteFile(full, bytes);
+  SavePictureFile(ctx, full, picture);
   f.WriteLine(QStringLiteral("<br />"));
   if (ctx.preview_mode) {
     // The list picture of the mobile vehicle page, which the mobile preview shows locally.
     const QString list = QStringLiteral("images/") + name + QLatin1Char('l') + ext;
-    ctx.SaveSiteFile(list,
-                     b < kMobileListWidth + 1 ? bytes : Scaled(ctx, bytes, kMobileListWidth, ext));
+    if (b < kMobileListWidth + 1)
+      SavePictureFile(ctx, list, picture);
+    else
+      SaveScaledPictureFile(ctx, list, picture, kMobileListWidth, 0, ext);
   }
 }
 

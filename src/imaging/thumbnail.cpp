@@ -1,6 +1,7 @@
 #include "imaging/thumbnail.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "base/error.h"
 #include "imaging/image.h"
@@ -23,11 +24,29 @@ int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
   return 1;
 }
 
+std::mutex scope_mutex;
+int scopes = 0;
+int concurrency_before = 0;
+
 }  // namespace
 
 void SetPipelineThreads(int threads) {
   internal::EnsureVips();
   vips_concurrency_set(threads);
+}
+
+PictureAtATimeScope::PictureAtATimeScope() {
+  internal::EnsureVips();
+  std::lock_guard lock(scope_mutex);
+  if (scopes++ == 0) {
+    concurrency_before = vips_concurrency_get();
+    vips_concurrency_set(1);
+  }
+}
+
+PictureAtATimeScope::~PictureAtATimeScope() {
+  std::lock_guard lock(scope_mutex);
+  if (--scopes == 0) vips_concurrency_set(concurrency_before);
 }
 
 QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {

@@ -21,12 +21,26 @@ QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFor
 // time, so the cores are not shared out many times over and memory stays bounded.
 void SetPipelineThreads(int threads);
 
-// A cache of thumbnails on disk, keyed by the picture's content, the asked size and the
-// output format, so that a second preview of an unchanged site scales nothing. It
+// While one lives, libvips runs the pipeline of each picture on the thread that asked for
+// it: a pool that scales one picture per core gains nothing from further threads per
+// picture, which only cost memory and switching. Scopes may nest and overlap.
+class PictureAtATimeScope {
+ public:
+  PictureAtATimeScope();
+  ~PictureAtATimeScope();
+  PictureAtATimeScope(const PictureAtATimeScope&) = delete;
+  PictureAtATimeScope& operator=(const PictureAtATimeScope&) = delete;
+};
+
+// A cache of thumbnails on disk, keyed by the picture's content digest, the asked size
+// and the output format, so that a second preview of an unchanged site scales nothing. It
 // keeps at most max_bytes on disk and drops the least recently used files first (only
 // a single thumbnail larger than the bound stays, until the next one comes). Safe
 // to use from several threads at once (the previews scale on a thread pool); two
-// processes sharing the folder at worst scale a picture twice.
+// processes sharing the folder at worst scale a picture twice. Entries are not synced to
+// the disk: one that a crash cut short is recognised and made again. The use order is kept
+// in an index file (".index" in the folder, written by Flush and on destruction), so that
+// a run neither lists the folder nor touches the files it reads.
 class ThumbnailCache {
  public:
   ThumbnailCache(QString directory, qint64 max_bytes);
@@ -34,9 +48,24 @@ class ThumbnailCache {
   ThumbnailCache(const ThumbnailCache&) = delete;
   ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
+  // Changes whenever MakeThumbnail computes different pixels.
+  static QString Version();
+  // The key of a picture's content (hex SHA-256).
+  static QByteArray ContentDigest(const QByteArray& data);
+
   // The thumbnail from the cache, or made with MakeThumbnail and stored. A failure to
   // write the cache file is not an error: the thumbnail is then only returned.
   QByteArray Get(const QByteArray& data, int width, int height, ImageFormat out);
+  // Whether an entry for the picture with this digest is there, without reading it.
+  bool Contains(const QByteArray& digest, int width, int height, ImageFormat out) const;
+  // The stored thumbnail of the picture with this digest; empty when there is none (or it
+  // was damaged, which removes it).
+  QByteArray Find(const QByteArray& digest, int width, int height, ImageFormat out);
+  // Scales data (whose digest is given) and stores the result; throws as MakeThumbnail.
+  QByteArray Make(const QByteArray& data, const QByteArray& digest, int width, int height,
+                  ImageFormat out);
+  // Writes the index, so that the next run (of this or another process) reads no folder.
+  void Flush();
 
   QString directory() const;
   qint64 max_bytes() const;

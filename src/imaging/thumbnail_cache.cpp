@@ -1,9 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <atomic>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -16,20 +19,55 @@ namespace {
 // Bumped whenever MakeThumbnail computes different pixels, so that old files are
 // never served again.
 constexpr char kCacheVersion[] = "t1";
+// The layout of the index file (".index" in the cache folder).
+constexpr quint32 kIndexMagic = 0x4b565449;  // "KVTI"
+constexpr quint32 kIndexVersion = 1;
 
-QString CacheFileName(const QByteArray& data, int width, int height, ImageFormat out) {
-  const QByteArray hash = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+QString CacheFileName(const QByteArray& digest, int width, int height, ImageFormat out) {
   return QStringLiteral("%1_%2_%3x%4%5")
-      .arg(QLatin1String(kCacheVersion), QLatin1String(hash))
+      .arg(QLatin1String(kCacheVersion), QLatin1String(digest))
       .arg(width)
       .arg(height)
       .arg(ExtensionFor(out));
 }
 
+// The modification time of a file or folder in nanoseconds, -1 when it is missing.
+qint64 ModificationStamp(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A folder's time moves with every file added, renamed or removed in it. The index file
+// takes the time of its folder once it is in place, so an index whose time is that of the
+// folder still describes it.
+bool SetModificationStamp(const QString& path, qint64 stamp) {
+  const struct timespec times[2] = {{0, UTIME_OMIT},
+                                    {time_t(stamp / 1000000000), long(stamp % 1000000000)}};
+  return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// A file cut short (a crash before the file system wrote the data of a renamed file leaves
+// it empty or short) does not end the way its format ends.
+bool LooksComplete(const QByteArray& bytes, const QString& name) {
+  if (bytes.isEmpty()) return false;
+  if (name.endsWith(QLatin1String(".jpg"))) return bytes.endsWith("\xff\xd9");
+  if (name.endsWith(QLatin1String(".png"))) return bytes.endsWith("IEND\xae\x42\x60\x82");
+  if (name.endsWith(QLatin1String(".gif"))) return bytes.endsWith(";");
+  return true;
+}
+
 }  // namespace
+
+QString ThumbnailCache::Version() { return QLatin1String(kCacheVersion); }
+
+QByteArray ThumbnailCache::ContentDigest(const QByteArray& data) {
+  return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
 
 struct ThumbnailCache::Impl {
   QString directory;
+  QString index_path;
   qint64 max_bytes = 0;
   mutable std::mutex mutex;
   // Least recently used first.
@@ -42,11 +80,14 @@ struct ThumbnailCache::Impl {
   qint64 total = 0;
   int hits = 0;
   int misses = 0;
+  bool changed = false;
+  std::atomic<quint64> temp_counter{0};
 
   void Touch(const QString& name) {
     auto it = entries.find(name);
     if (it == entries.end()) return;
     order.splice(order.end(), order, it->second.position);
+    changed = true;
   }
 
   void Forget(const QString& name) {
@@ -55,6 +96,7 @@ struct ThumbnailCache::Impl {
     total -= it->second.bytes;
     order.erase(it->second.position);
     entries.erase(it);
+    changed = true;
   }
 
   void Add(const QString& name, qint64 bytes) {
@@ -62,6 +104,7 @@ struct ThumbnailCache::Impl {
     order.push_back(name);
     entries[name] = {bytes, std::prev(order.end())};
     total += bytes;
+    changed = true;
   }
 
   // Drops the oldest files until the cache fits; the newest one always stays.
@@ -72,66 +115,166 @@ struct ThumbnailCache::Impl {
       Forget(name);
     }
   }
+
+  // The index of the last run, if it still describes the folder: then nothing is listed.
+  bool LoadIndex() {
+    QFile file(index_path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QDataStream in(&file);
+    quint32 magic = 0, version = 0;
+    quint32 count = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != kIndexMagic || version != kIndexVersion ||
+        ModificationStamp(index_path) != ModificationStamp(directory)) {
+      return false;
+    }
+    for (quint32 i = 0; i < count; ++i) {
+      QString name;
+      qint64 bytes = 0;
+      in >> name >> bytes;
+      if (in.status() != QDataStream::Ok) {
+        order.clear();
+        entries.clear();
+        total = 0;
+        return false;
+      }
+      Add(name, bytes);
+    }
+    changed = false;
+    return true;
+  }
+
+  // Without an index: the files themselves, oldest first, as an earlier version left them.
+  void ListFolder() {
+    const QDir dir(directory);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("%1_*").arg(QLatin1String(kCacheVersion))}, QDir::Files,
+                          QDir::Time | QDir::Reversed);
+    for (const QFileInfo& file : files) Add(file.fileName(), file.size());
+    // Files of an older version are never read again, nor are the temporary files of a
+    // run that broke off.
+    const QFileInfoList all = dir.entryInfoList({QStringLiteral("t*_*"), QStringLiteral(".tmp-*")},
+                                                QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : all) {
+      if (!file.fileName().startsWith(QLatin1String(kCacheVersion) + QLatin1Char('_'))) {
+        QFile::remove(file.absoluteFilePath());
+      }
+    }
+    changed = true;
+  }
+
+  void SaveIndex() {
+    if (!changed) return;
+    QByteArray bytes;
+    {
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out << kIndexMagic << kIndexVersion << quint32(order.size());
+      for (const QString& name : order) out << name << entries.at(name).bytes;
+    }
+    // The index is a hint (a lost one makes the next run list the folder), so it is
+    // written like an entry, without a sync.
+    const QString temp = directory + QStringLiteral(".tmp-index");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+      file.close();
+      QFile::remove(temp);
+      return;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(index_path).constData()) ==
+            0 &&
+        SetModificationStamp(index_path, ModificationStamp(directory))) {
+      changed = false;
+    }
+  }
 };
 
 ThumbnailCache::ThumbnailCache(QString directory, qint64 max_bytes) : impl_(new Impl) {
   if (!directory.isEmpty() && !directory.endsWith(QLatin1Char('/'))) directory += QLatin1Char('/');
   impl_->directory = directory;
+  impl_->index_path = directory + QStringLiteral(".index");
   impl_->max_bytes = max_bytes;
   QDir().mkpath(directory);
-  // Files of an earlier run count, oldest use first, so the bound holds across runs.
-  QFileInfoList files =
-      QDir(directory).entryInfoList({QStringLiteral("%1_*").arg(QLatin1String(kCacheVersion))},
-                                    QDir::Files, QDir::Time | QDir::Reversed);
-  for (const QFileInfo& file : files) impl_->Add(file.fileName(), file.size());
-  // Files of an older version are never read again.
-  const QFileInfoList all = QDir(directory).entryInfoList({QStringLiteral("t*_*")}, QDir::Files);
-  for (const QFileInfo& file : all) {
-    if (!file.fileName().startsWith(QLatin1String(kCacheVersion) + QLatin1Char('_'))) {
-      QFile::remove(file.absoluteFilePath());
-    }
-  }
   std::lock_guard lock(impl_->mutex);
+  if (!impl_->LoadIndex()) impl_->ListFolder();
   impl_->Evict();
 }
 
-ThumbnailCache::~ThumbnailCache() = default;
+ThumbnailCache::~ThumbnailCache() { Flush(); }
 
-QByteArray ThumbnailCache::Get(const QByteArray& data, int width, int height, ImageFormat out) {
-  const QString name = CacheFileName(data, width, height, out);
-  const QString path = impl_->directory + name;
+void ThumbnailCache::Flush() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->SaveIndex();
+}
+
+bool ThumbnailCache::Contains(const QByteArray& digest, int width, int height,
+                              ImageFormat out) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->entries.count(CacheFileName(digest, width, height, out)) != 0;
+}
+
+QByteArray ThumbnailCache::Find(const QByteArray& digest, int width, int height, ImageFormat out) {
+  const QString name = CacheFileName(digest, width, height, out);
   {
     std::lock_guard lock(impl_->mutex);
-    if (impl_->entries.count(name) != 0) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) {
-        QByteArray cached = file.readAll();
-        if (!cached.isEmpty()) {
-          impl_->Touch(name);
-          ++impl_->hits;
-          file.close();
-          // The file time carries the use order into the next run.
-          QFile touch(path);
-          if (touch.open(QIODevice::ReadWrite)) {
-            touch.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
-          }
-          return cached;
-        }
-      }
-      impl_->Forget(name);  // removed or emptied behind our back
+    if (impl_->entries.count(name) == 0) {
+      ++impl_->misses;
+      return QByteArray();
     }
-    ++impl_->misses;
   }
-  // Scaling runs outside the lock so that the pool's threads scale in parallel.
+  // Read outside the lock: the pool's threads read their entries at the same time.
+  QFile file(impl_->directory + name);
+  QByteArray cached;
+  if (file.open(QIODevice::ReadOnly)) cached = file.readAll();
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->entries.find(name);
+  if (it != impl_->entries.end() && cached.size() == it->second.bytes &&
+      LooksComplete(cached, name)) {
+    impl_->Touch(name);
+    ++impl_->hits;
+    return cached;
+  }
+  // Removed, emptied or cut short behind our back: made again by the caller.
+  if (it != impl_->entries.end()) {
+    QFile::remove(impl_->directory + name);
+    impl_->Forget(name);
+  }
+  ++impl_->misses;
+  return QByteArray();
+}
+
+QByteArray ThumbnailCache::Make(const QByteArray& data, const QByteArray& digest, int width,
+                                int height, ImageFormat out) {
   const QByteArray thumbnail = MakeThumbnail(data, width, height, out);
-  QSaveFile file(path);
+  const QString name = CacheFileName(digest, width, height, out);
+  // The cache can always be made again, so an entry is not synced to the disk: it is
+  // written under a temporary name and renamed, and one that a crash cut short is
+  // recognised by its end and made again.
+  const QString temp =
+      impl_->directory +
+      QStringLiteral(".tmp-%1-%2").arg(quintptr(this)).arg(impl_->temp_counter.fetch_add(1));
+  QFile file(temp);
   if (file.open(QIODevice::WriteOnly) && file.write(thumbnail) == thumbnail.size() &&
-      file.commit()) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->Add(name, thumbnail.size());
-    impl_->Evict();
+      file.flush()) {
+    file.close();
+    if (::rename(QFile::encodeName(temp).constData(),
+                 QFile::encodeName(impl_->directory + name).constData()) == 0) {
+      std::lock_guard lock(impl_->mutex);
+      impl_->Add(name, thumbnail.size());
+      impl_->Evict();
+      return thumbnail;
+    }
   }
+  file.close();
+  QFile::remove(temp);
   return thumbnail;
+}
+
+QByteArray ThumbnailCache::Get(const QByteArray& data, int width, int height, ImageFormat out) {
+  const QByteArray digest = ContentDigest(data);
+  QByteArray cached = Find(digest, width, height, out);
+  if (!cached.isEmpty()) return cached;
+  return Make(data, digest, width, height, out);
 }
 
 QString ThumbnailCache::directory() const { return impl_->directory; }
@@ -158,6 +301,8 @@ void ThumbnailCache::Clear() {
   impl_->order.clear();
   impl_->entries.clear();
   impl_->total = 0;
+  impl_->changed = true;
+  QFile::remove(impl_->index_path);
 }
 
 }  // namespace karvista::imaging

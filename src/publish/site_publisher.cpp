@@ -20,6 +20,7 @@
 #include "publish/http_client.h"
 #include "publish/mail_config.h"
 #include "publish/password_store.h"
+#include "publish/transfer_manifest.h"
 #include "publish/webspace_upload.h"
 #include "store/schema.h"
 #include "store/site_catalogue.h"
@@ -70,13 +71,14 @@ const PageEntry kPages[] = {
     {"termin", ""},
 };
 
-// The numbered pages of a group: name plus one to three more characters ("neu???" as the
-// Windows file search reads it, where a trailing "?" also matches nothing), so the mobile
-// detail pages neu1 .. neu999 go. Ordered by their number.
+// The numbered pages of a group: name plus its running number ("geb1" .. "geb3000"), the
+// vehicle detail pages of the mobile site. Every number the run wrote goes, however many
+// digits it has: a bound on the length would leave the pages from the 1,000th vehicle on
+// behind while the list links to them. Ordered by their number.
 QStringList NumberedPages(const QString& dir, const QString& name, const QString& ext) {
   QStringList out;
   const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(name) + QStringLiteral(".{1,3}") +
+      QRegularExpression::escape(name) + QStringLiteral("[0-9]+") +
       QRegularExpression::escape(ext)));
   for (const QString& file : QDir(dir).entryList(QDir::Files, QDir::Name)) {
     if (pattern.match(file).hasMatch()) out << file;
@@ -140,6 +142,8 @@ SitePublisher::SitePublisher(PublishContext& context) : c_(context) {
   session_.SetCancelCheck([this] { return c_.connection && c_.connection->CancelRequested(); });
 }
 
+SitePublisher::~SitePublisher() = default;
+
 void SitePublisher::Status(const QString& text) {
   c_.progress.SetStatus(text);
   c_.progress.ProcessEvents();
@@ -167,8 +171,24 @@ void SitePublisher::Connect(const UploadAccount& account) {
 // empty web space does not have yet.
 void SitePublisher::GoTo(const QStringList& path) { session_.GoTo(path); }
 
+QString SitePublisher::RemotePath(const QString& name) {
+  const QString dir = session_.CurrentDirectory();
+  return dir.isEmpty() || dir == QLatin1String("/") ? name : dir + QLatin1Char('/') + name;
+}
+
+// What the server got from the last complete publication is not sent again.
 void SitePublisher::PutPage(const QString& local, const QString& remote) {
+  const QString key = manifest_ ? RemotePath(remote) : QString();
+  if (manifest_ && manifest_->Unchanged(key, local)) return;
   session_.PutReplacing(local, remote);
+  if (manifest_) manifest_->Sent(key, local);
+}
+
+void SitePublisher::PutFile(const QString& local, const QString& remote) {
+  const QString key = manifest_ ? RemotePath(remote) : QString();
+  if (manifest_ && manifest_->Unchanged(key, local)) return;
+  session_.Put(local, remote);
+  if (manifest_) manifest_->Sent(key, local);
 }
 
 void SitePublisher::StopWith(const QString& error) {
@@ -193,8 +213,10 @@ void SitePublisher::WithSizeProgress(qint64 size) {
 // the new one over it: a transfer that breaks off in between leaves the old page, not none.
 void SitePublisher::DeleteStartPages(const QString& local_dir) {
   session_.Delete(QStringLiteral("index.htm"));
+  if (manifest_) manifest_->Forget(RemotePath(QStringLiteral("index.htm")));
   if (!QFileInfo::exists(local_dir + QStringLiteral("index.php"))) {
     session_.Delete(QStringLiteral("index.php"));
+    if (manifest_) manifest_->Forget(RemotePath(QStringLiteral("index.php")));
   }
 }
 
@@ -266,13 +288,13 @@ void SitePublisher::TransferAllPictures() {
   c_.progress.SetPosition(0);
   Status(QStringLiteral("Übertrage Bilder"));
   for (const QString& name : open) {
-    session_.Put(site + QStringLiteral("images/") + name, name);
+    PutFile(site + QStringLiteral("images/") + name, name);
     c_.progress.Step(1);
     c_.progress.ProcessEvents();
   }
   GoTo({QStringLiteral("gesichert"), QStringLiteral("images")});
   for (const QString& name : secured) {
-    session_.Put(site + QStringLiteral("gesichert/images/") + name, name);
+    PutFile(site + QStringLiteral("gesichert/images/") + name, name);
     c_.progress.Step(1);
     c_.progress.ProcessEvents();
   }
@@ -282,7 +304,7 @@ void SitePublisher::TransferAllPictures() {
     const QStringList files = LocalFiles(site + dir, {QStringLiteral("*")});
     if (files.isEmpty()) continue;
     GoTo(dir.split(QLatin1Char('/')));
-    for (const QString& name : files) session_.Put(site + dir + QLatin1Char('/') + name, name);
+    for (const QString& name : files) PutFile(site + dir + QLatin1Char('/') + name, name);
     GoTo({});
   }
 }
@@ -364,7 +386,7 @@ void SitePublisher::TransferChangedPictures() {
   for (size_t i = 0; i < plan.size(); ++i) {
     const PlannedFile& file = plan[i];
     GoTo(file.remote);
-    session_.Put(file.local, file.name);
+    PutFile(file.local, file.name);
     if (i < pictures) {
       c_.progress.Step(file.steps);
       c_.progress.ProcessEvents();
@@ -498,14 +520,26 @@ bool SitePublisher::PublishSite() {
   }
   bool frozen = false;
   bool site_sent = false;  // pages, pictures and files are up (step 10 reached)
+  const bool safe_mode =
+      c_.settings.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), false);
+  manifest_ = std::make_unique<TransferManifest>(
+      base::ProgramDirectory() + QStringLiteral("temp/gesendet-") + c_.branch.customer_number +
+          QStringLiteral(".idx"),
+      account.ftp_server + QLatin1Char('|') + account.ftp_user + QLatin1Char('|') +
+          account.ftp_directory);
+  manifest_->Begin();
+  // SafeMode sends everything, as if the server held nothing.
+  if (safe_mode) manifest_->Reset();
   try {
     // 3., 4. Log-in and start directory.
     Connect(account);
     // An empty web space, or one with an older kit, gets the program's server files first;
     // the pages that follow may replace a kit file of the same name.
-    SendWebspaceKitIfNeeded(session_, c_.progress,
-                            base::ProgramDirectory() + QStringLiteral("temp"),
-                            generator::WebspaceKitDirectory());
+    // A kit sent anew may have replaced a file the manifest counts as sent: send all again.
+    if (SendWebspaceKitIfNeeded(session_, c_.progress,
+                                base::ProgramDirectory() + QStringLiteral("temp"),
+                                generator::WebspaceKitDirectory()) > 0)
+      manifest_->Reset();
     c_.progress.SetMaximum(0);
     SendMailConfig();
     // 5.
@@ -533,7 +567,7 @@ bool SitePublisher::PublishSite() {
     session_.ChangeDirectory(QStringLiteral(".."));
     session_.SetAscii(false);
     // 9.
-    if (c_.settings.ReadBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), false)) {
+    if (safe_mode) {
       TransferAllPictures();
     } else {
       if (c_.connection) c_.connection->FreezeControls(true);
@@ -577,6 +611,7 @@ bool SitePublisher::PublishSite() {
     // 13.
     NotifySearchEngines();
     // 14. Every transfer that failed has thrown, so the last one succeeded.
+    manifest_->Commit();
     c_.interaction.Info(kCaption, QStringLiteral("Alle Seiten wurden übertragen"));
     completed = true;
   } catch (const Stop&) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "publish/account.h"
 #include "publish/ftp_session.h"
@@ -16,6 +17,7 @@ class Progress;
 namespace karvista::publish {
 
 class PasswordStore;
+class TransferManifest;
 
 struct PublishContext {
   base::IniFile& settings;
@@ -41,6 +43,7 @@ QByteArray ImagesHtaccess();
 class SitePublisher {
  public:
   explicit SitePublisher(PublishContext& context);
+  ~SitePublisher();
 
   // The publication run; true when it completed. Every message has been shown.
   bool PublishSite();
@@ -58,6 +61,9 @@ class SitePublisher {
   void Connect(const UploadAccount& account);
   void GoTo(const QStringList& path);
   void PutPage(const QString& local, const QString& remote);
+  // A picture or file: sent unless the manifest says the server has it already.
+  void PutFile(const QString& local, const QString& remote);
+  QString RemotePath(const QString& name);
   void DeleteStartPages(const QString& local_dir);
   void UploadPageSet(const QString& local_prefix, const QString& caption_suffix);
   void TransferAllPictures();
@@ -71,6 +77,7 @@ class SitePublisher {
   PublishContext& c_;
   FtpSession session_;
   std::vector<RowRef> unsent_;  // changed rows whose pictures or files did not go up
+  std::unique_ptr<TransferManifest> manifest_;  // during a publication
 };
 
 }  // namespace karvista::publish

@@ -674,6 +674,18 @@ void RecordSet::Pack() {
   db_->Exec(QStringLiteral("VACUUM"), Error(QString()));
 }
 
+bool RecordSet::HasSomethingToPack() const {
+  if (!db_ || !db_->IsOpen()) return false;
+  sqlite3_stmt* stmt = nullptr;
+  bool free_pages = true;  // when the engine cannot tell, packing is the safe side
+  if (sqlite3_prepare_v2(db_->handle(), "PRAGMA freelist_count", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    free_pages = sqlite3_column_int64(stmt, 0) > 0;
+  }
+  sqlite3_finalize(stmt);
+  return free_pages;
+}
+
 void RecordSet::Reindex() {
   RequireOpen();
   if (!exclusive_)

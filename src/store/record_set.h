@@ -116,6 +116,8 @@ class RecordSet {
 
   // Maintenance on an exclusively opened table.
   void Pack();
+  // Whether Pack would give anything back: pages that deleted records left free.
+  bool HasSomethingToPack() const;
   void Reindex();
 
  private:

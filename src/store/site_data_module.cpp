@@ -355,7 +355,8 @@ void SiteDataModule::PackAllTables(base::Progress& progress) {
     s.SetExclusive(true);
     try {
       s.Open();
-      s.Pack();
+      // Rewriting a whole table that lost nothing would only make closing slow.
+      if (s.HasSomethingToPack()) s.Pack();
     } catch (const Error&) {
       // A table that cannot be opened exclusively now is simply not packed this time.
     }

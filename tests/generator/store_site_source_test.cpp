@@ -84,6 +84,25 @@ TEST_F(StoreSiteSourceTest, AFieldTheTableDoesNotHaveFailsLoudly) {
       memory.Rows(QStringLiteral("eigene")).front().String(QStringLiteral("Irgendwas")).isEmpty());
 }
 
+TEST_F(StoreSiteSourceTest, TableStampChangesWithEveryWriteAndOnlyThen) {
+  const StoreSiteSource source(branch_);
+  const QByteArray home = source.TableStamp(QStringLiteral("home"));
+  const QByteArray whome = source.TableStamp(QStringLiteral("whome"));
+  ASSERT_FALSE(home.isEmpty());
+  source.Blob(QStringLiteral("home"), home_id_, QStringLiteral("Bild"));
+  EXPECT_EQ(source.TableStamp(QStringLiteral("home")), home);
+  {
+    // The same size of blob, so only the change counter in the file tells.
+    store::Connection c(branch_);
+    c.Connect();
+    c.Execute(QStringLiteral("UPDATE home SET \"Bild\" = :b"),
+              {{"b", testing::TestPicture(400, 300, "PNG", 5)}});
+  }
+  EXPECT_NE(source.TableStamp(QStringLiteral("home")), home);
+  EXPECT_EQ(source.TableStamp(QStringLiteral("whome")), whome);
+  EXPECT_TRUE(source.TableStamp(QStringLiteral("gibtesnicht")).isEmpty());
+}
+
 TEST_F(StoreSiteSourceTest, ARunOverTheStoreWritesTheSite) {
   const StoreSiteSource source(branch_);
   SiteRunSettings settings;

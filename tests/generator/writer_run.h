@@ -61,13 +61,28 @@ struct WriterRun {
     ctx->LoadSiteRecords();
   }
 
-  QString site() const { return dir.path() + QStringLiteral("site/"); }
-  QByteArray Bytes(const QString& rel) const { return dir.Read(QStringLiteral("site/") + rel); }
+  // The site folder. The picture files are written on a pool, so a look at the folder
+  // waits for them.
+  QString site() const {
+    Settle();
+    return dir.path() + QStringLiteral("site/");
+  }
+  void Settle() const {
+    if (ctx) ctx->FinishPictures();
+  }
+  QByteArray Bytes(const QString& rel) const {
+    Settle();
+    return dir.Read(QStringLiteral("site/") + rel);
+  }
   QString Text(const QString& rel) const { return QString::fromUtf8(Bytes(rel)); }
   QStringList Lines(const QString& rel) const { return Text(rel).split(QStringLiteral("\r\n")); }
-  bool Exists(const QString& rel) const { return QFileInfo::exists(site() + rel); }
+  bool Exists(const QString& rel) const {
+    Settle();
+    return QFileInfo::exists(site() + rel);
+  }
   // The files of the site folder, relative and sorted.
   QStringList Files() const {
+    Settle();
     QStringList files;
     QDirIterator it(site(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) files << QDir(site()).relativeFilePath(it.next());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <thread>
@@ -134,6 +135,47 @@ TEST(ThumbnailCacheTest, ServesManyThreadsAtOnce) {
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(cache.hits() + cache.misses(), 160);
   EXPECT_GE(cache.hits(), 100);
+}
+
+TEST(ThumbnailCacheTest, DamagedEntryIsMadeAgainAndTheIndexFollowsTheFolder) {
+  karvista::testing::TempDir dir;
+  const QString folder = dir.File(QStringLiteral("thumbs"));
+  const QByteArray a = Gradient(300, 200).Encode(ImageFormat::kJpeg);
+  const QByteArray b = Gradient(200, 300).Encode(ImageFormat::kJpeg);
+  const QByteArray expected = MakeThumbnail(a, 100, 0, ImageFormat::kJpeg);
+  QString entry;
+  {
+    ThumbnailCache cache(folder, 10 * 1024 * 1024);
+    ASSERT_EQ(cache.Get(a, 100, 0, ImageFormat::kJpeg), expected);
+    entry = QDir(folder).entryList(QDir::Files).value(0);
+  }
+  ASSERT_FALSE(entry.isEmpty());
+  ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.index")));
+  {
+    // Cut short as by a crash before the file system wrote it.
+    QFile file(folder + QLatin1Char('/') + entry);
+    ASSERT_TRUE(file.resize(expected.size() / 2));
+  }
+  {
+    ThumbnailCache cache(folder, 10 * 1024 * 1024);
+    EXPECT_TRUE(cache.Contains(ThumbnailCache::ContentDigest(a), 100, 0, ImageFormat::kJpeg));
+    EXPECT_EQ(cache.Get(a, 100, 0, ImageFormat::kJpeg), expected);
+    EXPECT_EQ(cache.misses(), 1);
+    EXPECT_EQ(cache.Get(a, 100, 0, ImageFormat::kJpeg), expected);
+    EXPECT_EQ(cache.hits(), 1);
+  }
+  // An entry another process added after the index was written is found all the same.
+  {
+    karvista::testing::TempDir other_dir;
+    ThumbnailCache other(other_dir.File(QStringLiteral("t")), 10 * 1024 * 1024);
+    other.Get(b, 100, 0, ImageFormat::kJpeg);
+    const QString name = QDir(other.directory()).entryList(QDir::Files).value(0);
+    ASSERT_TRUE(QFile::copy(other.directory() + name, folder + QLatin1Char('/') + name));
+  }
+  ThumbnailCache cache(folder, 10 * 1024 * 1024);
+  EXPECT_TRUE(cache.Contains(ThumbnailCache::ContentDigest(b), 100, 0, ImageFormat::kJpeg));
+  EXPECT_EQ(cache.Find(ThumbnailCache::ContentDigest(b), 100, 0, ImageFormat::kJpeg),
+            MakeThumbnail(b, 100, 0, ImageFormat::kJpeg));
 }
 
 TEST(ThumbnailCacheTest, ErrorsPassThroughAndAreNotCached) {

@@ -1,8 +1,11 @@
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "data_module_fixture.h"
 
 namespace karvista::store::testing {
@@ -253,9 +256,32 @@ TEST_F(RecordRulesTest, PostPendingEditsPackAndClose) {
   EXPECT_EQ(allgemein.state(), RecordSet::State::kBrowse);
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM home")), 1);
 
+  // Only a table that deleted records left with free pages is rewritten.
+  for (int i = 0; i < 40; ++i) {
+    T("TableHome").Append();
+    T("TableHome").SetValue(QStringLiteral("Titel2"), QStringLiteral("Weg"));
+    T("TableHome").SetValue(QStringLiteral("Text"), QString(3000, QLatin1Char('x')));
+    T("TableHome").Post();
+  }
+  const QString branch = base::WithTrailingSeparator(dm_->BranchDirectory());
+  const QString home = branch + QStringLiteral("home.adt");
+  const QString team = branch + QStringLiteral("team.adt");
+  const auto ReadBytes = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const qint64 full = QFileInfo(home).size();
+  EXPECT_EQ(dm_->connection().Execute(QStringLiteral("DELETE FROM home WHERE \"Titel2\" <> 'Neu'")),
+            40);
+  const QDateTime team_before = QFileInfo(team).lastModified();
+  const QByteArray team_bytes = ReadBytes(team);
+
   base::RecordingProgress progress;
   dm_->PackAllTables(progress);
   EXPECT_EQ(progress.position(), static_cast<int>(SiteTables().size()));
+  EXPECT_LT(QFileInfo(home).size(), full / 4);
+  EXPECT_EQ(ReadBytes(team), team_bytes);
+  EXPECT_EQ(QFileInfo(team).lastModified(), team_before);
   EXPECT_FALSE(T("TableHome").IsOpen());
   // The shell reads the vehicle page labels at exit, after packing.
   EXPECT_EQ(dm_->MenuLabel(17), QStringLiteral("Gebrauchtwagen"));

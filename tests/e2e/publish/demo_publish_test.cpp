@@ -69,20 +69,23 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
   const int pictures = demo.StorCount(kPictures);
   EXPECT_EQ(pictures, Matching(expected, QStringLiteral(R"((gesichert/)?images/.*)")).size());
 
-  // Nothing changed: pages and style sheets again, no picture.
+  // Nothing changed: what the server got last time does not go again, neither the pages
+  // and style sheets nor a picture.
   ASSERT_TRUE(demo.Publish());
   // Desktop and mobile, each with its protected page when the sample has one.
   const qsizetype index_pages = Matching(remote, QStringLiteral(R"((.*/)?index\.php)")).size();
   EXPECT_GE(index_pages, 2);
-  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 2 * index_pages);
-  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-var2\.css)")), 2);
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), index_pages);
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-var2\.css)")), 1);
   EXPECT_EQ(demo.StorCount(kPictures), pictures);
+  EXPECT_EQ(demo.RemoteTree(), remote);
 
-  // SafeMode sends every picture and file, changed or not.
+  // SafeMode sends every page, picture and file, changed or not.
   demo.settings->WriteBool(QStringLiteral("Verbindung"), QStringLiteral("SafeMode"), true);
   ASSERT_TRUE(demo.Publish());
   EXPECT_EQ(demo.StorCount(kPictures), 2 * pictures);
   EXPECT_EQ(demo.StorCount(QStringLiteral("preisliste\\.pdf")), 2);
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 2 * index_pages);
 }
 
 // A parked vehicle and a switched-off page have changed pictures but no files on the site:

@@ -36,6 +36,10 @@ void SmallSite::GenerateSite(const QString&) {
     WriteFile(s + QString::fromLatin1(page) + QStringLiteral(".php"),
               QByteArray("<?php /* ") + page + " */ ?>\r\n<html></html>\r\n");
   }
+  if (changed_start_page) {
+    WriteFile(s + QStringLiteral("start.php"),
+              "<?php /* start, geändert */ ?>\r\n<html></html>\r\n");
+  }
   WriteFile(s + QStringLiteral("12345.xml"), "<urlset/>\r\n");
   WriteFile(s + QStringLiteral("gesichert/index.php"), "<?php /* geschützt */ ?>\r\n");
   WriteFile(s + QStringLiteral("gesichert/sec.htaccess"), "AuthType Basic\r\n");
@@ -51,6 +55,15 @@ void SmallSite::GenerateSite(const QString&) {
   WriteFile(s + QStringLiteral("images/home-2.jpg"), Jpeg(3));
   WriteFile(s + QStringLiteral("gesichert/images/topsec1-1.jpg"), Jpeg(4));
   WriteFile(s + QStringLiteral("data/preisliste.pdf"), "%PDF-1.4");
+  if (used_cars > 0) {
+    WriteFile(s + QStringLiteral("geb.php"), "<?php /* geb */ ?>\r\n");
+    WriteFile(s + QStringLiteral("mobil/geb.php"), "<?php /* mobil geb */ ?>\r\n");
+  }
+  for (int n = 1; n <= used_cars; ++n) {
+    const QByteArray page = "<?php /* Fahrzeug " + QByteArray::number(n) + " */ ?>\r\n";
+    WriteFile(s + QStringLiteral("geb%1.php").arg(n), page);
+    WriteFile(s + QStringLiteral("mobil/geb%1.php").arg(n), page);
+  }
 }
 
 SmallTables::SmallTables(QString branch_directory) : dir_(std::move(branch_directory)) {}

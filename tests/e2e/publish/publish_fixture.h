@@ -25,6 +25,9 @@ class SmallSite : public publish::SiteGeneration {
   void ClearSiteDirectory() override;
   void GenerateSite(const QString& start_page) override;
   int generated = 0;
+  // Also geb.php with the numbered detail pages geb1 .. gebN, desktop and mobile.
+  int used_cars = 0;
+  bool changed_start_page = false;  // start.php with other content
 };
 
 // The tables of a branch as real SQLite files: home.adt with its picture table whome.adt,

@@ -114,25 +114,70 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
             (QStringList{"home.adt", "lay.adt", "whome.adt"}));
 }
 
-TEST(PublishSiteTest, UnchangedSiteSendsPagesButNoPicturesAndSafeModeSendsAll) {
+TEST(PublishSiteTest, OnlyWhatDiffersFromTheLastRunGoesAndSafeModeSendsAll) {
   PublishBench bench;
   ASSERT_TRUE(bench.Publish());
   ASSERT_TRUE(bench.Publish());
-  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 2);
-  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-var1.css")), 2);
+  // Nothing changed: no page, style sheet or picture again; the status line still names
+  // each page in its order.
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 1);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-var1.css")), 1);
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
-  // A changed further picture goes alone.
+  EXPECT_EQ(bench.Statuses().count(QStringLiteral("Übertrage Neuwagen 2")), 2);
+  // A changed page goes alone; a picture marked changed whose bytes the server has does not.
+  bench.site.changed_start_page = true;
   bench.tables->Exec("whome", "UPDATE whome SET dirty=1");
   ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-team.php")), 1);
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("start.php")),
+            "<?php /* start, geändert */ ?>\r\n<html></html>\r\n");
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 1);
-  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1-1.jpg")), 2);
+  EXPECT_EQ(bench.StorCount(QStringLiteral("home-1-1.jpg")), 1);
+  EXPECT_EQ(bench.tables->DirtyCount(), 0);
   bench.settings->WriteBool("Verbindung", "SafeMode", true);
   ASSERT_TRUE(bench.Publish());
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-team.php")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("home-1.jpg")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("logo.png")), 2);
   EXPECT_EQ(bench.StorCount(QStringLiteral("topsec1-1.jpg")), 1);
   EXPECT_EQ(bench.StorCount(QStringLiteral("preisliste.pdf")), 1);
   EXPECT_TRUE(QFileInfo::exists(bench.Remote(QStringLiteral("gesichert/images/topsec1-1.jpg"))));
+}
+
+TEST(PublishSiteTest, AfterABrokenRunEveryPageGoesAgain) {
+  PublishBench bench;
+  ASSERT_TRUE(bench.Publish());
+  // The server stops among the pages: the run fails, and what reached the server is unsure.
+  bench.RestartFtp({.die_at = QStringLiteral(".htkv-team.php")});
+  EXPECT_FALSE(bench.Publish());
+  bench.RestartFtp();
+  const QStringList pages = {".htkv-start.php", ".htkv-team.php", ".htkv-impressum.php"};
+  QList<int> before;
+  for (const QString& page : pages) before << bench.StorCount(page);
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(bench.StorCount(pages[i]), before[i] + 1) << pages[i].toStdString();
+}
+
+TEST(PublishSiteTest, EveryNumberedPageGoesAlsoPastTheThousandthVehicle) {
+  PublishBench bench;
+  bench.site.used_cars = 1002;
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  for (const char* page :
+       {"geb.php", "geb1.php", "geb999.php", "geb1000.php", "geb1002.php", "mobil/geb.php",
+        "mobil/geb1.php", "mobil/geb1001.php", "mobil/geb1002.php"}) {
+    EXPECT_TRUE(QFileInfo::exists(bench.Remote(QString::fromLatin1(page)))) << page;
+  }
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("mobil/geb1002.php")),
+            "<?php /* Fahrzeug 1002 */ ?>\r\n");
+  // In the order of their numbers, each with its running number in the status line.
+  const QStringList statuses = bench.Statuses();
+  const qsizetype ninth = statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 999"));
+  const qsizetype last = statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 1002"));
+  EXPECT_GT(ninth, 0);
+  EXPECT_GT(last, ninth);
+  EXPECT_GT(statuses.indexOf(QStringLiteral("Übertrage Gebrauchtwagen 1002 Mobil")), last);
 }
 
 TEST(PublishSiteTest, FastTransferStoresTheBackupEveryThirdTime) {
@@ -229,7 +274,8 @@ TEST(PublishSiteTest, EmptyWebSpaceGetsItsFoldersAndTheKitOnce) {
   EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
   ASSERT_TRUE(bench.Publish());
   EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-layout2.css")), 1);
-  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-qv2mail.conf.php")), 2);
+  // The mail settings went up with the first run and have not changed since.
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-qv2mail.conf.php")), 1);
   // An older kit on the server is replaced.
   {
     QFile older(bench.Remote(QStringLiteral("kit-version.txt")));

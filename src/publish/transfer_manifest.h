@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+namespace karvista::publish {
+
+// What the web space got at the last complete publication of a branch: for each remote
+// file the digest of what was sent. A publication sends only the files whose content
+// differs, so one with nothing changed sends next to nothing. The manifest belongs to one
+// web space (server, user, start directory); for another one it counts as empty.
+//
+// It holds only after a complete run: Begin takes it off the disk, so a run that breaks
+// off (or a crash) leaves none, and the next publication sends everything again, as does
+// one with SafeMode (Reset).
+class TransferManifest {
+ public:
+  TransferManifest(QString path, QString web_space);
+
+  // Reads the manifest of the last complete run and removes its file.
+  void Begin();
+  // Forgets everything: every file goes.
+  void Reset();
+  // True when the server holds local's content as remote (a path below the start
+  // directory) already. Reads the local file.
+  bool Unchanged(const QString& remote, const QString& local);
+  // Notes that local went up as remote / that remote was deleted on the server.
+  void Sent(const QString& remote, const QString& local);
+  void Forget(const QString& remote) { sent_.remove(remote); }
+  // Writes the manifest after a complete run.
+  void Commit();
+
+  int skipped() const { return skipped_; }
+
+ private:
+  QByteArray DigestOf(const QString& local);
+
+  QString path_;
+  QString web_space_;
+  QHash<QString, QByteArray> sent_;     // remote path -> digest
+  QHash<QString, QByteArray> digests_;  // local path -> digest, worked out once per run
+  int skipped_ = 0;
+};
+
+}  // namespace karvista::publish
