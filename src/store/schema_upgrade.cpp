@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "store/start_recovery.h"
 #include "store/table_lock.h"
 #include "store/upgrade_operations.h"
 #include "store/upgrade_steps.h"
@@ -79,6 +80,9 @@ QStringList SchemaUpgrade::StepNames() {
 }
 
 UpgradeOutcome SchemaUpgrade::Run() {
+  // Every start of either program comes through here before a table opens: what a killed
+  // process left half done is put right first.
+  RecoverAfterCrash(program_directory_, settings_);
   // One run at a time: a second program started meanwhile must neither stage nor "recover"
   // the folder the first one is working in.
   TableLock run_lock;

@@ -127,6 +127,22 @@ QString TableSwap::MarkerPath(const QString& root) {
   return base::WithTrailingSeparator(root) + kMarker;
 }
 
+void RollBackInterruptedSwap(const QString& root) {
+  if (!QFileInfo::exists(root)) return;
+  SwapJournal journal;
+  if (ReadSwapJournal(base::WithTrailingSeparator(root), &journal))
+    PutBackOriginals(base::WithTrailingSeparator(root), journal);
+  QDir(root).removeRecursively();
+}
+
+QString RestoreJournalFolder(const QString& temp_directory) {
+  return base::WithTrailingSeparator(temp_directory) + QStringLiteral("restore/");
+}
+
+QString RestoreLockPath(const QString& temp_directory) {
+  return base::WithTrailingSeparator(temp_directory) + QStringLiteral("restore.adt");
+}
+
 TableSwap::TableSwap(QString root, std::vector<StagedDirectory> directories)
     : root_(base::WithTrailingSeparator(root)), directories_(std::move(directories)) {}
 

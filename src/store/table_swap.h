@@ -72,4 +72,14 @@ bool ReadSwapJournal(const QString& root, SwapJournal* journal);
 // cannot be put back.
 void PutBackOriginals(const QString& root, const SwapJournal& journal);
 
+// A swap journal cut off by a crash: with a complete marker the originals come back
+// (PutBackOriginals), then the folder goes. Without a marker no file had moved and the folder
+// only holds copies. Throws, leaving the folder, when the originals cannot all be put back.
+void RollBackInterruptedSwap(const QString& root);
+
+// The restore of a backup journals its swap in temp/restore/; temp/restore.adi marks a
+// restore running (held by whoever swaps or recovers).
+QString RestoreJournalFolder(const QString& temp_directory);
+QString RestoreLockPath(const QString& temp_directory);  // temp/restore.adt, locked as a table
+
 }  // namespace karvista::store
