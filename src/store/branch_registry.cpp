@@ -86,6 +86,18 @@ QString BranchDirectoryOf(const QString& program_directory, const QString& ident
          QLatin1Char('/');
 }
 
+QString CheckedBranchDirectory(const QString& program_directory, const BranchInfo& branch) {
+  const QString prefix = branch.identifier.left(kCustomerNumberLength);
+  bool plain = prefix.size() == kCustomerNumberLength;
+  for (QChar c : prefix) plain = plain && IsAsciiLetterOrDigit(c);
+  if (!plain)
+    throw Error(QStringLiteral("Die Kennung „%1“ der Filiale %2 in Qel.dat ist ungültig: die "
+                               "ersten fünf Zeichen müssen Buchstaben oder Ziffern sein.")
+                    .arg(branch.identifier)
+                    .arg(branch.number));
+  return BranchDirectoryOf(program_directory, branch.identifier);
+}
+
 void CheckBranchIdentifier(const QString& identifier) {
   using F = BranchRefusal::Field;
   if (identifier.size() != kIdentifierLength)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
+#include <functional>
 
 #include "base/ini_file.h"
 #include "cli/command_registry.h"
@@ -115,6 +117,49 @@ TEST_F(BranchCliTest, BranchListCreateAndRename) {
   EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("list")}).out,
             QStringLiteral("  1 20001ZENTRALE0001:Zentrale\n* 2 20002SUED00000002:Süd-West\n"));
   EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("wechsel")}).code, 2);
+}
+
+// generate opens its branch as publish does: every table must be there, and the branch's
+// identifier must name a directory inside the data directory.
+TEST_F(BranchCliTest, GenerateRefusesAMissingTableOrAForeignBranchPath) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& data)> spoil;
+    const char* text;
+  } cases[] = {
+      {"missing table", [](const QString& d) { QFile::remove(d + "/10001/neu.adt"); },
+       "Tabelle „neu“ (neu.adt): Die Tabellendatei fehlt"},
+      {"missing menu", [](const QString& d) { QFile::remove(d + "/10001/menu.adt"); },
+       "Die Tabellendatei fehlt"},
+      {"table is a folder",
+       [](const QString& d) {
+         QFile::remove(d + "/10001/home.adt");
+         QDir().mkpath(d + "/10001/home.adt");
+       },
+       "keine Datei"},
+      {"path upwards",
+       [](const QString& d) {
+         base::IniFile(d + "/Qel.dat").WriteString("Allgemein", "SN1", "../..ABCDEFGHIJKL");
+       },
+       "ist ungültig"},
+      {"absolute path",
+       [](const QString& d) {
+         base::IniFile(d + "/Qel.dat").WriteString("Allgemein", "SN1", "/tmp/");
+       },
+       "ist ungültig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(Data()).removeRecursively();
+    ASSERT_EQ(Cli(Data(), {QStringLiteral("demo")}).code, 0);
+    c.spoil(Data());
+    const QString out = dir_.path() + QStringLiteral("out");
+    QDir(out).removeRecursively();
+    const CliRun run = Cli(Data(), {"generate", "--preview", "--branch", "1", "--out", out});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.text))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty());
+  }
 }
 
 }  // namespace
