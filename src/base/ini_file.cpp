@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "base/error.h"
+#include "base/system_text.h"
 
 namespace karvista::base {
 namespace {
@@ -20,8 +21,7 @@ bool ParseSectionHeader(const QString& line, QString* name) {
 
 bool ParseKeyLine(const QString& line, QString* key, QString* value) {
   const QString t = line.trimmed();
-  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-    return false;
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return false;
   const int eq = t.indexOf(QLatin1Char('='));
   if (eq <= 0) return false;
   *key = t.left(eq).trimmed();
@@ -30,6 +30,14 @@ bool ParseKeyLine(const QString& line, QString* key, QString* value) {
 }
 
 }  // namespace
+
+bool HasControlCharacter(const QString& text) {
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029) return true;
+  }
+  return false;
+}
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
@@ -110,8 +118,10 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int def) co
   int n = v.toInt(&ok);
   if (ok) return n;
   // Windows programs also accept hexadecimal with a leading '$' or "0x".
-  if (v.startsWith(QLatin1Char('$'))) n = v.mid(1).toInt(&ok, 16);
-  else if (v.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) n = v.mid(2).toInt(&ok, 16);
+  if (v.startsWith(QLatin1Char('$')))
+    n = v.mid(1).toInt(&ok, 16);
+  else if (v.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+    n = v.mid(2).toInt(&ok, 16);
   return ok ? n : def;
 }
 
@@ -120,6 +130,15 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (HasControlCharacter(section) || HasControlCharacter(key) || HasControlCharacter(value) ||
+      key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']')))
+    throw Error(QStringLiteral("Der Wert „%1“ für „%2“ in [%3] enthält einen Zeilenumbruch oder "
+                               "ein anderes Steuerzeichen und kann nicht in der Datei \"%4\" "
+                               "gespeichert werden. Bitte geben Sie ihn ohne diese Zeichen ein.")
+                    .arg(QString(value)
+                             .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                             .replace(QLatin1Char('\r'), QLatin1Char(' ')),
+                         key, section, path_));
   RefreshIfChanged();
   std::vector<Line> lines = lines_;
   const QString s = section.toLower();
@@ -224,7 +243,7 @@ void IniFile::Save(const std::vector<Line>& lines) {
     throw Error(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2). Bitte "
                                "prüfen Sie, ob der Ordner beschreibbar ist und genug Platz auf "
                                "dem Datenträger frei ist.")
-                    .arg(path_, file.errorString()));
+                    .arg(path_, SystemErrorText(file.errorString())));
   }
   lines_ = lines;
   QFileInfo info(path_);

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/system_text.h"
 #include "cli/terminal_interaction.h"
 
 namespace karvista::cli {
@@ -9,7 +10,8 @@ namespace karvista::cli {
 QString CommandContext::TakeOption(const QString& name) {
   const int i = args.indexOf(name);
   if (i < 0) return QString();
-  if (i + 1 >= args.size()) throw UsageError(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name));
+  if (i + 1 >= args.size())
+    throw UsageError(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name));
   const QString value = args[i + 1];
   args.remove(i, 2);
   return value;
@@ -72,7 +74,8 @@ int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return 0;
       }
       if (option == QStringLiteral("--data-dir")) {
-        if (args.isEmpty()) throw UsageError(QStringLiteral("Zu --data-dir fehlt das Verzeichnis."));
+        if (args.isEmpty())
+          throw UsageError(QStringLiteral("Zu --data-dir fehlt das Verzeichnis."));
         data_dir = args.takeFirst();
         continue;
       }
@@ -100,7 +103,7 @@ int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     err << e.message() << "\n";
     return 1;
   } catch (const std::exception& e) {
-    err << "Unerwarteter Fehler: " << e.what() << "\n";
+    err << base::ExceptionText(e) << "\n";
     return 1;
   }
 }

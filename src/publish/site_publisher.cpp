@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/system_text.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/paths.h"
@@ -541,7 +542,7 @@ bool SitePublisher::PublishSite() {
   } catch (const std::exception& e) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
     c_.interaction.ShowError(
-        kCaption, kIncomplete + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
+        kCaption, kIncomplete + QStringLiteral("\n\n") + base::ExceptionText(e));
     session_.Close();
     if (c_.connection) c_.connection->HangUp();
   }

@@ -69,6 +69,9 @@ QString CheckedBranchDirectory(const QString& program_directory, const BranchInf
 // digits may stand there, and the whole identifier has 17 characters. Throws
 // BranchRefusal (field kIdentifier) otherwise, before anything is written.
 void CheckBranchIdentifier(const QString& identifier);
+// A branch name is one line of the settings file: control characters (line breaks, tabs)
+// throw BranchRefusal (field kName).
+void CheckBranchName(const QString& name);
 // Every refusal of "Anlegen" in its order: identifier form, duplicate identifier, duplicate
 // name without regard to case, and a second branch on a directory already in use.
 void CheckNewBranch(const base::IniFile& settings, const QString& identifier, const QString& name);

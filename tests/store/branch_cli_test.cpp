@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <functional>
 
@@ -159,6 +160,44 @@ TEST_F(BranchCliTest, GenerateRefusesAMissingTableOrAForeignBranchPath) {
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.text))) << run.err.toStdString();
     EXPECT_TRUE(QDir(out).isEmpty());
+  }
+}
+
+// A branch name or identifier with a line break would write raw lines into Qel.dat (a
+// second SN1=, a [Konto] with another FTP server that publishing would then use).
+TEST_F(BranchCliTest, NamesWithLineBreaksAreRefusedAndNothingIsWritten) {
+  ASSERT_EQ(Cli(Data(), {"branch", "create", "--id", "10001ABCDEFGHIJKL", "--name", "Erste"}).code,
+            0);
+  QFile settings(Data() + QStringLiteral("/Qel.dat"));
+  const QString hostile[] = {
+      QStringLiteral("Zweite\nSN1=../../X"),
+      QStringLiteral("Zweite\r\n[Konto]\r\nServer=ftp.example.org"),
+      QStringLiteral("Zwei\tte"),
+  };
+  for (const QString& name : hostile) {
+    SCOPED_TRACE(name.toStdString());
+    const CliRun create =
+        Cli(Data(), {"branch", "create", "--id", "10002ABCDEFGHIJKL", "--name", name});
+    EXPECT_NE(create.code, 0);
+    EXPECT_TRUE(create.err.contains(QStringLiteral("Steuerzeichen"))) << create.err.toStdString();
+    const CliRun rename =
+        Cli(Data(), {"branch", "rename", "--id", "10001ABCDEFGHIJKL", "--name", name});
+    EXPECT_NE(rename.code, 0);
+    EXPECT_TRUE(rename.err.contains(QStringLiteral("Steuerzeichen"))) << rename.err.toStdString();
+    const CliRun id =
+        Cli(Data(), {"branch", "create", "--id", "10003ABC\n[Konto]x", "--name", "Dritte"});
+    EXPECT_NE(id.code, 0);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray after = settings.readAll();
+    settings.close();
+    // Opening the data module may record its own values; no line of the input arrives.
+    EXPECT_EQ(after.count("SN1="), 1);
+    EXPECT_EQ(after.count("["), 1) << after.toStdString();
+    EXPECT_FALSE(after.contains("Zwei") || after.contains("10002") || after.contains("10003") ||
+                 after.contains("../"))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains("Name1=Erste"));
+    EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/10002")));
   }
 }
 
