@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/system_text.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
 #include "base/paths.h"
 #include "base/progress.h"
+#include "base/system_text.h"
 #include "generator/html_text.h"
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
@@ -541,8 +541,8 @@ bool SitePublisher::PublishSite() {
     if (c_.connection) c_.connection->HangUp();
   } catch (const std::exception& e) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
-    c_.interaction.ShowError(
-        kCaption, kIncomplete + QStringLiteral("\n\n") + base::ExceptionText(e));
+    c_.interaction.ShowError(kCaption,
+                             kIncomplete + QStringLiteral("\n\n") + base::ExceptionText(e));
     session_.Close();
     if (c_.connection) c_.connection->HangUp();
   }
@@ -584,11 +584,20 @@ bool SitePublisher::RestoreBackup() {
     const QString res = branch + QStringLiteral("res.txt");
     bool version_ok = false;
     int version = 0;
+    // One line with a number: anything larger is not our version file, and is neither
+    // downloaded whole nor read whole.
+    constexpr qint64 kVersionFileLimit = 1024;
     try {
+      // Servers answer SIZE only for binary transfers.
+      session_.SetAscii(false);
+      const qint64 size = session_.Size(QStringLiteral("res.txt"));
+      session_.SetAscii(true);
+      if (size > kVersionFileLimit) throw Error(QStringLiteral("res.txt zu groß"));
       session_.Get(QStringLiteral("res.txt"), res);
       QFile file(res);
-      if (file.open(QIODevice::ReadOnly)) {
-        version = QString::fromLatin1(file.readLine()).trimmed().toInt(&version_ok);
+      if (file.size() <= kVersionFileLimit && file.open(QIODevice::ReadOnly)) {
+        version =
+            QString::fromLatin1(file.readLine(kVersionFileLimit)).trimmed().toInt(&version_ok);
       }
       file.close();
       QFile::remove(res);

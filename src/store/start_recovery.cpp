@@ -74,12 +74,18 @@ QStringList RecoverAfterCrash(const QString& program_directory, const base::IniF
       const auto copy = save_copy.match(name);
       if (copy.hasMatch()) {
         const QString original = copy.captured(1);
+        // Only the program's own settings files are written that way.
+        const bool settings_file = original.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive) ||
+                                   original.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive) ||
+                                   original.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
         leftover = original.compare(QStringLiteral("Qel.dat"), Qt::CaseInsensitive) == 0 ||
-                   (files.contains(original) && !original.endsWith(QStringLiteral(".adt")));
+                   (files.contains(original) && settings_file);
       }
       if (!journals_wait && super_journal.match(name).hasMatch()) leftover = true;
+      // The archive of a backup or restore and libzip's temporary copy of it.
       if (dir != root &&
-          (name == QStringLiteral("backup.zip") || name == QStringLiteral("res.txt")))
+          (name == QStringLiteral("backup.zip") || name.startsWith(QStringLiteral("backup.zip.")) ||
+           name == QStringLiteral("res.txt")))
         leftover = true;
       if (leftover && QFile::remove(d.filePath(name))) removed << d.filePath(name);
     }

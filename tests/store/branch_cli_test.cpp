@@ -201,5 +201,42 @@ TEST_F(BranchCliTest, NamesWithLineBreaksAreRefusedAndNothingIsWritten) {
   }
 }
 
+// What killed processes leave behind goes at the next start; what still counts stays.
+TEST_F(BranchCliTest, LeftoversOfKilledRunsAreRemovedAtTheNextStart) {
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("demo")}).code, 0);
+  const QString d = Data() + QStringLiteral("/");
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const QStringList leftovers = {
+      d + "Qel.dat.Ab12Cd",          d + "10001/ads_err.adt-mj0A1B2C3D",
+      d + "ads_err.adt-mjDEADBEEF",  d + "temp/upgrade.adi",
+      d + "temp/restore.adi",        d + "10001/backup.zip",
+      d + "10001/backup.zip.Qx81Lm", d + "10001/res.txt",
+  };
+  const QStringList kept = {
+      d + "10001/notiz.txt",
+      d + "10001/bild.jpg.Ab12Cd",
+      d + "Qel.dat",
+  };
+  for (const QString& f : leftovers) write(f, "x");
+  write(d + "10001/notiz.txt", "bleibt");
+  write(d + "10001/bild.jpg", "jpg");
+  write(d + "10001/bild.jpg.Ab12Cd", "jpg");
+  const CliRun start = Cli(Data(), {QStringLiteral("upgrade")});
+  ASSERT_EQ(start.code, 0) << start.err.toStdString();
+  for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  for (const QString& f : kept) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+
+  // A super-journal whose table journal still waits is part of a transaction to roll back.
+  write(d + "10001/home.adt-journal", "");
+  write(d + "10001/ads_err.adt-mj11223344", "x");
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("upgrade")}).code, 0);
+  EXPECT_TRUE(QFileInfo::exists(d + "10001/ads_err.adt-mj11223344"));
+}
+
 }  // namespace
 }  // namespace karvista::store
