@@ -44,8 +44,9 @@ ProcessRun Start(const QString& program, const QStringList& args, const QString&
   } else {
     // The kill comes at the entry of the chosen call, before it does anything.
     p.start(QStringLiteral("strace"),
-            QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                        QStringLiteral("/dev/null"), QStringLiteral("-e"), inject, program} +
+            QStringList{QStringLiteral("-f"), QStringLiteral("--seccomp-bpf"),
+                        QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                        QStringLiteral("-e"), inject, program} +
                 args);
   }
   EXPECT_TRUE(p.waitForFinished(60000));

@@ -1,6 +1,7 @@
 karvista_add_test(NAME datamodule_tests
-  SOURCES data_module_test.cpp branch_test.cpp branch_cli_test.cpp
+  SOURCES data_module_test.cpp branch_test.cpp branch_cli_test.cpp demo_kill_test.cpp
   LIBS karvista_store karvista_clilib SQLite::SQLite3)
+add_dependencies(datamodule_tests karvista-cli)
 
 # The branch windows, driven under Qt's offscreen platform.
 karvista_add_test(NAME datamodule_gui_tests GUI
