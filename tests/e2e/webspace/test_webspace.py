@@ -204,9 +204,10 @@ class ThumbnailTest(unittest.TestCase):
             self.assertEqual(status, 200, b)
             self.assertEqual(image_size(data)[0], b)  # still served at the asked width
         copies = [f for f in os.listdir(cache) if f.endswith("-neu-2.jpg")]
-        # The fixed thumbnail width and at most three others.
+        # The fixed widths (thumbnail, mobile list) and at most three others, whoever asked.
         self.assertIn("t120-neu-2.jpg", copies)
-        self.assertLessEqual(len(copies), 4, copies)
+        others = [f for f in copies if f not in ("t120-neu-2.jpg", "l80-neu-2.jpg")]
+        self.assertLessEqual(len(others), 3, copies)
         self.assertFalse([f for f in os.listdir(cache) if f.endswith(".tmp")])
 
     def test_a_small_picture_is_not_enlarged(self):
