@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "base/error.h"
+#include "base/system_text.h"
 
 namespace karvista::base {
 namespace {
@@ -29,6 +30,14 @@ bool ParseKeyLine(const QString& line, QString* key, QString* value) {
 }
 
 }  // namespace
+
+bool HasControlCharacter(const QString& text) {
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029) return true;
+  }
+  return false;
+}
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
@@ -121,6 +130,15 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (HasControlCharacter(section) || HasControlCharacter(key) || HasControlCharacter(value) ||
+      key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']')))
+    throw Error(QStringLiteral("Der Wert „%1“ für „%2“ in [%3] enthält einen Zeilenumbruch oder "
+                               "ein anderes Steuerzeichen und kann nicht in der Datei \"%4\" "
+                               "gespeichert werden. Bitte geben Sie ihn ohne diese Zeichen ein.")
+                    .arg(QString(value)
+                             .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                             .replace(QLatin1Char('\r'), QLatin1Char(' ')),
+                         key, section, path_));
   RefreshIfChanged();
   std::vector<Line> lines = lines_;
   const QString s = section.toLower();
@@ -210,7 +228,7 @@ void IniFile::Save(const std::vector<Line>& lines) {
     throw Error(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2). Bitte "
                                "prüfen Sie, ob der Ordner beschreibbar ist und genug Platz auf "
                                "dem Datenträger frei ist.")
-                    .arg(path_, file.errorString()));
+                    .arg(path_, SystemErrorText(file.errorString())));
   }
   lines_ = lines;
   QFileInfo info(path_);

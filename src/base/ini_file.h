@@ -13,8 +13,13 @@ namespace karvista::base {
 //   that is then renamed over the old one, so a crash never leaves half a file. A write
 //   that fails throws karvista::Error and leaves file and object as they were.
 // - Sections and keys are compared without regard to case; unknown lines, comments and
-//   the order of lines are kept; values are stored as they are (no escaping).
+//   the order of lines are kept; values are stored as they are (no escaping), so a section,
+//   key or value with a line break or another control character is refused (it would write
+//   lines of its own into the file).
 // - A change of the file by someone else is noticed at the next read.
+// True when text holds a character below U+0020, DEL, or a Unicode line or paragraph separator.
+bool HasControlCharacter(const QString& text);
+
 class IniFile {
  public:
   explicit IniFile(QString path);

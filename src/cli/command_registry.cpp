@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/release.h"
+#include "base/system_text.h"
 #include "cli/terminal_interaction.h"
 
 namespace karvista::cli {
@@ -103,7 +104,7 @@ int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     err << e.message() << "\n";
     return 1;
   } catch (const std::exception& e) {
-    err << "Unerwarteter Fehler: " << e.what() << "\n";
+    err << base::ExceptionText(e) << "\n";
     return 1;
   }
 }

@@ -9,6 +9,11 @@
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
+#include "richtext/font_conversion.h"
+#include "store/branch_registry.h"
+#include "store/schema.h"
+#include "store/schema_upgrade.h"
+#include "store/sqlite_db.h"
 
 namespace karvista::cli {
 namespace {
@@ -20,7 +25,17 @@ struct BranchValues {
   QString customer_number;
   QString site_url;
   QString map_location;
+  QString directory;
 };
+
+// The generator reads a missing table as an empty one: a site without the dealer's name and
+// offers would be made and reported as done. Every table must open, as when publishing.
+void CheckTablesPresent(const QString& branch_directory) {
+  for (const store::TableDef& def : store::SiteTables()) {
+    store::Database table;
+    table.OpenTable(branch_directory + def.FileName(), def.name);
+  }
+}
 
 BranchValues ReadBranch(const base::IniFile& settings, const QString& branch_option) {
   const QString section = QStringLiteral("Allgemein");
@@ -32,14 +47,19 @@ BranchValues ReadBranch(const base::IniFile& settings, const QString& branch_opt
   if (!ok || i < 1)
     throw UsageError(QStringLiteral("Die Filiale \"%1\" ist keine gültige Nummer.").arg(branch));
   const QString sn = settings.ReadString(section, QStringLiteral("SN%1").arg(i), QString());
-  if (sn.trimmed().size() < 5)
+  if (sn.trimmed().size() < store::kCustomerNumberLength)
     throw Error(QStringLiteral("Die Filiale %1 ist im Datenverzeichnis %2 nicht eingerichtet. "
                                "Bitte legen Sie zuerst eine Filiale an oder wählen Sie mit "
                                "--branch eine andere.")
                     .arg(i)
                     .arg(QDir::toNativeSeparators(base::ProgramDirectory())));
   BranchValues values;
-  values.customer_number = sn.trimmed().left(5);
+  // The same check as every other opener of a branch: the identifier names a directory.
+  store::BranchInfo info;
+  info.number = i;
+  info.identifier = sn.trimmed();
+  values.directory = store::CheckedBranchDirectory(base::ProgramDirectory(), info);
+  values.customer_number = info.CustomerNumber();
   values.site_url = settings.ReadString(section, QStringLiteral("url%1").arg(i), QString());
   values.map_location = settings.ReadString(section, QStringLiteral("Karte%1").arg(i), QString());
   return values;
@@ -55,13 +75,17 @@ int RunGenerate(CommandContext& context) {
     throw UsageError(
         QStringLiteral("Bitte genau eine der Optionen --preview oder --publish angeben."));
 
-  const base::IniFile settings(base::ProgramDirectory() + QStringLiteral("Qel.dat"));
+  base::IniFile settings(base::ProgramDirectory() + QStringLiteral("Qel.dat"));
+  // As every opener of the data: an older table set is raised first, a newer one refused.
+  store::RunSchemaUpgrade(base::ProgramDirectory(), settings, context.progress,
+                          {&richtext::ConvertRichTextFontsInText});
   const BranchValues values = ReadBranch(settings, branch);
-  const QString branch_dir = base::BranchDirectory(values.customer_number);
+  const QString branch_dir = values.directory;
   if (!QFileInfo(branch_dir).isDir())
     throw Error(QStringLiteral("Das Verzeichnis der Filiale %1 fehlt (%2). Bitte prüfen Sie das "
                                "Datenverzeichnis.")
                     .arg(values.customer_number, QDir::toNativeSeparators(branch_dir)));
+  CheckTablesPresent(branch_dir);
   if (!out.isEmpty()) base::SetSiteDirectory(out);
 
   generator::SiteRunSettings run;

@@ -6,6 +6,7 @@
 
 #include "base/encoding.h"
 #include "base/error.h"
+#include "base/system_text.h"
 
 namespace karvista::generator {
 namespace {
@@ -15,7 +16,7 @@ QString WriteFailure(const QString& path, const QString& reason) {
              "Die Datei \"%1\" konnte nicht geschrieben werden (%2). Bitte prüfen Sie, ob der "
              "Ordner beschreibbar ist und genug Speicherplatz frei ist, und erzeugen Sie die "
              "Seiten dann erneut.")
-      .arg(QDir::toNativeSeparators(path), reason);
+      .arg(QDir::toNativeSeparators(path), base::SystemErrorText(reason));
 }
 
 }  // namespace

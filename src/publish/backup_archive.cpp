@@ -8,6 +8,10 @@
 #include <QSaveFile>
 
 #include "base/error.h"
+#include "base/paths.h"
+#include "publish/restore_check.h"
+#include "store/table_lock.h"
+#include "store/table_swap.h"
 
 namespace karvista::publish {
 namespace {
@@ -34,10 +38,8 @@ struct Archive {
   }
 };
 
-// Opens and walks the archive; calls sink(name, data) for every entry after its checksum
-// was verified.
-QStringList ReadArchive(const QString& zip_path,
-                        const std::function<void(const QString&, const QByteArray&)>& sink) {
+// Opens and walks the archive, verifying every entry's checksum without keeping its data.
+QStringList ReadArchive(const QString& zip_path) {
   int error = 0;
   Archive archive;
   archive.z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -55,25 +57,17 @@ QStringList ReadArchive(const QString& zip_path,
     }
     zip_file_t* file = zip_fopen_index(archive.z, zip_uint64_t(i), 0);
     if (!file) throw Error(kDamaged);
-    QByteArray data;
+    zip_uint64_t size = 0;
     char buffer[65536];
     zip_int64_t n;
-    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) data.append(buffer, qsizetype(n));
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) size += zip_uint64_t(n);
     // libzip checks the CRC when the end of the entry is read; a mismatch ends in n < 0.
     const bool ok = n == 0 && zip_fclose(file) == 0;
     if (!ok) throw Error(kDamaged);
-    if ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(data.size()) != st.size) {
-      throw Error(kDamaged);
-    }
-    if (sink) sink(name, data);
+    if ((st.valid & ZIP_STAT_SIZE) && size != st.size) throw Error(kDamaged);
     names << name;
   }
   return names;
-}
-
-bool MoveFile(const QString& from, const QString& to) {
-  QFile::remove(to);
-  return QFile::rename(from, to);
 }
 
 }  // namespace
@@ -132,84 +126,75 @@ void ZipTableSet(const QString& directory, const QString& zip_path) {
   }
 }
 
-QStringList ValidateBackupArchive(const QString& zip_path) { return ReadArchive(zip_path, {}); }
+QStringList ValidateBackupArchive(const QString& zip_path) { return ReadArchive(zip_path); }
 
 QStringList ExtractBackupArchive(const QString& zip_path, const QString& staging_directory) {
-  QDir(staging_directory).removeRecursively();
-  if (!QDir().mkpath(staging_directory)) {
-    throw Error(
-        QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(staging_directory));
-  }
-  return ReadArchive(zip_path, [&](const QString& name, const QByteArray& data) {
-    QSaveFile out(QDir(staging_directory).filePath(name));
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-      throw Error(QStringLiteral("Die Datensicherung konnte nicht entpackt werden: ") +
-                  out.errorString());
-    }
-  });
+  return ExtractCheckedArchive(zip_path, staging_directory);
 }
 
 void SwapInTables(const QString& staging_directory, const QString& target_directory,
-                  const QString& previous_directory) {
-  QDir(previous_directory).removeRecursively();
-  if (!QDir().mkpath(previous_directory)) {
-    throw Error(
-        QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(previous_directory));
-  }
-  const QDir staging(staging_directory), target(target_directory), previous(previous_directory);
-  const QStringList names = staging.entryList(QDir::Files, QDir::Name);
-  QStringList moved_aside;  // names in previous/
-  QStringList moved_in;     // names now in target/ that came from staging
-  auto roll_back = [&] {
-    for (const QString& name : moved_in) QFile::remove(target.filePath(name));
-    for (const QString& name : moved_aside)
-      MoveFile(previous.filePath(name), target.filePath(name));
-  };
-  for (const QString& name : names) {
+                  const QString& journal_directory) {
+  const QString target = base::WithTrailingSeparator(target_directory);
+  const QString staging = base::WithTrailingSeparator(staging_directory);
+  store::TableSwap swap(journal_directory, {{1, target, staging}});
+  QStringList aside;
+  for (const QString& name : store::TableFileNames(staging)) {
     // A journal left beside an old table would be played into the new one at the next open.
     for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-      const QString file = name + suffix;
-      if (!QFileInfo::exists(target.filePath(file))) continue;
-      if (!MoveFile(target.filePath(file), previous.filePath(file))) {
-        roll_back();
-        throw Error(QStringLiteral("Die Tabelle %1 konnte nicht ersetzt werden. Ihre bisherigen "
-                                   "Daten sind unverändert.")
-                        .arg(file));
-      }
-      moved_aside << file;
-    }
-    if (!MoveFile(staging.filePath(name), target.filePath(name))) {
-      roll_back();
-      throw Error(QStringLiteral("Die Tabelle %1 konnte nicht ersetzt werden. Ihre bisherigen "
-                                 "Daten sind unverändert.")
-                      .arg(name));
-    }
-    moved_in << name;
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      if (QFileInfo::exists(target + name + suffix)) aside << name + suffix;
   }
-  QDir(previous_directory).removeRecursively();
+  try {
+    swap.Swap({{1, aside}});
+  } catch (const Error& e) {
+    throw Error(QStringLiteral("Die Tabellen konnten nicht ersetzt werden. Ihre bisherigen Daten "
+                               "sind unverändert.\n\n") +
+                e.message());
+  }
+  swap.Commit();
 }
 
 void RestoreTableSet(const QString& zip_path, const QString& branch_directory,
                      const QString& temp_directory, const TableSetControl& tables) {
-  const QString staging = QDir(temp_directory).filePath(QStringLiteral("restore-neu"));
-  const QString previous = QDir(temp_directory).filePath(QStringLiteral("restore-alt"));
+  const QString journal = store::RestoreJournalFolder(temp_directory);
+  const QString staging = journal + QStringLiteral("neu/");
+  if (!QDir().mkpath(temp_directory))
+    throw Error(QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(temp_directory)));
+  // The mark of a running restore goes with it; a killed one is cleared at the next start.
+  struct RunMark {
+    store::TableLock lock;
+    QString mark;
+    ~RunMark() {
+      if (lock.locked()) QFile::remove(mark);
+    }
+  } running;
+  running.mark = store::RestoreLockPath(temp_directory).chopped(4) + QStringLiteral(".adi");
+  if (!running.lock.TryLock(store::RestoreLockPath(temp_directory), true))
+    throw Error(
+        QStringLiteral("Es wird gerade von einem anderen Karvista-Programm eine "
+                       "Datensicherung eingespielt. Bitte warten Sie, bis es fertig ist."));
+  // A restore cut off earlier is put back first: its backup folder may hold the only copy
+  // of the old tables.
+  store::RollBackInterruptedSwap(journal);
   // Everything that can find a damaged archive happens while the tables are still open.
   try {
-    ExtractBackupArchive(zip_path, staging);
+    ExtractCheckedArchive(zip_path, staging);
   } catch (...) {
-    QDir(staging).removeRecursively();
+    QDir(journal).removeRecursively();
     throw;
   }
   tables.close_all();
   try {
-    SwapInTables(staging, branch_directory, previous);
+    SwapInTables(staging, branch_directory, journal);
   } catch (...) {
-    QDir(staging).removeRecursively();
+    // A put-back that could not finish keeps the journal for the next start.
+    if (!QFileInfo::exists(store::TableSwap::MarkerPath(journal)))
+      QDir(journal).removeRecursively();
     tables.open_all();
     throw;
   }
-  QDir(staging).removeRecursively();
+  QDir(journal).removeRecursively();
   tables.open_all();
 }
 

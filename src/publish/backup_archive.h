@@ -19,25 +19,27 @@ void ZipTableSet(const QString& directory, const QString& zip_path);
 // "Datensicherung beschädigt" otherwise.
 QStringList ValidateBackupArchive(const QString& zip_path);
 
-// Extracts a validated archive into staging_directory (created empty). Throws like Validate.
+// Extracts the archive into staging_directory (created empty), checking every entry on the
+// way (ExtractCheckedArchive). Throws "Datensicherung beschädigt" with the reason.
 QStringList ExtractBackupArchive(const QString& zip_path, const QString& staging_directory);
 
-// Puts the staged tables into target_directory. The tables it replaces, with any journal files
-// of theirs, are moved aside into previous_directory first; if anything fails they are moved
-// back, so the target holds either all new or all old tables. Files of the target that the
-// staging directory does not hold stay as they are. Throws karvista::Error.
+// Puts the staged tables into target_directory as a journaled store::TableSwap kept in
+// journal_directory: the tables it replaces, with any journal files of theirs, are moved
+// aside first; if anything fails they are moved back, and a kill half-way is put back at the
+// next start, so the target holds either all new or all old tables. Files of the target that
+// the staging directory does not hold stay as they are. Throws karvista::Error.
 void SwapInTables(const QString& staging_directory, const QString& target_directory,
-                  const QString& previous_directory);
+                  const QString& journal_directory);
 
 struct TableSetControl {
   std::function<void()> close_all;  // closes every table of the branch
   std::function<void()> open_all;   // opens them again
 };
 
-// The restore of a downloaded archive: validates and extracts it into a staging folder of
-// temp_directory while the tables stay open, then closes the tables, swaps the new ones in
-// and reopens. On any failure the previous tables stay (or come back) and are reopened;
-// the exception carries the message to show.
+// The restore of a downloaded archive: puts back a restore cut off earlier, extracts and
+// checks the archive into temp_directory/restore/ while the tables stay open, then closes
+// the tables, swaps the new ones in and reopens. On any failure the previous tables stay (or
+// come back) and are reopened; the exception carries the message to show.
 void RestoreTableSet(const QString& zip_path, const QString& branch_directory,
                      const QString& temp_directory, const TableSetControl& tables);
 

@@ -208,7 +208,49 @@ QString FtpSession::Scrub(QString text) const {
 QString FtpSession::ErrorText(int code) const {
   QString text = QString::fromUtf8(h_ ? h_->error : "");
   if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
-  return Scrub(text);
+  // What happened in German; curl's words (with the server's reply code) only as a detail.
+  QString german;
+  switch (CURLcode(code)) {
+    case CURLE_UPLOAD_FAILED:
+      german = QStringLiteral("Der Server hat die Datei nicht angenommen.");
+      break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+      german = QStringLiteral("Der Server verweigert den Zugriff.");
+      break;
+    case CURLE_LOGIN_DENIED:
+      german = QStringLiteral(
+          "Der Server hat die Anmeldung abgelehnt (Benutzername oder "
+          "Kennwort falsch).");
+      break;
+    case CURLE_REMOTE_DISK_FULL:
+      german = QStringLiteral("Der Speicherplatz auf dem Server ist voll.");
+      break;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+      german = QStringLiteral("Die Datei ist auf dem Server nicht vorhanden.");
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      german = QStringLiteral("Der Servername ist unbekannt.");
+      break;
+    case CURLE_COULDNT_CONNECT:
+      german = QStringLiteral("Der Server ist nicht erreichbar.");
+      break;
+    case CURLE_OPERATION_TIMEDOUT:
+      german = QStringLiteral("Der Server hat zu lange nicht geantwortet.");
+      break;
+    case CURLE_WRITE_ERROR:
+      german = QStringLiteral("Die empfangene Datei konnte nicht gespeichert werden.");
+      break;
+    case CURLE_READ_ERROR:
+      german = QStringLiteral("Die zu sendende Datei konnte nicht gelesen werden.");
+      break;
+    case CURLE_OUT_OF_MEMORY:
+      german = QStringLiteral("Es ist nicht genug Arbeitsspeicher frei.");
+      break;
+    default:
+      german = QStringLiteral("Die Übertragung ist fehlgeschlagen.");
+  }
+  return german + QStringLiteral(" (Meldung: %1)").arg(Scrub(text));
 }
 
 int FtpSession::PerformCode() {

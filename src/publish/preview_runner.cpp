@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "base/system_text.h"
 #include "generator/picture_scaler.h"
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
@@ -125,9 +126,9 @@ std::optional<PreviewTarget> PreviewRunner::Generate(int page_number) {
   } catch (const std::exception& error) {
     // Not one of ours (memory, a library): still a message, and the editor goes on.
     interaction_.ShowError(kPreviewCaption,
-                           QStringLiteral("Die Vorschau ließ sich nicht erzeugen (%1). Bitte "
+                           QStringLiteral("Die Vorschau ließ sich nicht erzeugen. %1 Bitte "
                                           "versuchen Sie es noch einmal.")
-                               .arg(QString::fromLocal8Bit(error.what())));
+                               .arg(base::ExceptionText(error)));
     return std::nullopt;
   }
 }

@@ -14,6 +14,7 @@
 #include "base/interaction.h"
 #include "base/paths.h"
 #include "base/progress.h"
+#include "base/system_text.h"
 #include "generator/html_text.h"
 #include "generator/webspace_kit.h"
 #include "publish/backup_archive.h"
@@ -639,8 +640,8 @@ bool SitePublisher::PublishSite() {
     if (c_.connection) c_.connection->HangUp();
   } catch (const std::exception& e) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
-    c_.interaction.ShowError(
-        kCaption, kIncomplete + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what()));
+    c_.interaction.ShowError(kCaption,
+                             kIncomplete + QStringLiteral("\n\n") + base::ExceptionText(e));
     session_.Close();
     if (c_.connection) c_.connection->HangUp();
   }
@@ -682,11 +683,20 @@ bool SitePublisher::RestoreBackup() {
     const QString res = branch + QStringLiteral("res.txt");
     bool version_ok = false;
     int version = 0;
+    // One line with a number: anything larger is not our version file, and is neither
+    // downloaded whole nor read whole.
+    constexpr qint64 kVersionFileLimit = 1024;
     try {
+      // Servers answer SIZE only for binary transfers.
+      session_.SetAscii(false);
+      const qint64 size = session_.Size(QStringLiteral("res.txt"));
+      session_.SetAscii(true);
+      if (size > kVersionFileLimit) throw Error(QStringLiteral("res.txt zu groß"));
       session_.Get(QStringLiteral("res.txt"), res);
       QFile file(res);
-      if (file.open(QIODevice::ReadOnly)) {
-        version = QString::fromLatin1(file.readLine()).trimmed().toInt(&version_ok);
+      if (file.size() <= kVersionFileLimit && file.open(QIODevice::ReadOnly)) {
+        version =
+            QString::fromLatin1(file.readLine(kVersionFileLimit)).trimmed().toInt(&version_ok);
       }
       file.close();
       QFile::remove(res);

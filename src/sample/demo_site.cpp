@@ -1,6 +1,7 @@
 #include "sample/demo_site.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "base/encoding.h"
@@ -572,13 +573,11 @@ void Filler::Run() {
 
 void FillDemoContent(SiteDataModule& data) { Filler(data).Run(); }
 
-void CreateDemoDealership(const QString& program_directory, base::Interaction& interaction) {
-  const QString dir = base::WithTrailingSeparator(program_directory);
-  base::IniFile settings(dir + QStringLiteral("Qel.dat"));
-  if (!store::NeedsFirstBranch(settings))
-    throw Error(QStringLiteral("Das Datenverzeichnis %1 enthält bereits Filialen. Die Musterdaten "
-                               "werden nur in ein neues Datenverzeichnis geschrieben.")
-                    .arg(QDir::toNativeSeparators(dir)));
+namespace {
+
+// Builds the whole sample into dir, which holds at most a copy of the settings file.
+void BuildDemoDealership(const QString& dir, base::IniFile& settings,
+                         base::Interaction& interaction) {
   store::CreateTemplateTableSet(dir);
   settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"),
                         store::kSchemaVersion);
@@ -595,6 +594,53 @@ void CreateDemoDealership(const QString& program_directory, base::Interaction& i
   SiteDataModule data(settings, options);
   FillDemoContent(data);
   data.CloseAllTables();
+}
+
+}  // namespace
+
+void CreateDemoDealership(const QString& program_directory, base::Interaction& interaction) {
+  const QString dir = base::WithTrailingSeparator(program_directory);
+  const QString settings_path = dir + QStringLiteral("Qel.dat");
+  if (!store::NeedsFirstBranch(base::IniFile(settings_path)))
+    throw Error(QStringLiteral("Das Datenverzeichnis %1 enthält bereits Filialen. Die Musterdaten "
+                               "werden nur in ein neues Datenverzeichnis geschrieben.")
+                    .arg(QDir::toNativeSeparators(dir)));
+  // The sample is built whole in a staging folder and moved in afterwards, the settings file
+  // (which registers the branch) last: a run killed half-way leaves no branch registered, and
+  // the next run builds the sample again and replaces what an earlier one had moved in.
+  const QString staging = dir + QStringLiteral("temp/muster/");
+  if (!QDir(staging).removeRecursively() || !QDir().mkpath(staging))
+    throw Error(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(staging)));
+  // Settings the directory already has stay: the sample's entries go on top of a copy.
+  if (QFileInfo::exists(settings_path) &&
+      !QFile::copy(settings_path, staging + QStringLiteral("Qel.dat")))
+    throw Error(QStringLiteral("Die Datei %1 kann nicht gelesen werden.")
+                    .arg(QDir::toNativeSeparators(settings_path)));
+  {
+    base::IniFile settings(staging + QStringLiteral("Qel.dat"));
+    BuildDemoDealership(staging, settings, interaction);
+  }
+  const QStringList entries =
+      QDir(staging).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  auto move_in = [&](const QString& name) {
+    const QString target = dir + name;
+    const QFileInfo existing(target);
+    // Only what an earlier, cut-off run of the sample moved in stands here: no branch is
+    // registered yet.
+    if (existing.isDir() && !existing.isSymLink())
+      QDir(target).removeRecursively();
+    else if (existing.exists() || existing.isSymLink())
+      QFile::remove(target);
+    if (!QFile::rename(staging + name, target))
+      throw Error(QStringLiteral("Die Musterdaten konnten nicht nach %1 verschoben werden. Bitte "
+                                 "rufen Sie den Befehl erneut auf.")
+                      .arg(QDir::toNativeSeparators(target)));
+  };
+  for (const QString& name : entries)
+    if (name != QStringLiteral("Qel.dat") && name != QStringLiteral("temp")) move_in(name);
+  move_in(QStringLiteral("Qel.dat"));
+  QDir(staging).removeRecursively();
 }
 
 }  // namespace karvista::sample

@@ -87,11 +87,28 @@ QString BranchDirectoryOf(const QString& program_directory, const QString& ident
          QLatin1Char('/');
 }
 
+QString CheckedBranchDirectory(const QString& program_directory, const BranchInfo& branch) {
+  const QString prefix = branch.identifier.left(kCustomerNumberLength);
+  bool plain = prefix.size() == kCustomerNumberLength;
+  for (QChar c : prefix) plain = plain && IsAsciiLetterOrDigit(c);
+  if (!plain)
+    throw Error(QStringLiteral("Die Kennung „%1“ der Filiale %2 in Qel.dat ist ungültig: die "
+                               "ersten fünf Zeichen müssen Buchstaben oder Ziffern sein.")
+                    .arg(branch.identifier)
+                    .arg(branch.number));
+  return BranchDirectoryOf(program_directory, branch.identifier);
+}
+
 void CheckBranchIdentifier(const QString& identifier) {
   using F = BranchRefusal::Field;
   if (identifier.size() != kIdentifierLength)
     throw BranchRefusal(QStringLiteral("Die Kennung der Filiale muss genau 17 Zeichen lang sein. "
                                        "Bitte prüfen Sie die Eingabe."),
+                        F::kIdentifier);
+  if (base::HasControlCharacter(identifier))
+    throw BranchRefusal(QStringLiteral("Die Kennung der Filiale darf keine Zeilenumbrüche oder "
+                                       "anderen Steuerzeichen enthalten. Bitte prüfen Sie die "
+                                       "Eingabe."),
                         F::kIdentifier);
   for (int i = 0; i < kCustomerNumberLength; ++i)
     if (!IsAsciiLetterOrDigit(identifier.at(i)))
@@ -102,9 +119,20 @@ void CheckBranchIdentifier(const QString& identifier) {
           F::kIdentifier);
 }
 
+void CheckBranchName(const QString& name) {
+  // Written as one line of the settings file: a line break would start a line of its own
+  // (a second SN1=, a [Konto] with another server).
+  if (base::HasControlCharacter(name))
+    throw BranchRefusal(QStringLiteral("Der Name der Filiale darf keine Zeilenumbrüche, "
+                                       "Tabulatoren oder andere Steuerzeichen enthalten. Bitte "
+                                       "prüfen Sie die Eingabe."),
+                        BranchRefusal::Field::kName);
+}
+
 void CheckNewBranch(const base::IniFile& settings, const QString& identifier, const QString& name) {
   using F = BranchRefusal::Field;
   CheckBranchIdentifier(identifier);
+  CheckBranchName(name);
   const int n = RegisteredBranchCount(settings);
   for (int i = 1; i <= n; ++i)
     if (settings.ReadString(kSection, Key("SN", i), QString()) == identifier)
@@ -196,6 +224,7 @@ void RenameBranch(base::IniFile& settings, const QString& identifier, const QStr
     throw BranchRefusal(
         QStringLiteral("Eine Filiale mit der Kennung %1 ist nicht registriert.").arg(identifier),
         BranchRefusal::Field::kIdentifier);
+  CheckBranchName(name);
   const int n = RegisteredBranchCount(settings);
   for (int j = 1; j <= n; ++j)
     if (j != i && settings.ReadString(kSection, Key("Name", j), QString())

@@ -59,10 +59,19 @@ int LastBranch(const base::IniFile& settings);
 // The directory a branch's table set lives in: program_directory + customer number + '/'.
 QString BranchDirectoryOf(const QString& program_directory, const QString& identifier);
 
+// The BranchDirectory of a registered branch, through the one check every command and window
+// that opens a branch uses: the identifier comes from a file anyone can edit, and its first
+// five characters must be letters or digits ("../../X" would lead outside the data
+// directory). Throws karvista::Error with the German text otherwise.
+QString CheckedBranchDirectory(const QString& program_directory, const BranchInfo& branch);
+
 // The identifier's first five characters become a directory name, so only letters and
 // digits may stand there, and the whole identifier has 17 characters. Throws
 // BranchRefusal (field kIdentifier) otherwise, before anything is written.
 void CheckBranchIdentifier(const QString& identifier);
+// A branch name is one line of the settings file: control characters (line breaks, tabs)
+// throw BranchRefusal (field kName).
+void CheckBranchName(const QString& name);
 // Every refusal of "Anlegen" in its order: identifier form, duplicate identifier, duplicate
 // name without regard to case, and a second branch on a directory already in use.
 void CheckNewBranch(const base::IniFile& settings, const QString& identifier, const QString& name);

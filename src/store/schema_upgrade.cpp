@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "store/start_recovery.h"
 #include "store/table_lock.h"
 #include "store/upgrade_operations.h"
 #include "store/upgrade_steps.h"
@@ -35,6 +36,28 @@ Error Failure(const Error& cause, const QString& release, const QString& directo
 }
 
 }  // namespace
+
+void CheckStoredVersion(const QString& program_directory, const base::IniFile& settings) {
+  const QString raw = settings.ReadString(kSection, kVersionKey, QString()).trimmed();
+  if (raw.isEmpty()) return;  // missing: 154, as ever
+  bool number = false;
+  const int version = raw.toInt(&number);
+  if (!number || version <= 0)
+    throw Error(QStringLiteral("In der Datei %1 steht unter [Allgemein] „Version=%2“; das ist "
+                               "keine Versionsnummer von Karvista. Die Tabellen bleiben "
+                               "unverändert. Bitte tragen Sie die Versionsnummer ein, mit der "
+                               "die Daten zuletzt bearbeitet wurden (etwa 3080), oder wenden Sie "
+                               "sich an den Kundendienst.")
+                    .arg(QDir::toNativeSeparators(settings.path()), raw));
+  if (version > SchemaUpgrade::kTargetVersion)
+    throw Error(QStringLiteral("Die Daten im Datenverzeichnis %1 wurden mit einer neueren Version "
+                               "von Karvista erstellt (Version %2). Diese Version (%3) kann sie "
+                               "nicht öffnen, ohne sie zu beschädigen. Bitte installieren Sie "
+                               "die neuere Version.")
+                    .arg(QDir::toNativeSeparators(program_directory))
+                    .arg(version)
+                    .arg(SchemaUpgrade::kTargetVersion));
+}
 
 SchemaUpgrade::SchemaUpgrade(QString program_directory, base::IniFile& settings,
                              base::Progress& progress, UpgradeServices services)
@@ -79,6 +102,10 @@ QStringList SchemaUpgrade::StepNames() {
 }
 
 UpgradeOutcome SchemaUpgrade::Run() {
+  CheckStoredVersion(program_directory_, settings_);
+  // Every start of either program comes through here before a table opens: what a killed
+  // process left half done is put right first.
+  RecoverAfterCrash(program_directory_, settings_);
   // One run at a time: a second program started meanwhile must neither stage nor "recover"
   // the folder the first one is working in.
   TableLock run_lock;

@@ -62,6 +62,11 @@ class SchemaUpgrade {
   UpgradeServices services_;
 };
 
+// `Version` as a program of this release may use it: missing (154), or a release number up
+// to 3080. A value that is not a number, or a newer release's, throws karvista::Error with the
+// German text; nothing is written then.
+void CheckStoredVersion(const QString& program_directory, const base::IniFile& settings);
+
 // The one entry point for the data module's creation and the command-line tool. Does
 // nothing when `Version` is 3080 or above; throws karvista::Error on failure (nothing
 // changed then).

@@ -66,6 +66,11 @@ SiteDataModule::SiteDataModule(base::IniFile& settings, Options options)
       options_.schema_upgrade(wait ? *wait : none);
     else
       settings_.WriteInteger(kSection, QStringLiteral("Version"), kSchemaVersion);
+  } else if (options_.schema_upgrade) {
+    // Nothing to raise, but a newer release's data is refused and what a killed process
+    // left half done is put right before any table opens.
+    base::NullProgress none;
+    options_.schema_upgrade(none);
   }
 
   opening_ = true;
@@ -558,17 +563,9 @@ QString SiteDataModule::BranchDirectory() const {
 
 void SiteDataModule::SetBranch(int number) {
   BranchInfo info = ReadBranch(settings_, number);
-  // The identifier comes from a file anyone can edit; it must name a plain directory.
-  const QString prefix = info.identifier.left(kCustomerNumberLength);
-  bool plain = prefix.size() == kCustomerNumberLength;
-  for (QChar c : prefix) plain = plain && c.unicode() < 128 && c.isLetterOrNumber();
-  if (!plain)
-    throw Error(QStringLiteral("Die Kennung „%1“ der Filiale %2 in Qel.dat ist ungültig: die "
-                               "ersten fünf Zeichen müssen Buchstaben oder Ziffern sein.")
-                    .arg(info.identifier)
-                    .arg(number));
+  const QString directory = CheckedBranchDirectory(program_directory_, info);
   connection_.Disconnect();
-  connection_.SetPath(BranchDirectoryOf(program_directory_, info.identifier));
+  connection_.SetPath(directory);
   connection_.Connect();
   branch_ = info;
   caption_ = BranchWindowCaption(info.identifier, info.name);

@@ -14,6 +14,17 @@ QString TableError(const QString& table, const QString& what) {
   return QStringLiteral("Tabelle „%1“ (%1.adt): %2").arg(table, what);
 }
 
+namespace {
+
+// "Tabelle „neu“ (neu.adt): " already ends in its colon; one more would stand twice.
+QString WithContext(const QString& context, const QString& message) {
+  if (context.isEmpty()) return message;
+  if (context.endsWith(QStringLiteral(": "))) return context + message;
+  return context + QStringLiteral(": ") + message;
+}
+
+}  // namespace
+
 QString EngineText(sqlite3* db) {
   const int code = sqlite3_extended_errcode(db) & 0xff;
   const QString raw = QString::fromUtf8(sqlite3_errmsg(db));
@@ -35,8 +46,21 @@ QString EngineText(sqlite3* db) {
       return QStringLiteral("Die Datei kann nicht geöffnet oder beschrieben werden.");
     case SQLITE_CONSTRAINT:
       return QStringLiteral("Der Datensatz verletzt eine Schlüsselbedingung (%1).").arg(raw);
+    case SQLITE_NOMEM:
+      return QStringLiteral("Es ist nicht genug Arbeitsspeicher frei.");
+    case SQLITE_IOERR:
+      return QStringLiteral("Die Tabellendatei lässt sich nicht lesen oder schreiben (%1).")
+          .arg(raw);
     default:
-      return QStringLiteral("Fehler der Datenbank: %1").arg(raw);
+      // The engine's own words stay as a detail for the support.
+      if (raw.startsWith(QStringLiteral("no such table")))
+        return QStringLiteral("Die Tabelle fehlt in der Tabellendatei (%1).").arg(raw);
+      if (raw.startsWith(QStringLiteral("no such column")))
+        return QStringLiteral(
+                   "Der Tabelle fehlt ein Feld; sie stammt wohl aus einer älteren "
+                   "Version von Karvista (%1).")
+            .arg(raw);
+      return QStringLiteral("Fehler der Datenbank (%1).").arg(raw);
   }
 }
 
@@ -48,7 +72,7 @@ Statement::Statement(sqlite3* db, const QString& sql, const QString& context)
     const QString message = EngineText(db);
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    throw Error(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
+    throw Error(WithContext(context, message));
   }
 }
 
@@ -96,7 +120,7 @@ void Statement::Bind(int index, const QVariant& v) {
       }
     }
   }
-  if (rc != SQLITE_OK) throw Error(context_ + QStringLiteral(": ") + EngineText(db_));
+  if (rc != SQLITE_OK) throw Error(WithContext(context_, EngineText(db_)));
 }
 
 void Statement::BindNamed(const Params& params) {
@@ -123,7 +147,7 @@ bool Statement::Step() {
   if (rc == SQLITE_DONE) return false;
   const QString message = EngineText(db_);
   sqlite3_reset(stmt_);
-  throw Error(context_.isEmpty() ? message : context_ + QStringLiteral(": ") + message);
+  throw Error(WithContext(context_, message));
 }
 
 void Statement::Reset() {

@@ -8,17 +8,11 @@
 
 #include "base/ini_file.h"
 #include "base/progress.h"
+#include "store/table_swap.h"
 
 namespace karvista::store {
 
 class TableLock;
-
-// One data directory of ForEachDataDirectory and the copy the upgrade steps change.
-struct StagedDirectory {
-  int index = 0;     // 0 = ProgramDirectory, i = branch i
-  QString original;  // the directory itself, with a trailing '/'
-  QString work;      // its copy in the staging folder, with a trailing '/'
-};
 
 // ForEachDataDirectory: index 0 the ProgramDirectory, then i = 1..`Anzahl` the
 // ProgramDirectory + first five characters of `SN<i>`. A branch without an identifier, or
@@ -27,18 +21,14 @@ struct StagedDirectory {
 std::vector<StagedDirectory> ListDataDirectories(const QString& program_directory,
                                                  const base::IniFile& settings);
 
-// Whether a file of a data directory belongs to the table files the upgrade works on: the
-// group x.* of a table of the site schema or of a table an older release had.
-bool IsUpgradeTableFile(const QString& file_name);
-
 // The staging folder of one upgrade run (temp/upgrade/ of the ProgramDirectory).
 //
 // Stage() holds every original table exclusively and copies each directory's table files
 // into the folder. Swap() moves the originals into a backup folder and the copies into
 // their place; a failure half-way puts the originals back. Commit() drops the backups.
 // Destroying the workspace without Commit() restores the originals where a swap happened
-// and removes the folder. A marker file records the swap, so that a run cut off by a crash
-// in the middle of it is put right by RecoverInterruptedUpgrade at the next start.
+// and removes the folder. The swap is a journaled TableSwap, so that a run cut off by a
+// crash in the middle of it is put right by RecoverInterruptedUpgrade at the next start.
 class UpgradeWorkspace {
  public:
   UpgradeWorkspace(QString program_directory, std::vector<StagedDirectory> directories);
@@ -56,16 +46,14 @@ class UpgradeWorkspace {
   void Commit();
 
  private:
-  void WriteMarker();
   void Restore();
 
   QString program_directory_;
   QString root_;
   std::vector<StagedDirectory> directories_;
   std::vector<std::unique_ptr<TableLock>> locks_;
-  QHash<int, QStringList> originals_;  // table files of each directory before the swap
-  bool swapping_ = false;              // originals may be out of place
-  bool kept_ = false;                  // a restore failed: the folder stays for the next start
+  std::unique_ptr<TableSwap> swap_;
+  bool kept_ = false;  // a restore failed: the folder stays for the next start
 };
 
 // Puts a swap that was cut off back in order: before `Version` was raised the originals

@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 #include "base/error.h"
+#include "base/system_text.h"
 #include "support/temp_dir.h"
 
 namespace karvista::base {
@@ -118,4 +120,64 @@ TEST(IniFileTest, DeleteKeyAndEraseSection) {
 }
 
 }  // namespace
+// A value is one line: a line break in it would write lines of their own (a second SN1=, a
+// [Konto] with another server), so any control character is refused and nothing written.
+TEST(IniFileTest, ValuesWithLineBreaksOrControlCharactersAreRefused) {
+  TempDir dir;
+  IniFile ini(dir.File(QStringLiteral("Qel.dat")));
+  ini.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SN1"), QStringLiteral("10001A"));
+  const QByteArray before = dir.Read(QStringLiteral("Qel.dat"));
+  const QString hostile[] = {
+      QStringLiteral("Filiale\nSN1=../../X"),
+      QStringLiteral("Filiale\r\n[Konto]\r\nServer=ftp.example.org"),
+      QStringLiteral("Filiale\rx"),
+      QStringLiteral("Tab\tulator"),
+      QString(QStringLiteral("Null")) + QChar(0) + QStringLiteral("x"),
+      QStringLiteral("Escape\x1b[2J"),
+      QStringLiteral("Zeile") + QChar(0x2028) + QStringLiteral("Trenner"),
+      QStringLiteral("Entf") + QChar(0x7f),
+  };
+  for (const QString& value : hostile) {
+    SCOPED_TRACE(value.toStdString());
+    try {
+      ini.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Name1"), value);
+      FAIL() << "written";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("Steuerzeichen")))
+          << e.message().toStdString();
+    }
+    EXPECT_THROW(ini.WriteString(value, QStringLiteral("k"), QStringLiteral("v")), Error);
+    EXPECT_THROW(ini.WriteString(QStringLiteral("A"), value, QStringLiteral("v")), Error);
+    EXPECT_EQ(dir.Read(QStringLiteral("Qel.dat")), before);
+  }
+  // Umlauts, quotes and the like are ordinary text.
+  ini.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Name1"),
+                  QStringLiteral("Autohaus Müller & Söhne \"Süd\" <1>"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Allgemein"), QStringLiteral("Name1"), QString()),
+            QStringLiteral("Autohaus Müller & Söhne \"Süd\" <1>"));
+}
+
+// System failures reach the user in German; the system's own words only as a detail.
+TEST(SystemTextTest, FailuresAreSaidInGerman) {
+  QFile full(QStringLiteral("/dev/full"));
+  ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  EXPECT_EQ(full.write(QByteArray(100, 'x')), -1);
+  const QString disk = FileErrorText(full);
+  EXPECT_TRUE(disk.startsWith(QStringLiteral("Der Datenträger ist voll."))) << disk.toStdString();
+  EXPECT_TRUE(disk.contains(QStringLiteral("(Systemmeldung: No space left on device)")));
+
+  QFile missing(QStringLiteral("/nonexistent-dir/x"));
+  EXPECT_FALSE(missing.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(
+      FileErrorText(missing).startsWith(QStringLiteral("Die Datei oder der Ordner ist "
+                                                       "nicht vorhanden.")));
+  EXPECT_TRUE(ErrnoText(EACCES).startsWith(QStringLiteral("Es fehlt die Berechtigung")));
+  EXPECT_EQ(SystemErrorText(QStringLiteral("Unknown error")),
+            QStringLiteral("Die Datei konnte nicht gelesen oder geschrieben werden."));
+  EXPECT_TRUE(ExceptionText(std::bad_alloc())
+                  .startsWith(QStringLiteral("Es ist nicht genug "
+                                             "Arbeitsspeicher frei.")));
+  EXPECT_FALSE(ExceptionText(std::bad_alloc()).contains(QStringLiteral("bad_alloc")));
+}
+
 }  // namespace karvista::base

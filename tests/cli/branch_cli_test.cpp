@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 
 #include "base/ini_file.h"
 #include "cli/command_registry.h"
@@ -115,6 +118,124 @@ TEST_F(BranchCliTest, BranchListCreateAndRename) {
   EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("list")}).out,
             QStringLiteral("  1 20001ZENTRALE0001:Zentrale\n* 2 20002SUED00000002:Süd-West\n"));
   EXPECT_EQ(Cli(Data(), {QStringLiteral("branch"), QStringLiteral("wechsel")}).code, 2);
+}
+
+// generate opens its branch as publish does: every table must be there, and the branch's
+// identifier must name a directory inside the data directory.
+TEST_F(BranchCliTest, GenerateRefusesAMissingTableOrAForeignBranchPath) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& data)> spoil;
+    const char* text;
+  } cases[] = {
+      {"missing table", [](const QString& d) { QFile::remove(d + "/10001/neu.adt"); },
+       "Tabelle „neu“ (neu.adt): Die Tabellendatei fehlt"},
+      {"missing menu", [](const QString& d) { QFile::remove(d + "/10001/menu.adt"); },
+       "Die Tabellendatei fehlt"},
+      {"table is a folder",
+       [](const QString& d) {
+         QFile::remove(d + "/10001/home.adt");
+         QDir().mkpath(d + "/10001/home.adt");
+       },
+       "keine Datei"},
+      {"path upwards",
+       [](const QString& d) {
+         base::IniFile(d + "/Qel.dat").WriteString("Allgemein", "SN1", "../..ABCDEFGHIJKL");
+       },
+       "ist ungültig"},
+      {"absolute path",
+       [](const QString& d) {
+         base::IniFile(d + "/Qel.dat").WriteString("Allgemein", "SN1", "/tmp/");
+       },
+       "ist ungültig"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(Data()).removeRecursively();
+    ASSERT_EQ(Cli(Data(), {QStringLiteral("demo")}).code, 0);
+    c.spoil(Data());
+    const QString out = dir_.path() + QStringLiteral("out");
+    QDir(out).removeRecursively();
+    const CliRun run = Cli(Data(), {"generate", "--preview", "--branch", "1", "--out", out});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.text))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty());
+  }
+}
+
+// A branch name or identifier with a line break would write raw lines into Qel.dat (a
+// second SN1=, a [Konto] with another FTP server that publishing would then use).
+TEST_F(BranchCliTest, NamesWithLineBreaksAreRefusedAndNothingIsWritten) {
+  ASSERT_EQ(Cli(Data(), {"branch", "create", "--id", "10001ABCDEFGHIJKL", "--name", "Erste"}).code,
+            0);
+  QFile settings(Data() + QStringLiteral("/Qel.dat"));
+  const QString hostile[] = {
+      QStringLiteral("Zweite\nSN1=../../X"),
+      QStringLiteral("Zweite\r\n[Konto]\r\nServer=ftp.example.org"),
+      QStringLiteral("Zwei\tte"),
+  };
+  for (const QString& name : hostile) {
+    SCOPED_TRACE(name.toStdString());
+    const CliRun create =
+        Cli(Data(), {"branch", "create", "--id", "10002ABCDEFGHIJKL", "--name", name});
+    EXPECT_NE(create.code, 0);
+    EXPECT_TRUE(create.err.contains(QStringLiteral("Steuerzeichen"))) << create.err.toStdString();
+    const CliRun rename =
+        Cli(Data(), {"branch", "rename", "--id", "10001ABCDEFGHIJKL", "--name", name});
+    EXPECT_NE(rename.code, 0);
+    EXPECT_TRUE(rename.err.contains(QStringLiteral("Steuerzeichen"))) << rename.err.toStdString();
+    const CliRun id =
+        Cli(Data(), {"branch", "create", "--id", "10003ABC\n[Konto]x", "--name", "Dritte"});
+    EXPECT_NE(id.code, 0);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray after = settings.readAll();
+    settings.close();
+    // Opening the data module may record its own values; no line of the input arrives.
+    EXPECT_EQ(after.count("SN1="), 1);
+    EXPECT_EQ(after.count("["), 1) << after.toStdString();
+    EXPECT_FALSE(after.contains("Zwei") || after.contains("10002") || after.contains("10003") ||
+                 after.contains("../"))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains("Name1=Erste"));
+    EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/10002")));
+  }
+}
+
+// What killed processes leave behind goes at the next start; what still counts stays.
+TEST_F(BranchCliTest, LeftoversOfKilledRunsAreRemovedAtTheNextStart) {
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("demo")}).code, 0);
+  const QString d = Data() + QStringLiteral("/");
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const QStringList leftovers = {
+      d + "Qel.dat.Ab12Cd",          d + "10001/ads_err.adt-mj0A1B2C3D",
+      d + "ads_err.adt-mjDEADBEEF",  d + "temp/upgrade.adi",
+      d + "temp/restore.adi",        d + "10001/backup.zip",
+      d + "10001/backup.zip.Qx81Lm", d + "10001/res.txt",
+  };
+  const QStringList kept = {
+      d + "10001/notiz.txt",
+      d + "10001/bild.jpg.Ab12Cd",
+      d + "Qel.dat",
+  };
+  for (const QString& f : leftovers) write(f, "x");
+  write(d + "10001/notiz.txt", "bleibt");
+  write(d + "10001/bild.jpg", "jpg");
+  write(d + "10001/bild.jpg.Ab12Cd", "jpg");
+  const CliRun start = Cli(Data(), {QStringLiteral("upgrade")});
+  ASSERT_EQ(start.code, 0) << start.err.toStdString();
+  for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  for (const QString& f : kept) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+
+  // A super-journal whose table journal still waits is part of a transaction to roll back.
+  write(d + "10001/home.adt-journal", "");
+  write(d + "10001/ads_err.adt-mj11223344", "x");
+  ASSERT_EQ(Cli(Data(), {QStringLiteral("upgrade")}).code, 0);
+  EXPECT_TRUE(QFileInfo::exists(d + "10001/ads_err.adt-mj11223344"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "store/upgrade_fixture.h"
@@ -15,10 +16,10 @@ struct CliRun {
   QString out, err;
 };
 
-CliRun RunCli(const QString& data_dir) {
+CliRun RunCli(const QString& data_dir, const QStringList& command = {"upgrade"}) {
   QProcess cli;
   cli.start(QStringLiteral(KARVISTA_BINARY_DIR "/src/cli/karvista-cli"),
-            {QStringLiteral("--data-dir"), data_dir, QStringLiteral("upgrade")});
+            QStringList{QStringLiteral("--data-dir"), data_dir} + command);
   EXPECT_TRUE(cli.waitForFinished(60000));
   return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
           QString::fromUtf8(cli.readAllStandardError())};
@@ -47,6 +48,52 @@ TEST(UpgradeCliTest, RaisesTheTablesOnceAndReportsAFailure) {
   EXPECT_EQ(
       broken.settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 0),
       3060);
+}
+
+// Every command that reads the tables raises an older release's first, as the program does:
+// generating straight from a 3.06 installation used to stop at a field only 3.06 adds.
+TEST(UpgradeCliTest, GenerateRaisesAnOlderReleaseFirst) {
+  LegacyInstallation inst({.version = 3060});
+  const QString out = inst.program_directory() + QStringLiteral("out");
+  const CliRun run =
+      RunCli(inst.program_directory(), {"generate", "--preview", "--out", out, "--branch", "1"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(QStringLiteral("no such column"))) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Dateien der Webseite"))) << run.out.toStdString();
+  EXPECT_GT(QDir(out).entryList(QDir::Files).size(), 5);
+  inst.settings().Reload();
+  EXPECT_EQ(inst.settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 0),
+            3080);
+}
+
+// A `Version` this release cannot stand behind is refused by every command that opens the
+// data, and the settings file keeps it.
+TEST(UpgradeCliTest, ANewerOrUnreadableVersionIsRefusedAndKept) {
+  const struct {
+    const char* version;
+    const char* text;
+  } cases[] = {
+      {"3090", "mit einer neueren Version von Karvista erstellt"},
+      {"99999", "mit einer neueren Version von Karvista erstellt"},
+      {"abc", "keine Versionsnummer"},
+      {"3080x", "keine Versionsnummer"},
+      {"-5", "keine Versionsnummer"},
+  };
+  LegacyInstallation inst({.version = 3080});
+  for (const auto& c : cases) {
+    inst.settings().WriteString(QStringLiteral("Allgemein"), QStringLiteral("Version"),
+                                QString::fromLatin1(c.version));
+    const auto before = inst.Snapshot();
+    for (const QStringList& command :
+         {QStringList{"upgrade"}, QStringList{"generate", "--preview", "--out", "x"},
+          QStringList{"restore", "--yes"}, QStringList{"publish"}}) {
+      SCOPED_TRACE(std::string(c.version) + " " + command.join(' ').toStdString());
+      const CliRun run = RunCli(inst.program_directory(), command);
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.text))) << run.err.toStdString();
+      EXPECT_EQ(inst.Snapshot(), before);
+    }
+  }
 }
 
 }  // namespace

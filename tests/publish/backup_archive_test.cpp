@@ -1,13 +1,21 @@
 #include "publish/backup_archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include "base/error.h"
+#include "base/interaction.h"
+#include "publish/restore_check.h"
+#include "publish/table_fixtures.h"
+#include "sample/demo_site.h"
+#include "store/sqlite_db.h"
 #include "support/temp_dir.h"
 
 namespace karvista::publish {
@@ -24,29 +32,53 @@ QString MessageOf(const std::function<void()>& run) {
   return QString();
 }
 
+struct Entry {
+  QString name;
+  QByteArray data;
+  mode_t mode = 0;  // Unix type and rights of the entry; 0: none recorded
+};
+
 // A zip with the given entries, written by libzip directly.
-void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
+void WriteZip(const QString& path, const QList<Entry>& entries) {
   int error = 0;
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(z, nullptr);
-  for (const auto& [name, data] : entries) {
-    void* copy = malloc(size_t(data.size()));
-    memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t* s = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
-    ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_OVERWRITE), 0);
+  for (const Entry& e : entries) {
+    void* copy = malloc(size_t(std::max<qsizetype>(e.data.size(), 1)));
+    memcpy(copy, e.data.constData(), size_t(e.data.size()));
+    zip_source_t* s = zip_source_buffer(z, copy, zip_uint64_t(e.data.size()), 1);
+    const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), s, ZIP_FL_OVERWRITE);
+    ASSERT_GE(index, 0);
+    if (e.mode)
+      zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                       zip_uint32_t(e.mode) << 16);
   }
   ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every file below dir with its bytes: the measure of "nothing changed".
+QMap<QString, QByteArray> Snapshot(const QString& dir) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    out.insert(QDir(dir).relativeFilePath(path), f.readAll());
+  }
+  return out;
 }
 
 class BackupArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    temp_.Write(QStringLiteral("branch/neu.adt"), QByteArray(5000, 'n'));
-    temp_.Write(QStringLiteral("branch/home.adt"), "home-alt");
+    temp_.Write(QStringLiteral("branch/neu.adt"), TableBytes("neu", 2));
+    temp_.Write(QStringLiteral("branch/home.adt"), TableBytes("home", 1));
     temp_.Write(QStringLiteral("branch/ads_err.adt"), "log");
     temp_.Write(QStringLiteral("branch/notiz.txt"), "bleibt");
   }
   QString Branch() const { return temp_.File(QStringLiteral("branch/")); }
+  QString Temp() const { return temp_.File(QStringLiteral("tmp")); }
   TempDir temp_;
 };
 
@@ -55,12 +87,14 @@ TEST_F(BackupArchiveTest, ZipsTheTableSetWithoutTheErrorLog) {
   const QString zip = temp_.File(QStringLiteral("backup.zip"));
   ZipTableSet(Branch(), zip);
   EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt", "neu.adt"}));
-  EXPECT_LT(QFileInfo(zip).size(), 1000);  // deflated
+  EXPECT_EQ(ExtractCheckedArchive(zip, temp_.File(QStringLiteral("x"))),
+            (QStringList{"home.adt", "neu.adt"}));
   zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, nullptr);
   ASSERT_NE(z, nullptr);
   zip_stat_t st;
   ASSERT_EQ(zip_stat(z, "neu.adt", 0, &st), 0);
   EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  EXPECT_LT(st.comp_size, st.size / 2);
   zip_discard(z);
 }
 
@@ -91,11 +125,11 @@ TEST_F(BackupArchiveTest, DamagedOrForeignArchivesAreRefused) {
       {"empty", [&](const QString& p) { WriteZip(p, {}); }},
       {"path outside",
        [&](const QString& p) {
-         WriteZip(p, {{"../home.adt", "x"}});
+         WriteZip(p, {{"../home.adt", TableBytes("home")}});
        }},
       {"subfolder",
        [&](const QString& p) {
-         WriteZip(p, {{"a/home.adt", "x"}});
+         WriteZip(p, {{"a/home.adt", TableBytes("home")}});
        }},
   };
   int i = 0;
@@ -104,47 +138,182 @@ TEST_F(BackupArchiveTest, DamagedOrForeignArchivesAreRefused) {
     const QString path = temp_.File(QStringLiteral("case%1.zip").arg(i++));
     c.make(path);
     EXPECT_EQ(MessageOf([&] { ValidateBackupArchive(path); }), "Datensicherung beschädigt");
-    EXPECT_EQ(MessageOf([&] {
-                RestoreTableSet(path, Branch(), temp_.File(QStringLiteral("tmp")),
-                                {[] { FAIL() << "closed"; }, [] {}});
-              }),
-              "Datensicherung beschädigt");
-    EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), "home-alt");
+    EXPECT_TRUE(MessageOf([&] {
+                  RestoreTableSet(path, Branch(), Temp(), {[] { FAIL() << "closed"; }, [] {}});
+                }).startsWith("Datensicherung beschädigt\n\n"));
+    EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), TableBytes("home", 1));
   }
+}
+
+// Archives that are well-formed zips but whose tables must never replace the dealer's: each
+// is refused before any local file is touched, and the branch stays byte for byte.
+TEST_F(BackupArchiveTest, HostileTablesAreRefusedBeforeAnythingIsTouched) {
+  QByteArray random(20000, 0);
+  quint32 x = 2463534242u;
+  for (char& c : random) c = char((x ^= x << 13, x ^= x >> 17, x ^= x << 5) & 0xff);
+  QByteArray header_only = TableBytes("home", 3);
+  header_only.truncate(4096 + 512);  // the header page and a torn second page
+  QByteArray corrupt = TableBytes("home", 3);
+  for (qsizetype i = 4096; i < 4096 + 12; ++i) corrupt[i] = char(0x55);  // a page header
+  const auto sql_file = [&](const QStringList& statements) {
+    return SqlFileBytes(temp_, statements);
+  };
+  const QStringList home_schema = store::CreateTableStatements(*store::FindTableDef("home"));
+  const struct {
+    const char* name;
+    QList<Entry> entries;
+    const char* reason;  // part of the German reason below the heading
+  } cases[] = {
+      {"zeros", {{"home.adt", QByteArray(16384, '\0')}}, "keine Tabelle"},
+      {"random bytes", {{"home.adt", random}}, "keine Tabelle"},
+      {"empty file", {{"home.adt", QByteArray()}}, "enthält die Tabelle nicht"},
+      {"torn file", {{"home.adt", header_only}}, "Tabelle"},
+      {"damaged pages", {{"home.adt", corrupt}}, "Tabelle"},
+      {"symlink entry", {{"home.adt", "/etc/passwd", S_IFLNK | 0777}}, "keine gewöhnliche Datei"},
+      {"device entry",
+       {{"home.adt", TableBytes("home"), S_IFCHR | 0666}},
+       "keine gewöhnliche Datei"},
+      {"other schema", {{"neu.adt", sql_file({"CREATE TABLE neu(a int)"})}}, "Felder"},
+      {"other table inside",
+       {{"home.adt", sql_file({"CREATE TABLE neu(a int)"})}},
+       "fremde Bestandteile"},
+      {"field missing",
+       {{"home.adt", sql_file({"CREATE TABLE home(ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "Titel2 CHAR(255))"})}},
+       "Felder"},
+      {"foreign trigger",
+       {{"home.adt",
+         sql_file(home_schema +
+                  QStringList{"CREATE TRIGGER wipe AFTER INSERT ON home BEGIN DELETE FROM "
+                              "home; END"})}},
+       "fremde Bestandteile"},
+      {"changed length trigger",
+       {{"home.adt",
+         sql_file(QStringList(home_schema.mid(0, home_schema.size() - 2)) +
+                  QStringList{"CREATE TRIGGER \"kv_cut_insert\" AFTER INSERT ON home BEGIN "
+                              "DELETE FROM home; END"})}},
+       "fremde Bestandteile"},
+      {"view",
+       {{"home.adt", sql_file(home_schema + QStringList{"CREATE VIEW v AS SELECT 1"})}},
+       "fremde Bestandteile"},
+      {"unknown table", {{"fremd.adt", TableBytes("home")}}, "keine Tabelle der Webseite"},
+      {"journal beside",
+       {{"home.adt", TableBytes("home")}, {"home.adt-journal", "x"}},
+       "keine Tabelle der Webseite"},
+      {"twice", {{"home.adt", TableBytes("home")}, {"HOME.adt", TableBytes("home")}}, "zweimal"},
+      // The first table is sound; the second is not, so the first must not arrive either.
+      {"one of two bad",
+       {{"home.adt", TableBytes("home", 5)}, {"neu.adt", random}},
+       "keine Tabelle"},
+  };
+  const auto before = Snapshot(Branch());
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = temp_.File(QStringLiteral("hostile%1.zip").arg(i++));
+    WriteZip(path, c.entries);
+    const QString message = MessageOf([&] {
+      RestoreTableSet(path, Branch(), Temp(), {[] { FAIL() << "closed"; }, [] {}});
+    });
+    EXPECT_TRUE(message.startsWith("Datensicherung beschädigt\n\n")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+    EXPECT_TRUE(message.contains("Ihre bisherigen Daten sind unverändert."));
+    EXPECT_EQ(Snapshot(Branch()), before);
+    EXPECT_FALSE(QFileInfo::exists(Temp() + QStringLiteral("/restore")));
+  }
+}
+
+// An archive that unpacks to more than a table set can be: refused by the size in its
+// directory before a byte is written, and by counting while it streams when that size lies.
+TEST_F(BackupArchiveTest, ZipBombsAreRefusedWithinTheLimits) {
+  const QString bomb = temp_.File(QStringLiteral("bomb.zip"));
+  WriteZip(bomb, {{"home.adt", TableBytes("home", 1) + QByteArray(3 << 20, '\0')}});
+  RestoreLimits small;
+  small.entry_bytes = 1 << 20;
+  small.total_bytes = 4 << 20;
+  EXPECT_TRUE(MessageOf([&] {
+                ExtractCheckedArchive(bomb, temp_.File("s1"), small);
+              }).contains("entpackt sich zu mehr als"));
+  EXPECT_LE(QFileInfo(temp_.File("s1/home.adt")).size(), 0);  // nothing written
+
+  // Two tables that each fit but together do not.
+  const QString pair = temp_.File(QStringLiteral("pair.zip"));
+  WriteZip(pair, {{"home.adt", TableBytes("home", 1) + QByteArray(3 << 20, '\0')},
+                  {"neu.adt", TableBytes("neu", 1) + QByteArray(3 << 20, '\0')}});
+  small.entry_bytes = 4 << 20;
+  small.total_bytes = 5 << 20;
+  EXPECT_TRUE(MessageOf([&] {
+                ExtractCheckedArchive(pair, temp_.File("s2"), small);
+              }).contains("entpackt sich zu mehr als"));
+
+  // Headers that understate the size: the stream is cut at the limit.
+  PatchFirstEntrySize(bomb, 1000);
+  small.entry_bytes = 1 << 20;
+  const QString message = MessageOf([&] { ExtractCheckedArchive(bomb, temp_.File("s3"), small); });
+  EXPECT_TRUE(message.startsWith("Datensicherung beschädigt")) << message.toStdString();
+  EXPECT_LE(QFileInfo(temp_.File("s3/home.adt")).size(), qint64(1 << 20));
+}
+
+// The default limits refuse a table that unpacks to 4 GiB, from the archive's directory
+// alone: nothing is read into memory, nothing lands on the disk.
+TEST_F(BackupArchiveTest, AFourGigabyteTableIsRefusedByDefault) {
+  const QString bomb = temp_.File(QStringLiteral("bomb4g.zip"));
+  WriteLargeZeroEntry(bomb, QStringLiteral("home.adt"), 4LL << 30);
+  const auto before = Snapshot(Branch());
+  const QString message = MessageOf([&] {
+    RestoreTableSet(bomb, Branch(), Temp(), {[] { FAIL() << "closed"; }, [] {}});
+  });
+  EXPECT_TRUE(message.startsWith("Datensicherung beschädigt")) << message.toStdString();
+  EXPECT_TRUE(message.contains("4096 MB")) << message.toStdString();
+  EXPECT_EQ(Snapshot(Branch()), before);
 }
 
 TEST_F(BackupArchiveTest, RestoreSwapsTablesAndKeepsOtherFiles) {
   const QString zip = temp_.File(QStringLiteral("r.zip"));
-  WriteZip(zip, {{"home.adt", "home-neu"}, {"team.adt", "team-neu"}});
+  WriteZip(zip, {{"home.adt", TableBytes("home", 4)}, {"team.adt", TableBytes("team", 2)}});
   temp_.Write(QStringLiteral("branch/home.adt-journal"), "stale journal");
   int closes = 0, opens = 0;
-  RestoreTableSet(zip, Branch(), temp_.File(QStringLiteral("tmp")),
-                  {[&] { ++closes; }, [&] { ++opens; }});
+  RestoreTableSet(zip, Branch(), Temp(), {[&] { ++closes; }, [&] { ++opens; }});
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(opens, 1);
-  EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), "home-neu");
-  EXPECT_EQ(temp_.Read(QStringLiteral("branch/team.adt")), "team-neu");
-  EXPECT_EQ(temp_.Read(QStringLiteral("branch/neu.adt")), QByteArray(5000, 'n'));
+  EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), TableBytes("home", 4));
+  EXPECT_EQ(temp_.Read(QStringLiteral("branch/team.adt")), TableBytes("team", 2));
+  EXPECT_EQ(temp_.Read(QStringLiteral("branch/neu.adt")), TableBytes("neu", 2));
   EXPECT_EQ(temp_.Read(QStringLiteral("branch/notiz.txt")), "bleibt");
   EXPECT_FALSE(QFileInfo::exists(Branch() + QStringLiteral("home.adt-journal")));
-  EXPECT_FALSE(QFileInfo::exists(temp_.File(QStringLiteral("tmp/restore-neu"))));
-  EXPECT_FALSE(QFileInfo::exists(temp_.File(QStringLiteral("tmp/restore-alt"))));
+  EXPECT_FALSE(QFileInfo::exists(Temp() + QStringLiteral("/restore")));
+  EXPECT_FALSE(QFileInfo::exists(Temp() + QStringLiteral("/restore.adi")));
 }
 
 TEST_F(BackupArchiveTest, FailedSwapPutsThePreviousTablesBack) {
-  temp_.Write(QStringLiteral("staging/home.adt"), "home-neu");
-  temp_.Write(QStringLiteral("staging/neu.adt"), "neu-neu");
-  // The last table cannot be moved aside: it is a folder that holds the folder for the old
-  // tables (a move into itself), which fails even for root.
-  QDir().mkpath(Branch() + QStringLiteral("zzz.adt"));
-  temp_.Write(QStringLiteral("staging/zzz.adt"), "z");
+  temp_.Write(QStringLiteral("staging/home.adt"), TableBytes("home", 3));
+  temp_.Write(QStringLiteral("staging/neu.adt"), TableBytes("neu", 3));
+  // The last table cannot be moved in: a folder stands where it goes.
+  temp_.Write(QStringLiteral("staging/team.adt"), TableBytes("team", 3));
+  QDir().mkpath(Branch() + QStringLiteral("team.adt"));
+  const auto before = Snapshot(Branch());
   const QString message = MessageOf([&] {
-    SwapInTables(temp_.File(QStringLiteral("staging")), Branch(),
-                 Branch() + QStringLiteral("zzz.adt/alt"));
+    SwapInTables(temp_.File(QStringLiteral("staging")), Branch(), temp_.File("journal"));
   });
   EXPECT_TRUE(message.contains(QStringLiteral("unverändert"))) << message.toStdString();
-  EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), "home-alt");
-  EXPECT_EQ(temp_.Read(QStringLiteral("branch/neu.adt")), QByteArray(5000, 'n'));
+  EXPECT_EQ(Snapshot(Branch()), before);
+}
+
+// The checks must never refuse a backup the program made itself: the sample dealership's
+// table set passes them whole.
+TEST(RestoreCheckTest, TheProgramsOwnTablesPass) {
+  TempDir temp;
+  base::ScriptedInteraction interaction;
+  sample::CreateDemoDealership(temp.path(), interaction);
+  QString branch;
+  for (const QString& d : QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (QFileInfo::exists(temp.File(d + QStringLiteral("/home.adt")))) branch = temp.File(d);
+  ASSERT_FALSE(branch.isEmpty());
+  const QString zip = temp.File(QStringLiteral("backup.zip"));
+  ZipTableSet(branch, zip);
+  const QStringList tables = TableSetFiles(branch);
+  EXPECT_GT(tables.size(), 40);
+  EXPECT_EQ(ExtractCheckedArchive(zip, temp.File(QStringLiteral("staging"))), tables);
 }
 
 }  // namespace

@@ -219,8 +219,11 @@ TEST_F(BranchTest, AnOlderSchemaIsRaisedInTheWaitWindowBeforeAnyTableOpens) {
     EXPECT_TRUE(first.Table(QStringLiteral("TableNeu")).IsOpen());
   }
   EXPECT_EQ(log, (QStringList{QStringLiteral("wait"), QStringLiteral("upgrade")}));
+  // At the current schema the chain is still asked, without the WaitWindow: it refuses a
+  // newer release's data and puts right what a killed process left, then does nothing.
   SiteDataModule again(*settings_, o);
-  EXPECT_EQ(log.size(), 2);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("wait"), QStringLiteral("upgrade"),
+                              QStringLiteral("upgrade")}));
 }
 
 TEST(BranchSettings, AHandEditedIdentifierNeverReachesAPath) {

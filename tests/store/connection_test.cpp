@@ -141,6 +141,38 @@ TEST_F(ConnectionTest, PathChangesOnlyWhileDisconnected) {
       3);
 }
 
+// The engine's English reaches the user only as a detail behind a German sentence, and the
+// table's name is followed by one colon.
+TEST(EngineTextTest, EngineFailuresAreSaidInGerman) {
+  Database db;
+  db.OpenMemory();
+  const struct {
+    const char* sql;
+    const char* german;
+  } cases[] = {
+      {"SELECT * FROM neu",
+       "Tabelle „neu“ (neu.adt): Die Tabelle fehlt in der Tabellendatei "
+       "(no such table: neu)."},
+      {"CREATE TABLE neu(a int); SELECT MPlakatFilmRadio FROM neu",
+       "Tabelle „neu“ (neu.adt): Der Tabelle fehlt ein Feld"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    QString message;
+    try {
+      const QStringList parts = QString::fromUtf8(c.sql).split(QStringLiteral("; "));
+      for (const QString& part : parts) {
+        Statement st(db.handle(), part, TableError(QStringLiteral("neu"), QString()));
+        st.Step();
+      }
+    } catch (const Error& e) {
+      message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.german))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral(": :")));
+  }
+}
+
 TEST(GermanCollationTest, OrdersLikeAGermanDictionary) {
   struct Case {
     const char* a;

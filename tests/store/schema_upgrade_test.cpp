@@ -208,8 +208,8 @@ TEST_P(NoStepTest, RunsNoStepAndRaisesOnlyOlderVersions) {
 INSTANTIATE_TEST_SUITE_P(Versions, NoStepTest,
                          ::testing::Values(NoStepCase{0, 3080}, NoStepCase{154, 3080},
                                            NoStepCase{300, 3080}, NoStepCase{3055, 3080},
-                                           NoStepCase{3071, 3080}, NoStepCase{3080, 3080},
-                                           NoStepCase{3100, 3100}));
+                                           NoStepCase{3071, 3080}, NoStepCase{3080, 3080}));
+// A newer release's Version is refused rather than run: UpgradeCliTest.ANewerOrUnreadable...
 
 // --- what the steps do --------------------------------------------------------------------
 

@@ -4,9 +4,21 @@
 // answers 404, so the script can never read a file outside images/. ex is the kind of copy
 // ("t" page thumbnail, "l" mobile list picture); b the width in pixels. Scaled copies are kept in
 // images/cache/ and rebuilt when the picture is newer.
+//
+// The pages ask for a few widths of each picture (the list picture, the small thumbnail, the
+// width of the page's centre or column). A visitor may ask for any other: he gets the scaled
+// picture, but the cache keeps copies only of the widths the pages use and stays bounded, so
+// nobody can fill the web space by walking through the widths.
 
 const MAX_WIDTH = 2000;
 const LIST_WIDTH = 80;
+const THUMB_WIDTH = 120;
+// Besides the fixed widths, at most this many other widths of one picture are cached: the
+// centre and column widths of the layouts are the dealer's choice, not known here.
+const MAX_OTHER_WIDTHS = 3;
+// The whole cache, in files and bytes.
+const MAX_CACHE_FILES = 5000;
+const MAX_CACHE_BYTES = 256 * 1024 * 1024;
 
 function not_found(): void
 {
@@ -62,6 +74,34 @@ if (is_file($cached) && filemtime($cached) >= filemtime($source)) {
     send_file($cached, $mime);
 }
 
+// Whether a new copy of this width may go into the cache.
+function may_cache(string $cacheDir, string $name, string $kind, int $width): bool
+{
+    if (!is_dir($cacheDir)) {
+        return true;
+    }
+    $files = 0;
+    $bytes = 0;
+    $others = [];
+    foreach (new DirectoryIterator($cacheDir) as $entry) {
+        if (!$entry->isFile()) {
+            continue;
+        }
+        $files++;
+        $bytes += $entry->getSize();
+        if (preg_match('/^([tl])(\d+)-(.+)$/', $entry->getFilename(), $m) && $m[3] === $name
+            && !($m[1] === 'l' && (int)$m[2] === LIST_WIDTH)
+            && !($m[1] === 't' && (int)$m[2] === THUMB_WIDTH)) {
+            $others[$m[1] . $m[2]] = true;
+        }
+    }
+    if ($files >= MAX_CACHE_FILES || $bytes >= MAX_CACHE_BYTES) {
+        return false;
+    }
+    $fixed = ($kind === 'l' && $width === LIST_WIDTH) || ($kind === 't' && $width === THUMB_WIDTH);
+    return $fixed || count($others) < MAX_OTHER_WIDTHS;
+}
+
 if (!function_exists('imagecreatetruecolor')) {
     // Without GD the browser scales the original; better than a broken picture.
     send_file($source, $mime);
@@ -87,7 +127,8 @@ if (!is_dir($cacheDir)) {
     @mkdir($cacheDir, 0755);
 }
 // Write to a temporary name and rename, so a parallel request never reads half a picture.
-$target = is_dir($cacheDir) && is_writable($cacheDir) ? $cached . '.' . getmypid() . '.tmp' : null;
+$target = is_dir($cacheDir) && is_writable($cacheDir) && may_cache($cacheDir, $name, $kind, $width)
+    ? $cached . '.' . getmypid() . '.tmp' : null;
 ob_start();
 $ok = match ($type) {
     IMAGETYPE_JPEG => imagejpeg($dst, null, 82),

@@ -303,7 +303,10 @@ TEST_F(DemoRestoreTest, DamagedArchiveLeavesTheLocalDataAsItWas) {
   for (qsizetype i = archive.size() / 3; i < archive.size() / 3 + 64; ++i) archive[i] = 'x';
   WriteRemote(QStringLiteral("images/restore.zip"), archive);
   EXPECT_FALSE(demo.Restore());
-  EXPECT_EQ(demo.interaction.texts(), QStringList{QStringLiteral("Datensicherung beschädigt")});
+  ASSERT_EQ(demo.interaction.texts().size(), 1);
+  EXPECT_TRUE(
+      demo.interaction.texts().first().startsWith(QStringLiteral("Datensicherung beschädigt")))
+      << demo.interaction.texts().first().toStdString();
   EXPECT_EQ(Title(), QStringLiteral("lokal geändert"));
   EXPECT_EQ(Cars(), QStringLiteral("1"));
   EXPECT_TRUE(demo.data->Table(QStringLiteral("TableNeu")).IsOpen());
@@ -331,6 +334,18 @@ TEST_F(DemoRestoreTest, BackupOfAnotherVersionIsRefusedBeforeTheArchiveIsFetched
     EXPECT_EQ(Cars(), QStringLiteral("1"));
   }
   EXPECT_EQ(demo.LogCount(QStringLiteral("RETR restore.zip")), 0);
+}
+
+// A version file that is not one line is neither fetched whole nor read whole.
+TEST_F(DemoRestoreTest, AnOversizedVersionFileIsRefusedUnread) {
+  WriteRemote(QStringLiteral("images/res.txt"), "3080" + QByteArray(4 << 20, '\n'));
+  EXPECT_FALSE(demo.Restore());
+  EXPECT_EQ(demo.interaction.texts(),
+            QStringList{QStringLiteral("Auf dem Server wurde keine gültige Datensicherung "
+                                       "gefunden.")});
+  EXPECT_EQ(demo.LogCount(QStringLiteral("RETR res.txt")), 0);
+  EXPECT_EQ(demo.LogCount(QStringLiteral("RETR restore.zip")), 0);
+  EXPECT_EQ(Cars(), QStringLiteral("1"));
 }
 
 TEST(DemoPublishTest, ExplicitTlsWithACertificateOfTheTest) {

@@ -340,19 +340,23 @@ TEST(PublishSiteTest, MobileDirectoryThatCannotBeMadeStopsWithItsMessage) {
   EXPECT_FALSE(QFileInfo::exists(base::SiteDirectory() + QStringLiteral("index.php")));
 }
 
-TEST(RestoreBackupTest, RestoreAfterPublishingGivesBackThePublishedTables) {
+// The bench's tables carry only the fields these tests need, not those of the site schema:
+// their backup is not one this release could have made, so it is refused before a table is
+// closed. (DemoRestoreTest restores the sample dealership's real tables.)
+TEST(RestoreBackupTest, TablesNotOfTheSchemaAreRefusedAndTheLocalOnesStay) {
   PublishBench bench;
   ASSERT_TRUE(bench.Publish());
   bench.tables->Exec("home", "UPDATE home SET Titel='geändert', dirty=1 WHERE ID=1");
-  bench.tables->Exec("home", "INSERT INTO home VALUES(3,'neu','d.jpg',NULL,1)");
+  const int closed_before = bench.tables->closed;
   bench.interaction.Clear();
-  ASSERT_TRUE(bench.Restore()) << bench.interaction.texts().join(" | ").toStdString();
-  EXPECT_EQ(bench.interaction.texts(),
-            QStringList{QStringLiteral("Datensicherung wurde eingespielt.")});
+  EXPECT_FALSE(bench.Restore());
+  ASSERT_EQ(bench.interaction.texts().size(), 1);
+  EXPECT_TRUE(bench.interaction.texts()[0].startsWith(
+      QStringLiteral("Datensicherung beschädigt\n\nTabelle „")))
+      << bench.interaction.texts()[0].toStdString();
+  EXPECT_EQ(bench.tables->closed, closed_before);
   EXPECT_TRUE(bench.tables->open());
-  EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "Willkommen");
-  EXPECT_EQ(bench.tables->Scalar("home", "SELECT count(*) FROM home"), "2");
-  EXPECT_EQ(bench.tables->DirtyCount(), 0);
+  EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "geändert");
   EXPECT_FALSE(QFileInfo::exists(bench.tables->BranchDirectory() + QStringLiteral("backup.zip")));
 }
 
@@ -370,7 +374,8 @@ TEST(RestoreBackupTest, DamagedArchiveLeavesTheLocalDataAsItWas) {
   const int closed_before = bench.tables->closed;
   bench.interaction.Clear();
   EXPECT_FALSE(bench.Restore());
-  EXPECT_EQ(bench.interaction.texts(), QStringList{QStringLiteral("Datensicherung beschädigt")});
+  ASSERT_EQ(bench.interaction.texts().size(), 1);
+  EXPECT_TRUE(bench.interaction.texts()[0].startsWith(QStringLiteral("Datensicherung beschädigt")));
   EXPECT_EQ(bench.tables->closed, closed_before);  // checked before any table was closed
   EXPECT_TRUE(bench.tables->open());
   EXPECT_EQ(bench.tables->Scalar("home", "SELECT Titel FROM home WHERE ID=1"), "lokal");

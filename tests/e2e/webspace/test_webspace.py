@@ -194,6 +194,22 @@ class ThumbnailTest(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(cache, "%s%d-%s" % (ex, width, name))))
             self.assertEqual(request(path)[2], data)
 
+    def test_walking_through_the_widths_does_not_fill_the_cache(self):
+        cache = os.path.join(server.docroot, "images", "cache")
+        with open(os.path.join(server.docroot, "images", "neu-2.jpg"), "rb") as f:
+            w, _ = image_size(f.read())
+        widths = [b for b in range(1, 400, 7) if b < w] + [120]
+        for b in widths:
+            status, _, data = request("/images/showthump.php?b=%d&ex=t&p=neu-2.jpg" % b)
+            self.assertEqual(status, 200, b)
+            self.assertEqual(image_size(data)[0], b)  # still served at the asked width
+        copies = [f for f in os.listdir(cache) if f.endswith("-neu-2.jpg")]
+        # The fixed widths (thumbnail, mobile list) and at most three others, whoever asked.
+        self.assertIn("t120-neu-2.jpg", copies)
+        others = [f for f in copies if f not in ("t120-neu-2.jpg", "l80-neu-2.jpg")]
+        self.assertLessEqual(len(others), 3, copies)
+        self.assertFalse([f for f in os.listdir(cache) if f.endswith(".tmp")])
+
     def test_a_small_picture_is_not_enlarged(self):
         with open(os.path.join(server.docroot, "images", "logo.jpg"), "rb") as f:
             size = image_size(f.read())
