@@ -14,7 +14,8 @@ namespace karvista::gui {
 
 DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
-  setTabChangesFocus(false);
+  // Tab goes to the next field as everywhere in the form; Ctrl+Tab types a tab.
+  setTabChangesFocus(true);
   setMinimumHeight(120);
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
     if (reading_ || !source_) return;
@@ -83,6 +84,11 @@ void DBRichEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void DBRichEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+    if (!isReadOnly()) insertPlainText(QStringLiteral("\t"));
+    event->accept();
+    return;
+  }
   // A marker is one protected item: deleting next to it takes it whole, typing inside it
   // is impossible.
   if (!isReadOnly() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
