@@ -176,7 +176,7 @@ class SiteDataModule : public platform::DataModuleHooks {
   void OnAfterScroll(TableObject& t);
   QString MenuLabelBy(const QString& field, const QVariant& key) const;
   void RefreshOpenTables();
-  bool IsRecordEmpty(const RecordSet& set) const;
+  bool IsRecordEmpty(const TableObject& t) const;
   void ReportError(const QString& text);
   QStringList OpenOrder() const;
   QStringList PostOrder() const;

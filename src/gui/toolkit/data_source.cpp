@@ -80,6 +80,7 @@ bool DataSource::SetValue(const QString& field, const QVariant& value, QObject* 
     if (!editing()) set_.Edit();
     set_.SetValue(field, value);
   });
+  if (ok) touched_ = true;
   if (ok) Q_EMIT fieldEdited(field, source);
   if (editing() != last_editing_) {
     last_editing_ = editing();
@@ -108,25 +109,35 @@ void DataSource::Flush() {
   flushing_ = false;
 }
 
+void DataSource::DropUntouchedInsert() {
+  if (IsOpen() && set_.state() == store::RecordSet::State::kInsert && !touched_)
+    Run([&] { set_.Cancel(); });
+}
+
 bool DataSource::First() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.First(); });
 }
 bool DataSource::Prior() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Prior(); });
 }
 bool DataSource::Next() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Next(); });
 }
 bool DataSource::Last() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Last(); });
 }
 
 bool DataSource::GotoRecNo(int rec_no) {
   Flush();
+  DropUntouchedInsert();
   if (!IsOpen() || rec_no < 1 || rec_no > set_.RecordCount()) return false;
   if (rec_no == set_.RecNo() && !editing()) return true;
   return Run([&] {
@@ -138,9 +149,12 @@ bool DataSource::GotoRecNo(int rec_no) {
 bool DataSource::Insert() {
   Flush();
   if (!IsOpen()) return false;
-  return Run([&] {
+  DropUntouchedInsert();
+  const bool ok = Run([&] {
     if (!set_.Append()) throw store::Abort{};
   });
+  if (ok) touched_ = false;
+  return ok;
 }
 
 bool DataSource::Delete(bool confirm) {

@@ -59,7 +59,9 @@ class DataSource : public QObject {
   void Flush();
 
   // Navigation and record commands. Each flushes the controls first; moving posts a pending
-  // edit. Return false when nothing happened (refused, failed; a failure has been shown).
+  // edit, except a new record that no control has written to: it holds nothing but its
+  // defaults and is dropped, as "Abbrechen" would. Return false when nothing happened
+  // (refused, failed; a failure has been shown).
   bool First();
   bool Prior();
   bool Next();
@@ -86,6 +88,8 @@ class DataSource : public QObject {
 
  private:
   void OnDisplayChanged();
+  // Before a move: drops a new record nobody has written to.
+  void DropUntouchedInsert();
 
   store::RecordSet& set_;
   base::Interaction& interaction_;
@@ -98,6 +102,7 @@ class DataSource : public QObject {
   bool read_only_ = false;
   bool last_editing_ = false;
   bool flushing_ = false;
+  bool touched_ = true;  // a control wrote to the record since "Einfügen"
 };
 
 }  // namespace karvista::gui
