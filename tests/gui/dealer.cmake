@@ -3,5 +3,6 @@ karvista_add_test(NAME gui_dealer_tests GUI
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/number_entry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp
   LIBS karvista_gui Qt6::Test)
 target_include_directories(gui_dealer_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -23,6 +23,11 @@
 #include "store/site_data_module.h"
 #include "support/temp_dir.h"
 
+// Failure messages show German texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 namespace karvista::gui {
 
 class DealerTest : public ::testing::Test {

@@ -64,5 +64,60 @@ TEST_F(RecordCommandsTest, TheSweepTakesRecordsThatHoldOnlyTheirDefaults) {
   EXPECT_EQ(Count("tl"), 2);
 }
 
+TEST_F(RecordCommandsTest, PictureCountsFollowEveryRecordChangeInsertIncluded) {
+  Add("TableGeb", {{"Hersteller", "VW"}});
+  const qint64 first = T("TableGeb").AsInteger("ID");
+  Add("TableGeb", {{"Hersteller", "Ford"}});
+  for (int i = 0; i < 2; ++i) {
+    store::RecordSet& pictures = T("wgeb");
+    pictures.Append();
+    pictures.SetValue("MID", first);
+    ASSERT_TRUE(pictures.Post());
+  }
+  Open();
+  editor_->ShowPage(17);
+  QPushButton* more = editor_->picture_panel()->button(PictureCommand::kPictures);
+  Cmd(Command::kFirst)->trigger();
+  EXPECT_EQ(more->text(), QStringLiteral("+Bilder (2)"));
+  Cmd(Command::kInsert)->trigger();
+  EXPECT_EQ(more->text(), QStringLiteral("+Bilder (0)"));
+  Cmd(Command::kCancel)->trigger();
+  EXPECT_EQ(more->text(), QStringLiteral("+Bilder (2)"));
+  Cmd(Command::kNext)->trigger();
+  EXPECT_EQ(more->text(), QStringLiteral("+Bilder (0)"));
+  ClickRow(editor_->picture_panel()->quick_list()->view(), 0);
+  EXPECT_EQ(more->text(), QStringLiteral("+Bilder (2)"));
+}
+
+TEST_F(RecordCommandsTest, ArrowKeysInTheQuickListAndTheRecordListMakeTheRecordCurrent) {
+  for (const char* make : {"VW", "Ford", "Opel"}) Add("TableGeb", {{"Hersteller", make}});
+  Open();
+  editor_->ShowPage(17);
+  Cmd(Command::kFirst)->trigger();
+  QTreeView* quick = editor_->picture_panel()->quick_list()->view();
+  ClickRow(quick, 0);
+  ASSERT_TRUE(quick->hasFocus());
+  Press(Qt::Key_Down);
+  EXPECT_EQ(Current("TableGeb", "Hersteller"), QStringLiteral("Ford"));
+  EXPECT_EQ(On<QLineEdit>(17, "Hersteller")->text(), QStringLiteral("Ford"));
+  Press(Qt::Key_End);
+  EXPECT_EQ(Current("TableGeb", "Hersteller"), QStringLiteral("Opel"));
+  EXPECT_EQ(quick->currentIndex().row(), 2);
+
+  // The record list above the form: reached with the keyboard, moved with the arrows.
+  QListView* list = Grid(17)->list();
+  EXPECT_NE(list->focusPolicy() & Qt::TabFocus, 0);
+  list->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Current("TableGeb", "Hersteller"), QStringLiteral("Ford"));
+  Press(Qt::Key_Home);
+  EXPECT_EQ(Current("TableGeb", "Hersteller"), QStringLiteral("VW"));
+  EXPECT_EQ(quick->currentIndex().row(), 0);
+  // Moving by the commands moves the lists' highlight along.
+  Cmd(Command::kLast)->trigger();
+  EXPECT_EQ(list->currentIndex().row(), 2);
+  EXPECT_EQ(quick->currentIndex().row(), 2);
+}
+
 }  // namespace
 }  // namespace karvista::gui

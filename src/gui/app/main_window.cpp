@@ -132,6 +132,28 @@ void MainWindow::BuildCommands() {
     if (c.checkable) action->setCheckable(true);
   }
   command(Command::kSave)->setShortcut(QKeySequence::Save);
+  // The record commands by the keyboard; their tooltips name the keys. In a text field the
+  // field keeps the keys it has itself (Strg+Pos1, Strg+Entf).
+  static const struct {
+    Command id;
+    int keys;
+    const char* name;
+  } kKeys[] = {
+      {Command::kFirst, Qt::CTRL | Qt::Key_Home, "Strg+Pos1"},
+      {Command::kPrior, Qt::CTRL | Qt::Key_PageUp, "Strg+Bild↑"},
+      {Command::kNext, Qt::CTRL | Qt::Key_PageDown, "Strg+Bild↓"},
+      {Command::kLast, Qt::CTRL | Qt::Key_End, "Strg+Ende"},
+      {Command::kInsert, Qt::CTRL | Qt::Key_N, "Strg+N"},
+      {Command::kDelete, Qt::CTRL | Qt::Key_Delete, "Strg+Entf"},
+      {Command::kPost, Qt::CTRL | Qt::Key_Return, "Strg+Eingabe"},
+      {Command::kCancel, Qt::Key_Escape, "Esc"},
+      {Command::kSave, 0, "Strg+S"},
+  };
+  for (const auto& k : kKeys) {
+    QAction* a = command(k.id);
+    if (k.keys) a->setShortcut(QKeySequence(k.keys));
+    a->setToolTip(QStringLiteral("%1 (%2)").arg(a->toolTip(), QString::fromUtf8(k.name)));
+  }
 
   auto* records = addToolBar(QStringLiteral("Datensätze"));
   records->setObjectName(QStringLiteral("CommandBar"));
