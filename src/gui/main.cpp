@@ -4,9 +4,12 @@
 #include "generator/site_generator.h"
 #include "gui/app/shell_runner.h"
 #include "gui/branches/site_data_module_adapter.h"
+#include "gui/preview/browser_engine.h"
 
 int main(int argc, char** argv) {
   karvista::gui::ShellOptions options;
+  // Before the application: the browser engine reads its environment when it starts.
+  karvista::gui::PrepareBrowserEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Karvista"));
   QStringList arguments = QApplication::arguments();

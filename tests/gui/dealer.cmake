@@ -6,3 +6,7 @@ karvista_add_test(NAME gui_dealer_tests GUI
     ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp
   LIBS karvista_gui Qt6::Test)
 target_include_directories(gui_dealer_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+
+karvista_add_test(NAME gui_dealer_preview_tests GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/mobile_clickthrough_test.cpp
+  LIBS karvista_gui Qt6::Test)

@@ -26,6 +26,7 @@
 #include "gui/app/editor_pages.h"
 #include "gui/app/options_dialog.h"
 #include "gui/app/tips_window.h"
+#include "gui/preview/browser_window.h"
 #include "platform/shell_open.h"
 
 namespace karvista::gui {
@@ -136,7 +137,7 @@ void MainWindow::BuildCommands() {
   // field keeps the keys it has itself (Strg+Pos1, Strg+Entf).
   static const struct {
     Command id;
-    int keys;
+    QKeyCombination keys;
     const char* name;
   } kKeys[] = {
       {Command::kFirst, Qt::CTRL | Qt::Key_Home, "Strg+Pos1"},
@@ -146,12 +147,12 @@ void MainWindow::BuildCommands() {
       {Command::kInsert, Qt::CTRL | Qt::Key_N, "Strg+N"},
       {Command::kDelete, Qt::CTRL | Qt::Key_Delete, "Strg+Entf"},
       {Command::kPost, Qt::CTRL | Qt::Key_Return, "Strg+Eingabe"},
-      {Command::kCancel, Qt::Key_Escape, "Esc"},
-      {Command::kSave, 0, "Strg+S"},
+      {Command::kCancel, QKeyCombination(Qt::Key_Escape), "Esc"},
+      {Command::kSave, QKeyCombination(), "Strg+S"},
   };
   for (const auto& k : kKeys) {
     QAction* a = command(k.id);
-    if (k.keys) a->setShortcut(QKeySequence(k.keys));
+    if (k.keys.key() != Qt::Key(0)) a->setShortcut(QKeySequence(k.keys));
     a->setToolTip(QStringLiteral("%1 (%2)").arg(a->toolTip(), QString::fromUtf8(k.name)));
   }
 
@@ -400,7 +401,15 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::OpenHelp() {
   const QString help = base::ShareDirectory() + QStringLiteral("help/karvista.html");
-  if (!QFileInfo::exists(help) || !platform::OpenWithDefaultApplication(help)) {
+  if (QFileInfo::exists(help)) {
+    // Without a default browser the help opens in the program's own window.
+    auto* opener = findChild<PageOpener*>(QStringLiteral("HelpOpener"));
+    if (!opener) {
+      opener = new PageOpener(lifecycle_.interaction(), this);
+      opener->setObjectName(QStringLiteral("HelpOpener"));
+    }
+    opener->Open(help, QStringLiteral("Hilfe"), QStringLiteral("Die Hilfe"));
+  } else {
     lifecycle_.interaction().Warning(
         QStringLiteral("Hilfe"),
         QStringLiteral("Die Hilfe konnte nicht geöffnet werden. Bitte prüfen Sie, ob ein "
