@@ -203,22 +203,19 @@ QStringList VehicleFieldsShown(int page_number) {
       QStringLiteral("preiszusatz"), QStringLiteral("Bez"),         QStringLiteral("verbrauch"),
       QStringLiteral("co2"),         QStringLiteral("CO2Zusatz"),   QStringLiteral("CO2Eff"),
       QStringLiteral("Geparkt"),     QStringLiteral("Beschreibung")};
+  // New cars and day registrations carry consumption, CO2 and the efficiency class and no
+  // registration data; the other groups carry first registration, mileage, HU and AU, and
+  // consumption and CO2 without the efficiency class.
   QStringList hidden;
   switch (page_number) {
     case 16:  // new cars
-      hidden = {"KM", "Erst", "HU", "AU"};
+    case 19:  // day registrations
+      hidden = {"Erst", "KM", "HU", "AU"};
       break;
     case 17:  // used cars
-    case 20:  // accident cars
-      hidden = {"verbrauch", "co2", "CO2Eff", "CO2Zusatz"};
-      break;
     case 18:  // year-old cars
-      hidden = {"verbrauch", "co2", "CO2Eff"};
-      break;
-    case 19:  // day registrations
-      hidden = {"KM", "Erst", "Geparkt"};
-      break;
     case 35:  // commercial vehicles
+    case 20:  // accident cars
       hidden = {"CO2Eff"};
       break;
     default:
