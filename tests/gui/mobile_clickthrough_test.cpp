@@ -151,6 +151,26 @@ TEST(BrowserEngineTest, AnEngineThatEndsIsReportedAndTheWindowStays) {
   EXPECT_TRUE(interaction.shown()[0].text.startsWith("Die Vorschau kann die Seite nicht"));
 }
 
+TEST(MobilePreviewLayoutTest, TheDeviceListIsWholeAlsoForANarrowPhone) {
+  testing::TempDir dir;
+  dir.Write("site/mobil/index.htm",
+            "<p>Dies ist die mobile Version der Webseite, hier geht es "
+            "zur klassischen Website</p>");
+  base::ScriptedInteraction interaction;
+  base::IniFile settings(dir.File("Qel.dat"));
+  settings.WriteString("Allgemein", "MVorschau", "iPhone 3 (320x480)");
+  MobilePreviewWindow w(settings, interaction, dir.path() + "site/", "mobil/index.htm",
+                        QRect(0, 0, 1920, 1200));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QComboBox* devices = w.device_list();
+  EXPECT_GE(devices->width(),
+            devices->fontMetrics().horizontalAdvance(devices->currentText()) + 20);
+  // The browser keeps the phone's size.
+  EXPECT_GE(w.view()->height(), 480);
+  EXPECT_GE(w.view()->width(), 320);
+}
+
 TEST(PageOpenerTest, WithoutADefaultBrowserThePageOpensInTheProgramsOwnWindow) {
   testing::TempDir dir;
   dir.Write("site/geb.htm", "<html><body><h1>Gebrauchtwagen</h1></body></html>");

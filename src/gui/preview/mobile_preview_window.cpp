@@ -91,14 +91,13 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
     a->setCheckable(true);
     orientations->addAction(a);
   }
-  bar->addSeparator();
-  devices_ = new QComboBox(bar);
+  // The device list has a row of its own: a narrow phone leaves no room beside the buttons.
+  devices_ = new QComboBox(this);
   devices_->setObjectName(QStringLiteral("DeviceList"));
   devices_->setToolTip(QStringLiteral("Auswahl des zu simulierenden Gerätes"));
   // Narrow phones make a narrow window: the list must not hold it open.
   devices_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   devices_->setMinimumContentsLength(8);
-  bar->addWidget(devices_);
 
   addresses_ = new QComboBox(this);
   addresses_->setObjectName(QStringLiteral("AddressList"));
@@ -121,6 +120,7 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
   layout->setContentsMargins(8, 4, 8, 8);
   layout->setSpacing(4);
   layout->addWidget(bar);
+  layout->addWidget(devices_);
   layout->addWidget(addresses_);
   layout->addWidget(view_, 1);
 

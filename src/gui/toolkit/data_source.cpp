@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "richtext/rtf_reader.h"
 
 namespace karvista::gui {
 namespace {
@@ -160,14 +161,36 @@ bool DataSource::Insert() {
 bool DataSource::Delete(bool confirm) {
   Flush();
   if (!HasRecord()) return false;
-  if (confirm && interaction_.Ask(QStringLiteral("Datensatz löschen"),
-                                  QStringLiteral("Soll der aktuelle Datensatz gelöscht werden?"),
+  const QString title = RecordTitle();
+  const QString question =
+      title.isEmpty() ? QStringLiteral("Soll der aktuelle Datensatz gelöscht werden?")
+                      : QStringLiteral("Soll der Datensatz „%1“ gelöscht werden?").arg(title);
+  if (confirm && interaction_.Ask(QStringLiteral("Datensatz löschen"), question,
                                   {base::Button::kYes, base::Button::kNo}, base::Icon::kQuestion,
                                   base::Button::kNo) != base::Button::kYes)
     return false;
   return Run([&] {
     if (!set_.Delete()) throw store::Abort{};
   });
+}
+
+QString DataSource::RecordTitle() const {
+  QStringList parts;
+  for (const QString& field : title_fields_) {
+    QString text = String(field);
+    if (richtext::LooksLikeRtf(text)) {
+      try {
+        text = richtext::ReadRichText(text).PlainText();
+      } catch (const Error&) {
+        text.clear();
+      }
+    }
+    text = text.simplified();
+    if (!text.isEmpty()) parts << text;
+  }
+  QString title = parts.join(QLatin1Char(' '));
+  if (title.size() > 60) title = title.left(59) + QStringLiteral("…");
+  return title;
 }
 
 bool DataSource::Post() {

@@ -72,6 +72,12 @@ class DataSource : public QObject {
   bool Post();
   void Cancel();
 
+  // The fields that name a record to the dealer ("Hersteller", "Bezeichnung"); the delete
+  // question names the record by them.
+  void SetTitleFields(const QStringList& fields) { title_fields_ = fields; }
+  // The current record's name from its title fields, empty when they hold nothing.
+  QString RecordTitle() const;
+
   // Runs an operation on the record set with the same error handling.
   bool Run(const std::function<void()>& operation);
 
@@ -102,7 +108,8 @@ class DataSource : public QObject {
   bool read_only_ = false;
   bool last_editing_ = false;
   bool flushing_ = false;
-  bool touched_ = true;  // a control wrote to the record since "Einfügen"
+  bool touched_ = true;
+  QStringList title_fields_;  // a control wrote to the record since "Einfügen"
 };
 
 }  // namespace karvista::gui

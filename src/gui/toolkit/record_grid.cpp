@@ -156,6 +156,7 @@ void RecordGrid::Bind(DataSource* source, const QStringList& title_fields) {
   QStringList titles;
   for (const QString& f : title_fields) titles << f;
   model_->Bind(source, title_fields, titles);
+  if (source_) source_->SetTitleFields(title_fields);
   if (source_) {
     connect(source_, &DataSource::recordChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::stateChanged, this, &RecordGrid::Sync);
