@@ -7,6 +7,7 @@ karvista_add_test(NAME gui_dealer_tests GUI
     ${CMAKE_CURRENT_LIST_DIR}/vehicle_forms_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/first_branch_hint_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rough_edges_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/map_paste_test.cpp
   LIBS karvista_gui Qt6::Test)
 target_include_directories(gui_dealer_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 

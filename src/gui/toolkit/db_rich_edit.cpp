@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "editor/embed_wizard.h"
 #include "gui/toolkit/edit_context_menu.h"
 #include "richtext/text_document_bridge.h"
 
@@ -68,6 +69,11 @@ bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const { return s
 void DBRichEdit::insertFromMimeData(const QMimeData* source) {
   // Formatting and pictures of the clipboard are dropped; only its text arrives.
   if (!source->hasText()) return;
+  // The map code the "Google-Maps-Assistent" has the dealer copy becomes the map itself.
+  if (const std::optional<QString> map = editor::MapEmbedMarker(source->text())) {
+    InsertMarker(*map);
+    return;
+  }
   textCursor().insertText(source->text());
 }
 
