@@ -59,6 +59,16 @@ QVariant RunScript(QWebEnginePage* page, const QString& script) {
 // Clicks with the mouse into the middle of the first element the selector finds; false when
 // there is none on the page.
 bool ClickOn(MobilePreviewWindow& w, const QString& selector) {
+  // A page of jQuery Mobile takes its links over once it has set itself up; a dealer's click
+  // comes after that.
+  for (int i = 0; i < 100; ++i) {
+    if (RunScript(w.view()->page(), QStringLiteral("!(window.jQuery && jQuery.mobile) || "
+                                                   "!!document.querySelector('.ui-page-active')"))
+            .toBool())
+      break;
+    QTest::qWait(50);
+  }
+  QTest::qWait(300);
   const QVariantList centre =
       RunScript(w.view()->page(),
                 QStringLiteral("(function () { var e = document.querySelector(%1);"

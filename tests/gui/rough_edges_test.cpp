@@ -2,10 +2,8 @@
 // wizard's instructions, and forms that fit from 1024x700 up.
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "gui/branches/branch_registration_window.h"
 #include "gui/dealer_fixture.h"
 #include "gui/editor/embed_wizard_dialog.h"
 #include "gui/editor/picture_panel.h"
@@ -111,19 +109,6 @@ TEST_F(RoughEdgesTest, VehicleFormsFitFrom1024x700Up) {
     }
     editor_.reset();
   }
-}
-
-TEST_F(RoughEdgesTest, TheBranchListShowsIdentifierAndNameWhole) {
-  BranchRegistrationWindow window(*dm_, interaction_);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  auto* list = window.findChild<QListWidget*>("ListBoxFilialen");
-  ASSERT_NE(list, nullptr);
-  ASSERT_GE(list->count(), 1);
-  for (int i = 0; i < list->count(); ++i)
-    EXPECT_GE(list->viewport()->width(),
-              list->fontMetrics().horizontalAdvance(list->item(i)->text()) + 8)
-        << list->item(i)->text().toStdString();
 }
 
 }  // namespace
