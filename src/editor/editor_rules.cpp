@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include "base/german_number.h"
 #include "base/interaction.h"
 #include "store/record_set.h"
 #include "store/site_catalogue.h"
@@ -129,6 +130,71 @@ QImage RepdocBackground(const QString& program_directory) {
   return drawn;
 }
 
+NumberFieldRule NumberFieldRuleFor(const QString& field) {
+  const QString f = field.toLower();
+  if (f == QStringLiteral("preis") || f == QStringLiteral("preis2") ||
+      f == QStringLiteral("preis3"))
+    return {0, 99999999, true};
+  if (f == QStringLiteral("kw")) return {0, 2000, false};
+  if (f == QStringLiteral("ccm")) return {0, 20000, false};
+  if (f == QStringLiteral("km")) return {0, 9999999, false};
+  return {};
+}
+
+NumberInput CheckNumberInput(const QString& field, const QString& label, const QString& text) {
+  const NumberFieldRule rule = NumberFieldRuleFor(field);
+  const base::GermanNumber n = base::ReadGermanNumber(text, rule.amount);
+  const QString typed = text.trimmed();
+  const QString name = label.isEmpty() ? field : label;
+  const QString range =
+      QStringLiteral("%1 bis %2")
+          .arg(base::FormatGermanNumber(rule.minimum), base::FormatGermanNumber(rule.maximum));
+  const QString kept = QStringLiteral(" Der bisherige Wert bleibt erhalten.");
+  NumberInput out;
+  switch (n.status) {
+    case base::GermanNumber::Status::kEmpty:
+      out.ok = true;
+      return out;
+    case base::GermanNumber::Status::kOk:
+      if (n.value < rule.minimum || n.value > rule.maximum) {
+        out.message = QStringLiteral(
+                          "%1 liegt nicht im Bereich des Feldes „%2“: erlaubt sind "
+                          "ganze Zahlen von %3.")
+                          .arg(typed, name, range) +
+                      kept;
+        return out;
+      }
+      out.ok = true;
+      out.value = n.value;
+      return out;
+    case base::GermanNumber::Status::kFraction:
+      out.message = rule.amount
+                        ? QStringLiteral(
+                              "Der Betrag „%1“ hat Cent. Preise werden in ganzen Euro "
+                              "gespeichert: bitte geben Sie ihn gerundet ein, z. B. 24.900.")
+                              .arg(typed)
+                        : QStringLiteral(
+                              "„%1“ ist keine ganze Zahl. In das Feld „%2“ gehört eine ganze "
+                              "Zahl von %3.")
+                              .arg(typed, name, range);
+      out.message += kept;
+      return out;
+    case base::GermanNumber::Status::kInvalid:
+      break;
+  }
+  out.message = rule.amount ? QStringLiteral(
+                                  "„%1“ ist kein Betrag, den das Programm lesen kann. Bitte "
+                                  "geben Sie den Betrag in ganzen Euro ein, z. B. 24900, "
+                                  "24.900 oder 24.900,-.")
+                                  .arg(typed)
+                            : QStringLiteral(
+                                  "„%1“ ist keine Zahl. In das Feld „%2“ gehört eine ganze "
+                                  "Zahl von %3.")
+                                  .arg(typed, name, range);
+  out.message += kept;
+  return out;
+}
+
 QStringList VehicleFieldsShown(int page_number) {
   namespace f = store::fields;
   namespace page = store::page;
@@ -138,22 +204,19 @@ QStringList VehicleFieldsShown(int page_number) {
                                 f::kPreis2Bez,  f::kPreis3,      f::kPreis3Bez,   f::kPreiszusatz,
                                 f::kBez,        f::kVerbrauch,   f::kCo2,         f::kCo2Zusatz,
                                 f::kCo2Eff,     f::kGeparkt,     f::kBeschreibung};
+  // New cars and day registrations carry consumption, CO2 and the efficiency class and no
+  // registration data; the other groups carry first registration, mileage, HU and AU, and
+  // consumption and CO2 without the efficiency class.
   QStringList hidden;
   switch (page_number) {
     case page::kNewCars:
-      hidden = {f::kKm, f::kErst, f::kHu, f::kAu};
+    case page::kDayRegistrations:
+      hidden = {f::kErst, f::kKm, f::kHu, f::kAu};
       break;
     case page::kUsedCars:
-    case page::kAccidentCars:
-      hidden = {f::kVerbrauch, f::kCo2, f::kCo2Eff, f::kCo2Zusatz};
-      break;
     case page::kYearCars:
-      hidden = {f::kVerbrauch, f::kCo2, f::kCo2Eff};
-      break;
-    case page::kDayRegistrations:
-      hidden = {f::kKm, f::kErst, f::kGeparkt};
-      break;
     case page::kCommercial:
+    case page::kAccidentCars:
       hidden = {f::kCo2Eff};
       break;
     default:

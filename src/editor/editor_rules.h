@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace karvista::base {
 class Interaction;
@@ -67,6 +68,28 @@ inline const QColor kSelectionColour(255, 0, 0);
 QImage RepdocBackground(const QString& program_directory);
 // The picture itself: a light diagonal hatch with "Aus dem Händlersystem" lettering.
 QImage DrawRepdocBackground();
+
+// ---- number fields ----
+
+// What a number field of the editor takes: whole numbers in a range, a price also in the
+// notation of a price tag ("24.900,-").
+struct NumberFieldRule {
+  qint64 minimum = -999999999;
+  qint64 maximum = 999999999;
+  bool amount = false;
+};
+NumberFieldRule NumberFieldRuleFor(const QString& field);
+
+// The verdict on a typed number: the value to store (nullopt: the field becomes empty), or
+// the German message that says why the text is refused; the field then keeps its value.
+struct NumberInput {
+  bool ok = false;
+  std::optional<qint64> value;
+  QString message;
+};
+inline const QString kNumberInputCaption = QStringLiteral("Ungültige Eingabe");
+// `label`: the field's caption in the window ("Leistung (kW)").
+NumberInput CheckNumberInput(const QString& field, const QString& label, const QString& text);
 
 // ---- vehicle tabs ----
 

@@ -1,5 +1,7 @@
 #include "editor/embed_wizard.h"
 
+#include <QRegularExpression>
+
 #include "richtext/embed_hosts.h"
 
 namespace karvista::editor {
@@ -125,6 +127,41 @@ EmbedResult BuildEmbedMarker(const EmbedInput& in) {
       return r;
   }
   return r;
+}
+
+}  // namespace karvista::editor
+
+namespace karvista::editor {
+
+std::optional<QString> MapEmbedMarker(const QString& pasted) {
+  const QString text = pasted.trimmed();
+  // One iframe and nothing else.
+  static const QRegularExpression kFrame(QStringLiteral("^<iframe\\s([^<>]*)>\\s*</iframe>$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch frame = kFrame.match(text);
+  if (!frame.hasMatch()) return std::nullopt;
+  const QString attributes = frame.captured(1);
+  auto attribute = [&attributes](const QString& name) -> QString {
+    const QRegularExpression re(QStringLiteral("(?:^|\\s)%1\\s*=\\s*\"([^\"]*)\"").arg(name),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(attributes).captured(1);
+  };
+  const QString src = attribute(QStringLiteral("src"));
+  // The map service's embed addresses; the address itself holds no character that could end
+  // the attribute or the marker.
+  static const QRegularExpression kMapAddress(QStringLiteral(
+      "^https://(www\\.)?google\\.[a-z.]{2,6}/maps/embed\\?[A-Za-z0-9!%._~=&;:/+-]*$"));
+  if (!kMapAddress.match(src).hasMatch() || src.contains(QStringLiteral("}}"))) return std::nullopt;
+  auto size = [&attribute](const QString& name) {
+    const QString v = attribute(name);
+    static const QRegularExpression kNumber(QStringLiteral("^[0-9]{1,4}(%|px)?$"));
+    return kNumber.match(v).hasMatch() ? v : QStringLiteral("440");
+  };
+  return QStringLiteral(
+             "{{Script,<iframe src=\"%1\" width=\"%2\" height=\"%3\" style=\"border:0;\" "
+             "allowfullscreen=\"\" loading=\"lazy\" "
+             "referrerpolicy=\"no-referrer-when-downgrade\"></iframe>}}")
+      .arg(src, size(QStringLiteral("width")), size(QStringLiteral("height")));
 }
 
 }  // namespace karvista::editor

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace karvista::editor {
 
@@ -45,5 +46,16 @@ EmbedResult BuildEmbedMarker(const EmbedInput& input);
 
 // The video service's addresses in their embeddable form ("/embed/" + id).
 QString NormaliseYouTubeUrl(const QString& url);
+
+}  // namespace karvista::editor
+
+namespace karvista::editor {
+
+// The embed code of a map that the "Google-Maps-Assistent" tells the dealer to copy, pasted
+// into a page text: it becomes a Script marker that the page writes as the map. Only an
+// iframe of the map service's own embed address is taken, and it is written anew from its
+// address and size, so that nothing else of the pasted text reaches the page. nullopt for
+// any other text, which is pasted as text.
+std::optional<QString> MapEmbedMarker(const QString& pasted);
 
 }  // namespace karvista::editor

@@ -2,8 +2,11 @@
 
 #include "gui/app/composition_root.h"
 #include "gui/app/shell_runner.h"
+#include "gui/preview/browser_engine.h"
 
 int main(int argc, char** argv) {
+  // Before the application: the browser engine reads its environment when it starts.
+  karvista::gui::PrepareBrowserEngine();
   karvista::gui::ShellOptions options = karvista::gui::ComposeProgram();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Karvista"));

@@ -39,6 +39,32 @@ const QSet<QString>& SweepExempt() {
   return k;
 }
 
+// The values a new record of a table starts with, besides false for its logical fields. A
+// record that holds nothing but these is still empty for the sweep.
+QList<QPair<QString, QVariant>> NewRecordDefaults(const QString& file, const RecordSet&) {
+  if (const VehicleGroup* group = FindVehicleGroupOfTable(file); group && group->table == file)
+    return {{fields::kWaehrung, QStringLiteral("EUR")},
+            {fields::kBez, QStringLiteral("gemäß § 25a USTG")},
+            {fields::kCo2Eff, QStringLiteral("--")},
+            {fields::kPreiszusatz,
+             QStringLiteral("Zzgl. evtl. Frachtkosten, inkl. deutschem Brief.\r\nDie Angebote "
+                            "sind freibleibend,\r\nIrrtum und Zwischenverkauf vorbehalten.")},
+            {fields::kCo2Zusatz, group->new_vehicles}};
+  if (HasRole(file, kFreePage)) return {{fields::kBl, QStringLiteral("Links")}};
+  if (file == QStringLiteral("home")) return {{fields::kBl, QStringLiteral("Mitte")}};
+  if (file == QStringLiteral("tl") || file == QStringLiteral("tr"))
+    return {{QStringLiteral("Ziel"), -1}};
+  if (HasRole(file, kDocumentTable)) return {{fields::kText, QStringLiteral("Download")}};
+  return {};
+}
+
+// The default of a field, null when it has none.
+QVariant DefaultOf(const QList<QPair<QString, QVariant>>& defaults, const QString& field) {
+  for (const auto& [name, value] : defaults)
+    if (name.compare(field, Qt::CaseInsensitive) == 0) return value;
+  return {};
+}
+
 bool ValueIsEmpty(const QVariant& v) {
   if (v.isNull()) return true;
   if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
@@ -203,24 +229,7 @@ void SiteDataModule::OnNewRecord(TableObject& t) {
   // Logical fields start as false, never as "unknown"; the defaults below may override.
   for (const FieldDef& f : s.fields())
     if (f.type == FieldType::kLogical && s.IsNull(f.name)) s.SetValue(f.name, false);
-  if (const VehicleGroup* group = FindVehicleGroupOfTable(t.file);
-      group && group->table == t.file) {
-    s.SetValue(fields::kWaehrung, QStringLiteral("EUR"));
-    s.SetValue(fields::kBez, QStringLiteral("gemäß § 25a USTG"));
-    s.SetValue(fields::kCo2Eff, QStringLiteral("--"));
-    s.SetValue(fields::kPreiszusatz,
-               QStringLiteral("Zzgl. evtl. Frachtkosten, inkl. deutschem Brief.\r\nDie Angebote "
-                              "sind freibleibend,\r\nIrrtum und Zwischenverkauf vorbehalten."));
-    s.SetValue(fields::kCo2Zusatz, group->new_vehicles);
-  } else if (HasRole(t.file, kFreePage)) {
-    s.SetValue(fields::kBl, QStringLiteral("Links"));
-  } else if (t.file == QStringLiteral("home")) {
-    s.SetValue(fields::kBl, QStringLiteral("Mitte"));
-  } else if (t.file == QStringLiteral("tl") || t.file == QStringLiteral("tr")) {
-    s.SetValue(QStringLiteral("Ziel"), -1);
-  } else if (HasRole(t.file, kDocumentTable)) {
-    s.SetValue(fields::kText, QStringLiteral("Download"));
-  }
+  for (const auto& [field, value] : NewRecordDefaults(t.file, s)) s.SetValue(field, value);
 }
 
 void SiteDataModule::OnBeforePost(TableObject& t) {
@@ -392,11 +401,17 @@ void SiteDataModule::ResumeDisplay() {
   for (auto& t : tables_) t->set->EnableControls();
 }
 
-bool SiteDataModule::IsRecordEmpty(const RecordSet& set) const {
+bool SiteDataModule::IsRecordEmpty(const TableObject& t) const {
+  const RecordSet& set = *t.set;
+  const auto defaults = NewRecordDefaults(t.file, set);
   for (const FieldDef& f : set.fields()) {
     if (f.type == FieldType::kLogical || f.type == FieldType::kAutoInc) continue;
     if (SweepExempt().contains(f.name.toLower())) continue;
-    if (!ValueIsEmpty(set.Value(f.name))) return false;
+    const QVariant value = set.Value(f.name);
+    if (ValueIsEmpty(value)) continue;
+    const QVariant preset = DefaultOf(defaults, f.name);
+    if (!preset.isNull() && value.toString() == preset.toString()) continue;
+    return false;
   }
   return true;
 }
@@ -411,18 +426,29 @@ void SiteDataModule::SweepEmptyRecords() {
       if (s.HasField(fields::kId)) {
         // Find the empty records by one query, so that no picture is read for the test.
         QStringList conditions;
+        Params params;
+        const auto defaults = NewRecordDefaults(t->file, s);
         for (const FieldDef& f : s.fields()) {
           if (f.type == FieldType::kLogical || f.type == FieldType::kAutoInc) continue;
           if (SweepExempt().contains(f.name.toLower())) continue;
           const QString q = QuoteIdentifier(f.name);
-          conditions << (f.type == FieldType::kInteger || f.type == FieldType::kSmallInt
-                             ? q + QStringLiteral(" IS NULL")
-                             : QStringLiteral("COALESCE(length(%1), 0) = 0").arg(q));
+          QString empty = f.type == FieldType::kInteger || f.type == FieldType::kSmallInt
+                              ? q + QStringLiteral(" IS NULL")
+                              : QStringLiteral("COALESCE(length(%1), 0) = 0").arg(q);
+          // A field that still holds its default counts as empty.
+          const QVariant preset = DefaultOf(defaults, f.name);
+          if (!preset.isNull()) {
+            const QString name = QStringLiteral("d%1").arg(params.size());
+            params.insert(name, preset);
+            empty = QStringLiteral("(%1 OR %2 = :%3)").arg(empty, q, name);
+          }
+          conditions << empty;
         }
         const QString where =
             conditions.isEmpty() ? QStringLiteral("1") : conditions.join(QStringLiteral(" AND "));
         const Rows rows = connection_.Query(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID")
-                                                .arg(QuoteIdentifier(t->file), where));
+                                                .arg(QuoteIdentifier(t->file), where),
+                                            params);
         for (const Row& r : rows)
           if (s.Locate(fields::kId, r.Int(fields::kId))) s.Delete();
         s.First();
@@ -432,7 +458,7 @@ void SiteDataModule::SweepEmptyRecords() {
         for (int examined = 0; examined < n && !s.IsEmpty(); ++examined) {
           const int before = s.RecordCount();
           const bool last = s.RecNo() == before;
-          if (IsRecordEmpty(s) && s.Delete() && s.RecordCount() < before) {
+          if (IsRecordEmpty(*t) && s.Delete() && s.RecordCount() < before) {
             if (last) break;
             continue;  // the next record moved into this place
           }

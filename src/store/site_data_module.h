@@ -173,7 +173,7 @@ class SiteDataModule {
   void OnAfterScroll(TableObject& t);
   QString MenuLabelBy(const QString& field, const QVariant& key) const;
   void RefreshOpenTables();
-  bool IsRecordEmpty(const RecordSet& set) const;
+  bool IsRecordEmpty(const TableObject& t) const;
   void ReportError(const QString& text);
   QStringList OpenOrder() const;
   QStringList PostOrder() const;

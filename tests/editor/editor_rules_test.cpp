@@ -83,18 +83,24 @@ TEST(ImprintLines, LegalFormsDecideLinesAndLabels) {
   EXPECT_EQ(labels("Handwerker mit Meisterbrief in Ltd."), gmbh);
 }
 
-TEST(VehicleFields, EachGroupLeavesOutItsFields) {
-  EXPECT_FALSE(VehicleShowsField(16, "KM"));
-  EXPECT_TRUE(VehicleShowsField(16, "co2eff"));
-  EXPECT_FALSE(VehicleShowsField(17, "CO2Zusatz"));
-  EXPECT_TRUE(VehicleShowsField(17, "HU"));
-  EXPECT_TRUE(VehicleShowsField(18, "CO2Zusatz"));
-  EXPECT_FALSE(VehicleShowsField(18, "co2"));
-  EXPECT_FALSE(VehicleShowsField(19, "Geparkt"));
-  EXPECT_TRUE(VehicleShowsField(19, "verbrauch"));
-  EXPECT_FALSE(VehicleShowsField(35, "CO2Eff"));
-  EXPECT_TRUE(VehicleShowsField(35, "KM"));
-  EXPECT_EQ(VehicleFieldsShown(20), VehicleFieldsShown(17));
+TEST(VehicleFields, EachGroupShowsTheFieldsOfItsTable) {
+  // 1: shown. New cars and day registrations: consumption, CO2 and the efficiency class, no
+  // registration data; the others: registration data, consumption and CO2, no class.
+  const QStringList fields{"Erst", "KM",        "HU",     "AU",      "verbrauch",
+                           "co2",  "CO2Zusatz", "CO2Eff", "Geparkt", "Preis"};
+  const struct {
+    int page;
+    const char* shown;
+  } groups[] = {
+      {16, "0000111111"}, {19, "0000111111"}, {17, "1111111011"},
+      {18, "1111111011"}, {35, "1111111011"}, {20, "1111111011"},
+  };
+  for (const auto& g : groups)
+    for (int i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(VehicleShowsField(g.page, fields[i]), g.shown[i] == '1')
+          << g.page << " " << fields[i].toStdString();
+  EXPECT_TRUE(VehicleShowsField(16, "co2eff"));  // any case
+  EXPECT_TRUE(VehicleFieldsShown(21).isEmpty());
   EXPECT_EQ(VehicleFieldsShown(16).front(), "Hersteller");
   EXPECT_EQ(VehicleFieldsShown(16).back(), "Beschreibung");
 }

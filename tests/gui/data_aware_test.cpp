@@ -85,7 +85,7 @@ TEST_F(DataAwareTest, CheckBoxPickListNumberAndMemoWriteTheirFields) {
   EXPECT_TRUE(source.Bool("Geparkt"));
   vat.setCurrentIndex(1);
   Q_EMIT vat.activated(1);
-  QTest::keyClicks(&km, "12x500");  // the letter is refused by the field
+  QTest::keyClicks(&km, "12.500");  // German thousands point
   note.clear();
   QTest::keyClicks(&note, "Zeile 1");
   ASSERT_TRUE(source.Post());
@@ -93,9 +93,8 @@ TEST_F(DataAwareTest, CheckBoxPickListNumberAndMemoWriteTheirFields) {
   EXPECT_EQ(Stored("SELECT bez FROM geb"), "ges. MWSt ausweisbar");
   EXPECT_EQ(Stored("SELECT KM FROM geb"), "12500");
   EXPECT_EQ(Stored("SELECT preiszusatz FROM geb"), "Zeile 1");
-  km.clear();
+  km.selectAll();
   QTest::keyClick(&km, Qt::Key_Backspace);
-  Q_EMIT km.textEdited(QString());
   ASSERT_TRUE(source.Post());
   EXPECT_TRUE(dm_->connection().Query("SELECT KM FROM geb").front().IsNull("KM"));
 }

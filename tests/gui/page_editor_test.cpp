@@ -379,11 +379,12 @@ TEST_F(PageEditorTest, EmbedWizardKeepsItsDialogOpenOnFailedChecks) {
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.marker(), "{{YouTube,https://www.youtube.com/embed/abc,560,315}}");
-  // An untouched address field takes the prefill of the new choice.
+  // The address field's instruction is a placeholder that follows the choice.
   EmbedWizardDialog mail(interaction_);
   mail.SetKind(editor::EmbedKind::kMail);
   EXPECT_EQ(mail.url_label()->text(), "Mail:");
-  EXPECT_EQ(mail.url_edit()->text(), "Bitte geben Sie hier die Mailadresse ein");
+  EXPECT_EQ(mail.url_edit()->placeholderText(), "Bitte geben Sie hier die Mailadresse ein");
+  EXPECT_TRUE(mail.url_edit()->text().isEmpty());
   mail.accept();
   EXPECT_EQ(interaction_.shown().back().text, "Bitte geben Sie eine Mailadresse ein");
 }

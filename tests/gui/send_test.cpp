@@ -17,6 +17,7 @@
 
 #include "app/shell_lifecycle.h"
 #include "app/startup.h"
+#include "base/german_number.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "connection/memory_passwords.h"
@@ -251,7 +252,7 @@ TEST_F(SendTest, NewPriceOfAUsedCarReachesAnEmptyWebSpaceWithTheKit) {
   EXPECT_TRUE(conf.contains(QStringLiteral("'10001' => '%1'").arg(mail))) << conf.toStdString();
   EXPECT_TRUE(QFile::exists(Remote("images/restore.zip")));
   // The editor shows the state after the run, nothing pending.
-  EXPECT_EQ(Field(17, "Preis")->text(), "23456");
+  EXPECT_EQ(Field(17, "Preis")->text(), "23.456");
 
   // Nothing changed: pages again, no picture, no kit.
   const int pictures = PictureStors();
@@ -277,7 +278,7 @@ TEST_F(SendTest, ReceivedBackupReplacesAChangedTableAndTheEditorShowsIt) {
   editor().ReloadEditor();
   editor().ShowPage(17);
   QLineEdit* price = Field(17, "Preis");
-  ASSERT_EQ(price->text(), "11111");
+  ASSERT_EQ(price->text(), "11.111");
   price->setFocus();
   price->selectAll();
   QTest::keyClicks(price, "99999");
@@ -294,7 +295,7 @@ TEST_F(SendTest, ReceivedBackupReplacesAChangedTableAndTheEditorShowsIt) {
       "Wollen Sie wirklich eine Datensicherung empfangen?"));
   EXPECT_EQ(interaction_.texts().last(), "Datensicherung wurde eingespielt.");
   EXPECT_EQ(Query("SELECT Preis FROM geb ORDER BY ID LIMIT 1"), published);
-  EXPECT_EQ(Field(17, "Preis")->text(), published);
+  EXPECT_EQ(Field(17, "Preis")->text(), base::FormatGermanNumber(published.toLongLong()));
   // Nothing old is written over the restored record afterwards.
   editor().FlushAll();
   data().PostPendingEdits();

@@ -178,9 +178,13 @@ TEST_F(MainWindowTest, FrameHasEveryEditorTabMenusCommandBarAndCaption) {
   QStringList menus;
   for (QAction* a : window.menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, (QStringList{"&Datei", "&Filialen", "&Extras", "&Hilfe"}));
-  EXPECT_EQ(window.command(Command::kInsert)->toolTip(),
+  // The hints as they stand; the tooltips add the keys.
+  EXPECT_EQ(window.command(Command::kInsert)->statusTip(),
             QStringLiteral("Fügt einen neuen Datensatz ein"));
-  EXPECT_EQ(window.command(Command::kLast)->toolTip(), QStringLiteral("Letzer Datensatz"));
+  EXPECT_EQ(window.command(Command::kInsert)->toolTip(),
+            QStringLiteral("Fügt einen neuen Datensatz ein (Strg+N)"));
+  EXPECT_EQ(window.command(Command::kLast)->toolTip(),
+            QStringLiteral("Letzer Datensatz (Strg+Ende)"));
   EXPECT_EQ(window.command(Command::kQr)->toolTip(),
             QString::fromUtf8("Erzeugt einen QR-Code zum Scannen f\xC3\xBCr Mobilger\xC3\xA4te"));
   // An empty frame: no record or site command, no formatting without a rich-text editor.

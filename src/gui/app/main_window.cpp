@@ -29,6 +29,7 @@
 #include "gui/app/options_dialog.h"
 #include "gui/app/tips_window.h"
 #include "gui/connection/proxy_settings_dialog.h"
+#include "gui/preview/browser_window.h"
 #include "platform/shell_open.h"
 #include "publish/password_store.h"
 
@@ -143,6 +144,28 @@ void MainWindow::BuildCommands() {
     if (c.checkable) action->setCheckable(true);
   }
   command(Command::kSave)->setShortcut(QKeySequence::Save);
+  // The record commands by the keyboard; their tooltips name the keys. In a text field the
+  // field keeps the keys it has itself (Strg+Pos1, Strg+Entf).
+  static const struct {
+    Command id;
+    QKeyCombination keys;
+    const char* name;
+  } kKeys[] = {
+      {Command::kFirst, Qt::CTRL | Qt::Key_Home, "Strg+Pos1"},
+      {Command::kPrior, Qt::CTRL | Qt::Key_PageUp, "Strg+Bild↑"},
+      {Command::kNext, Qt::CTRL | Qt::Key_PageDown, "Strg+Bild↓"},
+      {Command::kLast, Qt::CTRL | Qt::Key_End, "Strg+Ende"},
+      {Command::kInsert, Qt::CTRL | Qt::Key_N, "Strg+N"},
+      {Command::kDelete, Qt::CTRL | Qt::Key_Delete, "Strg+Entf"},
+      {Command::kPost, Qt::CTRL | Qt::Key_Return, "Strg+Eingabe"},
+      {Command::kCancel, QKeyCombination(Qt::Key_Escape), "Esc"},
+      {Command::kSave, QKeyCombination(), "Strg+S"},
+  };
+  for (const auto& k : kKeys) {
+    QAction* a = command(k.id);
+    if (k.keys.key() != Qt::Key(0)) a->setShortcut(QKeySequence(k.keys));
+    a->setToolTip(QStringLiteral("%1 (%2)").arg(a->toolTip(), QString::fromUtf8(k.name)));
+  }
 
   auto* records = addToolBar(QStringLiteral("Datensätze"));
   records->setObjectName(QStringLiteral("CommandBar"));
@@ -405,7 +428,15 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::OpenHelp() {
   const QString help = base::ShareDirectory() + QStringLiteral("help/karvista.html");
-  if (!QFileInfo::exists(help) || !platform::OpenWithDefaultApplication(help)) {
+  if (QFileInfo::exists(help)) {
+    // Without a default browser the help opens in the program's own window.
+    auto* opener = findChild<PageOpener*>(QStringLiteral("HelpOpener"));
+    if (!opener) {
+      opener = new PageOpener(lifecycle_.interaction(), this);
+      opener->setObjectName(QStringLiteral("HelpOpener"));
+    }
+    opener->Open(help, QStringLiteral("Hilfe"), QStringLiteral("Die Hilfe"));
+  } else {
     lifecycle_.interaction().Warning(
         QStringLiteral("Hilfe"),
         QStringLiteral("Die Hilfe konnte nicht geöffnet werden. Bitte prüfen Sie, ob ein "

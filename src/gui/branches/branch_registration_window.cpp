@@ -43,6 +43,8 @@ BranchRegistrationWindow::BranchRegistrationWindow(store::SiteDataModule& data,
   list_ = new QListWidget(names_group);
   list_->setObjectName(QStringLiteral("ListBoxFilialen"));
   list_->setSortingEnabled(true);
+  // Identifier and name of a branch stand in one line: room for both.
+  list_->setMinimumSize(list_->fontMetrics().horizontalAdvance(QStringLiteral("X")) * 52, 120);
   rename_ = new QLineEdit(names_group);
   rename_->setObjectName(QStringLiteral("EditName"));
   rename_button_ = new QPushButton(QStringLiteral("Ändern"), names_group);

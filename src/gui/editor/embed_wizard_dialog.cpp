@@ -30,15 +30,19 @@ EmbedWizardDialog::EmbedWizardDialog(base::Interaction& interaction, QWidget* pa
   g->addWidget(kind_, row++, 1);
 
   url_label_ = new QLabel(QStringLiteral("URL:"), this);
-  url_ = new QLineEdit(editor::kEmbedUrlPrefill, this);
+  // The instructions are placeholder texts: nothing the dealer has to delete first.
+  url_ = new QLineEdit(this);
+  url_->setPlaceholderText(editor::kEmbedUrlPrefill);
   g->addWidget(url_label_, row, 0, Qt::AlignRight);
   g->addWidget(url_, row++, 1);
   width_label_ = new QLabel(QStringLiteral("Breite:"), this);
-  width_ = new QLineEdit(editor::kEmbedWidthPrefill, this);
+  width_ = new QLineEdit(this);
+  width_->setPlaceholderText(editor::kEmbedWidthPrefill);
   g->addWidget(width_label_, row, 0, Qt::AlignRight);
   g->addWidget(width_, row++, 1);
   height_label_ = new QLabel(QStringLiteral("Höhe:"), this);
-  height_ = new QLineEdit(editor::kEmbedHeightPrefill, this);
+  height_ = new QLineEdit(this);
+  height_->setPlaceholderText(editor::kEmbedHeightPrefill);
   g->addWidget(height_label_, row, 0, Qt::AlignRight);
   g->addWidget(height_, row++, 1);
   youtube_hint_ = new QLabel(editor::kEmbedYouTubeHint, this);
@@ -57,7 +61,8 @@ EmbedWizardDialog::EmbedWizardDialog(base::Interaction& interaction, QWidget* pa
   text_ = new QLineEdit(this);
   g->addWidget(text_label_, row, 0, Qt::AlignRight);
   g->addWidget(text_, row++, 1);
-  script_ = new QPlainTextEdit(editor::kEmbedScriptPrefill, this);
+  script_ = new QPlainTextEdit(this);
+  script_->setPlaceholderText(editor::kEmbedScriptPrefill);
   g->addWidget(script_, row++, 0, 1, 2);
   g->setColumnStretch(1, 1);
 
@@ -84,12 +89,9 @@ void EmbedWizardDialog::ShowFields() {
   const bool url = sized || mail || k == EmbedKind::kLink;
   url_label_->setVisible(url);
   url_->setVisible(url);
-  // The prefill follows the choice while the user has not typed an address.
-  const QString prefill = mail ? editor::kEmbedMailPrefill : editor::kEmbedUrlPrefill;
+  // The placeholder follows the choice.
+  url_->setPlaceholderText(mail ? editor::kEmbedMailPrefill : editor::kEmbedUrlPrefill);
   url_label_->setText(mail ? QStringLiteral("Mail:") : QStringLiteral("URL:"));
-  if (url_->text() == editor::kEmbedUrlPrefill || url_->text() == editor::kEmbedMailPrefill ||
-      url_->text().isEmpty())
-    url_->setText(prefill);
   for (QWidget* w : {static_cast<QWidget*>(width_label_), static_cast<QWidget*>(width_)})
     w->setVisible(sized);
   const bool height = k == EmbedKind::kFacebookBox || k == EmbedKind::kYouTube;

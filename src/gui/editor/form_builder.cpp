@@ -60,6 +60,8 @@ QLabel* FormBuilder::AddRow(QGridLayout* grid, int row, int col, const QString& 
                             QWidget* control, int span) {
   auto* l = new QLabel(label);
   l->setBuddy(control);
+  // Messages about the field and screen readers name it by its caption.
+  if (control->accessibleName().isEmpty()) control->setAccessibleName(label);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(l, row, col * 2);
   grid->addWidget(control, row, col * 2 + 1, 1, span * 2 - 1);

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDockWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,6 +53,7 @@ PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
                        base::Interaction& interaction, QObject* parent)
     : QObject(parent),
       window_(window),
+      window_alive_(&window),
       data_(data),
       interaction_(interaction),
       menu_(interaction, this) {
@@ -88,6 +90,8 @@ PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
   QTimer::singleShot(0, this, [this] { Bind(current_page()); });
 
   window_.installEventFilter(this);
+  window_.editor_tabs()->installEventFilter(this);
+  window_.editor_tabs()->tabBar()->installEventFilter(this);
   RestoreGeometry();
   filling_ = false;
   if (auto* info = qobject_cast<InfoBoxPage*>(page(-2))) info->SetFilling(false);
@@ -99,6 +103,8 @@ PageEditor::~PageEditor() {
   if (window_alive_) {
     window_.lifecycle().SetMenuEditorWriter(nullptr);
     window_.removeEventFilter(this);
+    window_.editor_tabs()->removeEventFilter(this);
+    window_.editor_tabs()->tabBar()->removeEventFilter(this);
   }
   // The controls go before their sources.
   for (const QPointer<EditorPageWidget>& p : pages_) delete p.data();
@@ -328,9 +334,9 @@ void PageEditor::Bind(int nr) {
   if (binding_.record_commands == editor::RecordCommands::kUnchanged)
     binding_.record_commands = previous;
   target_grid_ = nullptr;
-  target_ = binding_.main_table.isEmpty() || binding_.move == editor::MoveTarget::kMenuRows
+  SetTarget(binding_.main_table.isEmpty() || binding_.move == editor::MoveTarget::kMenuRows
                 ? nullptr
-                : Source(binding_.main_table);
+                : Source(binding_.main_table));
   EditorPageWidget* p = page(nr);
   if (p && !p->grids().isEmpty()) {
     target_grid_ = p->grids().first();
@@ -365,7 +371,7 @@ void PageEditor::Retarget(RecordGrid* grid) {
   if (!p || !grid || grid == target_grid_ || !p->grids().contains(grid)) return;
   FlushAll();
   target_grid_ = grid;
-  target_ = grid->source();
+  SetTarget(grid->source());
   for (RecordGrid* g : p->grids()) g->SetNeutral(g != grid);
   const bool second = p->grids().indexOf(grid) == 1;
   if (binding_.picture_panel != editor::PicturePanel::kHidden) panel_->Bind(binding_, target_);
@@ -374,6 +380,27 @@ void PageEditor::Retarget(RecordGrid* grid) {
   UpdateRecordCommands();
   UpdateMoveCommands();
   OnScroll(TargetObject(), data_.scroll_state(TargetObject()));
+}
+
+void PageEditor::SetTarget(DataSource* target) {
+  if (target_ == target) return;
+  if (target_) disconnect(target_, nullptr, this, nullptr);
+  target_ = target;
+  if (!target_) return;
+  // The counts of "+Bilder" and "+Dateien" follow every change of record, "Einfügen" and
+  // "Abbrechen" included: the data module counts them again.
+  auto refresh = [this] {
+    if (!target_ || !target_->IsOpen()) return;
+    store::RecordSet& set = target_->set();
+    if (set.state() == store::RecordSet::State::kInsert) {
+      // A record being entered has no further pictures or files yet.
+      panel_->SetCounts(QStringLiteral("+Bilder (0)"), QStringLiteral("+Dateien (0)"));
+      return;
+    }
+    if (set.events().after_scroll) set.events().after_scroll(set);
+  };
+  connect(target_, &DataSource::stateChanged, this, refresh);
+  connect(target_, &DataSource::recordChanged, this, refresh);
 }
 
 QString PageEditor::TargetObject() const { return target_ ? target_->objectName() : QString(); }
@@ -608,7 +635,38 @@ void PageEditor::OpenEmbedWizard() {
 
 bool PageEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::Close) SaveGeometry();
+  QTabWidget* tabs = window_.editor_tabs();
+  if (tabs && (watched == tabs || watched == tabs->tabBar()) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    int step = 0;
+    if (ctrl && key->key() == Qt::Key_Tab) step = key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+    if (ctrl && key->key() == Qt::Key_Backtab) step = -1;
+    if (!ctrl && watched == tabs->tabBar() &&
+        (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right))
+      step = key->key() == Qt::Key_Left ? -1 : 1;
+    if (step != 0) {
+      StepTab(step);
+      return true;
+    }
+    // Strg+Bild↑/↓ move between records; where there are none they do not switch pages.
+    if (ctrl && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) return true;
+  }
   return QObject::eventFilter(watched, event);
+}
+
+void PageEditor::StepTab(int step) {
+  // Pages the dealer switched off are hidden tabs: the keyboard passes them as the mouse does.
+  QTabWidget* tabs = window_.editor_tabs();
+  const int count = tabs->count();
+  int index = tabs->currentIndex();
+  for (int tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (tabs->isTabVisible(index) && tabs->isTabEnabled(index)) {
+      tabs->setCurrentIndex(index);
+      return;
+    }
+  }
 }
 
 void PageEditor::RestoreGeometry() {

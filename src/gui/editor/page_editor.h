@@ -93,12 +93,16 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   void OnTabChanged();
   void Bind(int page_number);
   void Retarget(RecordGrid* grid);
+  // The table the record commands act on; the picture counts follow its records.
+  void SetTarget(DataSource* target);
   void UpdateRecordCommands();
   void UpdateMoveCommands();
   void OnScroll(const QString& object, const store::ScrollState& state);
   void OnFocusChanged(QWidget* now);
   void UpdateFormatting();
   void RunOnTarget(const std::function<void(DataSource&)>& command);
+  // Ctrl+Tab and the arrows of the tab bar: the next page shown, skipping hidden ones.
+  void StepTab(int step);
   void RestoreGeometry();
   void SaveGeometry();
   QString TargetObject() const;

@@ -73,6 +73,8 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
     FormBuilder::AddRow(g, r, c, QString::fromUtf8(label), add(field, control), span);
   };
   const QString t = table_;
+  // Three label-and-field pairs a row; the long texts (VAT note, consumption) get rows of
+  // their own, so that nothing is cut from 1024 pixels up.
   row(0, 0, "Hersteller", "Hersteller", b.Line(t, "Hersteller"));
   row(0, 1, "Bezeichnung", "Bezeichnung", b.Line(t, "Bezeichnung"), 2);
   row(1, 0, "Leistung (kW)", "KW", b.Number(t, "KW"));
@@ -80,8 +82,20 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
   row(1, 2, "Farbe", "Farbe", b.Line(t, "Farbe"));
   row(2, 0, "Erstzulassung", "Erst", b.Line(t, "Erst"));
   row(2, 1, "Kilometer", "KM", b.Number(t, "KM"));
-  row(2, 2, "HU / AU", "HU", b.Line(t, "HU"));
-  if (shows("AU")) g->addWidget(add("AU", b.Line(t, "AU")), 2, 6);
+  if (shows("HU") || shows("AU")) {
+    auto* checks = new QWidget;
+    auto* h = new QHBoxLayout(checks);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    for (const char* f : {"HU", "AU"}) {
+      if (!shows(f)) continue;
+      QWidget* control = add(f, b.Line(t, f));
+      control->setToolTip(QString::fromLatin1(f));
+      control->setAccessibleName(QString::fromLatin1(f));
+      h->addWidget(control, 1);
+    }
+    FormBuilder::AddRow(g, 2, 2, QStringLiteral("HU / AU"), checks);
+  }
   const char* const labels[] = {"Preis1Bez", "Preis2Bez", "Preis3Bez"};
   const char* const prices[] = {"Preis", "Preis2", "Preis3"};
   for (int i = 0; i < 3; ++i) {
@@ -91,19 +105,19 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
     auto* price = add(prices[i], b.Number(t, prices[i]));
     FormBuilder::AddRow(g, 3 + i, 1, QStringLiteral("Betrag (EUR)"), price);
   }
-  row(3, 2, "MwSt.-Hinweis", "Bez", b.Combo(t, "bez", VatNotes(nr)));
-  if (shows("Geparkt")) g->addWidget(add("Geparkt", b.Check(t, "Geparkt", "geparkt")), 4, 5);
-  row(6, 0, "Verbrauch", "verbrauch", b.Line(t, "verbrauch"));
-  row(6, 1, "CO2-Ausstoß", "co2", b.Line(t, "co2"));
-  row(6, 2, "Effizienzklasse", "CO2Eff",
+  row(6, 0, "MwSt.-Hinweis", "Bez", b.Combo(t, "bez", VatNotes(nr)), 2);
+  if (shows("Geparkt")) g->addWidget(add("Geparkt", b.Check(t, "Geparkt", "geparkt")), 6, 5);
+  row(7, 0, "Verbrauch", "verbrauch", b.Line(t, "verbrauch"), 3);
+  row(8, 0, "CO2-Ausstoß", "co2", b.Line(t, "co2"));
+  row(8, 1, "Effizienzklasse", "CO2Eff",
       b.Combo(t, "co2Eff", editor::EditorPickLists().co2_classes));
   if (shows("CO2Zusatz"))
-    g->addWidget(add("CO2Zusatz", b.Check(t, "CO2Zusatz", "Verbrauchsangaben zeigen")), 7, 1, 1, 3);
+    g->addWidget(add("CO2Zusatz", b.Check(t, "CO2Zusatz", "Verbrauchsangaben zeigen")), 8, 4, 1, 2);
   auto* note_label = new QLabel(QStringLiteral("Preiszusatz"));
-  g->addWidget(note_label, 8, 0, Qt::AlignRight | Qt::AlignTop);
+  g->addWidget(note_label, 9, 0, Qt::AlignRight | Qt::AlignTop);
   auto* note = add("preiszusatz", b.Memo(t, "preiszusatz"));
   note->setMaximumHeight(64);
-  g->addWidget(note, 8, 1, 1, 5);
+  g->addWidget(note, 9, 1, 1, 5);
 
   auto* desc_row = new QHBoxLayout;
   desc_row->addWidget(new QLabel(QStringLiteral("Beschreibung")));

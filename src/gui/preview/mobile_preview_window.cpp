@@ -12,6 +12,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "base/error.h"
@@ -19,6 +21,31 @@
 #include "base/interaction.h"
 
 namespace karvista::gui {
+namespace {
+
+// jQuery Mobile loads a link's page by script and changes the address with
+// history.replaceState; over file:// the browser refuses that and the link stays without
+// effect. In the preview every link loads its page as a whole document instead, so that each
+// one passes the window's navigation rules. jQuery's trigger("mobileinit") also calls a
+// document's "onmobileinit" property, the one hook that exists before the library reads its
+// settings.
+QWebEngineScript WholePageLinksScript() {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("karvista-whole-page-links"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(true);
+  script.setSourceCode(
+      QStringLiteral("document.onmobileinit = function () {"
+                     "  var m = window.jQuery && window.jQuery.mobile;"
+                     "  if (!m) return;"
+                     "  m.ajaxEnabled = false;"
+                     "  m.pushStateEnabled = false;"
+                     "};"));
+  return script;
+}
+
+}  // namespace
 
 // The page of the preview: asks the window about every navigation and opens no windows.
 class MobilePreviewPage : public QWebEnginePage {
@@ -64,14 +91,13 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
     a->setCheckable(true);
     orientations->addAction(a);
   }
-  bar->addSeparator();
-  devices_ = new QComboBox(bar);
+  // The device list has a row of its own: a narrow phone leaves no room beside the buttons.
+  devices_ = new QComboBox(this);
   devices_->setObjectName(QStringLiteral("DeviceList"));
   devices_->setToolTip(QStringLiteral("Auswahl des zu simulierenden Gerätes"));
   // Narrow phones make a narrow window: the list must not hold it open.
   devices_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   devices_->setMinimumContentsLength(8);
-  bar->addWidget(devices_);
 
   addresses_ = new QComboBox(this);
   addresses_->setObjectName(QStringLiteral("AddressList"));
@@ -82,6 +108,7 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
 
   // An own profile that keeps nothing: every preview shows the files as they are now.
   auto* profile = new QWebEngineProfile(this);
+  profile->scripts()->insert(WholePageLinksScript());
   view_ = new QWebEngineView(this);
   view_->setObjectName(QStringLiteral("PreviewBrowser"));
   view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -93,6 +120,7 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
   layout->setContentsMargins(8, 4, 8, 8);
   layout->setSpacing(4);
   layout->addWidget(bar);
+  layout->addWidget(devices_);
   layout->addWidget(addresses_);
   layout->addWidget(view_, 1);
 
@@ -121,6 +149,17 @@ MobilePreviewWindow::MobilePreviewWindow(base::IniFile& settings, base::Interact
     if (url != view_->url()) Navigate(url);
   });
   connect(view_, &QWebEngineView::loadStarted, this, [this] { loaded_ = false; });
+  // The page's engine process ended (it could not start, or it crashed): the window says so
+  // and the program goes on.
+  connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status == QWebEnginePage::NormalTerminationStatus) return;
+            interaction_.ShowError(
+                publish::kPreviewWarningCaption,
+                QStringLiteral("Die Vorschau kann die Seite nicht anzeigen, weil der Browser "
+                               "der Vorschau beendet wurde. Bitte schließen Sie die Vorschau mit "
+                               "„Fertig“ und öffnen Sie sie noch einmal."));
+          });
   connect(view_, &QWebEngineView::loadFinished, this, &MobilePreviewWindow::OnLoadFinished);
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     if (replace_retries_ == 0 || info.url() != publish::NoExternUrl(site_directory_)) return;

@@ -6,6 +6,8 @@
 
 #include "base/ini_file.h"
 #include "gui/app/main_window.h"
+#include "gui/preview/browser_engine.h"
+#include "gui/preview/browser_window.h"
 #include "gui/preview/mobile_preview_window.h"
 #include "gui/toolkit/wait_window.h"
 
@@ -19,6 +21,12 @@ PreviewCommands::PreviewCommands(MainWindow& window, publish::PreviewHost& host,
       interaction_(interaction),
       runner_(host, interaction) {
   runner_.SetRunningObserver([this](bool running) { OnRunning(running); });
+  opener_ = new PageOpener(interaction, &window);
+  // The opener says itself when the page has to be shown in the program's own window.
+  runner_.SetDesktopOpener([this](const QString& path) {
+    opener_->Open(path, QStringLiteral("Vorschau"), QStringLiteral("Die Vorschau"));
+    return true;
+  });
   // The menu entries are the same actions as the buttons, so both run the current tab's page.
   // The frame shows them disabled until a preview can run; from here on it can.
   if (QAction* a = window.command(Command::kPreview)) {
@@ -60,6 +68,11 @@ int PreviewCommands::CurrentPageNumber() const {
 void PreviewCommands::PreviewDesktop() { runner_.PreviewDesktop(CurrentPageNumber()); }
 
 void PreviewCommands::PreviewMobile() {
+  // An engine that would end the program is not started; the dealer hears why.
+  if (const QString refusal = BrowserEngineRefusal(); !refusal.isEmpty()) {
+    interaction_.ShowError(publish::kPreviewWarningCaption, refusal);
+    return;
+  }
   const std::optional<publish::PreviewTarget> target = runner_.Generate(CurrentPageNumber());
   if (!target) return;
   MobilePreviewWindow preview(settings_, interaction_, target->site_directory, target->mobile_file,

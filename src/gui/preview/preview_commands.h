@@ -18,6 +18,7 @@ namespace karvista::gui {
 
 class MainWindow;
 class MobilePreviewWindow;
+class PageOpener;
 
 // "Vorschau" and "Mobil" of the command bar and the "Datei" menu: the page of the current tab
 // is generated and shown, the desktop page in the default browser, the mobile page in the
@@ -40,6 +41,8 @@ class PreviewCommands : public QObject {
                                   generator::GenerationHost* generation = nullptr);
 
   publish::PreviewRunner& runner() { return runner_; }
+  // Opens the desktop page: the default browser, else the program's own window.
+  PageOpener* page_opener() const { return opener_; }
 
   // The page number of the current tab (0 when there is none).
   int CurrentPageNumber() const;
@@ -64,6 +67,7 @@ class PreviewCommands : public QObject {
   base::Interaction& interaction_;
   publish::PreviewRunner runner_;
   std::function<void(MobilePreviewWindow&)> mobile_shower_;
+  PageOpener* opener_ = nullptr;
   QList<QPair<QPointer<QAction>, bool>> disabled_;  // commands switched off by a run
 };
 

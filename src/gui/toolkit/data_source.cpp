@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "richtext/rtf_reader.h"
 
 namespace karvista::gui {
 namespace {
@@ -80,6 +81,7 @@ bool DataSource::SetValue(const QString& field, const QVariant& value, QObject* 
     if (!editing()) set_.Edit();
     set_.SetValue(field, value);
   });
+  if (ok) touched_ = true;
   if (ok) Q_EMIT fieldEdited(field, source);
   if (editing() != last_editing_) {
     last_editing_ = editing();
@@ -108,25 +110,35 @@ void DataSource::Flush() {
   flushing_ = false;
 }
 
+void DataSource::DropUntouchedInsert() {
+  if (IsOpen() && set_.state() == store::RecordSet::State::kInsert && !touched_)
+    Run([&] { set_.Cancel(); });
+}
+
 bool DataSource::First() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.First(); });
 }
 bool DataSource::Prior() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Prior(); });
 }
 bool DataSource::Next() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Next(); });
 }
 bool DataSource::Last() {
   Flush();
+  DropUntouchedInsert();
   return IsOpen() && Run([&] { set_.Last(); });
 }
 
 bool DataSource::GotoRecNo(int rec_no) {
   Flush();
+  DropUntouchedInsert();
   if (!IsOpen() || rec_no < 1 || rec_no > set_.RecordCount()) return false;
   if (rec_no == set_.RecNo() && !editing()) return true;
   return Run([&] {
@@ -138,22 +150,47 @@ bool DataSource::GotoRecNo(int rec_no) {
 bool DataSource::Insert() {
   Flush();
   if (!IsOpen()) return false;
-  return Run([&] {
+  DropUntouchedInsert();
+  const bool ok = Run([&] {
     if (!set_.Append()) throw store::Abort{};
   });
+  if (ok) touched_ = false;
+  return ok;
 }
 
 bool DataSource::Delete(bool confirm) {
   Flush();
   if (!HasRecord()) return false;
-  if (confirm && interaction_.Ask(QStringLiteral("Datensatz löschen"),
-                                  QStringLiteral("Soll der aktuelle Datensatz gelöscht werden?"),
+  const QString title = RecordTitle();
+  const QString question =
+      title.isEmpty() ? QStringLiteral("Soll der aktuelle Datensatz gelöscht werden?")
+                      : QStringLiteral("Soll der Datensatz „%1“ gelöscht werden?").arg(title);
+  if (confirm && interaction_.Ask(QStringLiteral("Datensatz löschen"), question,
                                   {base::Button::kYes, base::Button::kNo}, base::Icon::kQuestion,
                                   base::Button::kNo) != base::Button::kYes)
     return false;
   return Run([&] {
     if (!set_.Delete()) throw store::Abort{};
   });
+}
+
+QString DataSource::RecordTitle() const {
+  QStringList parts;
+  for (const QString& field : title_fields_) {
+    QString text = String(field);
+    if (richtext::LooksLikeRtf(text)) {
+      try {
+        text = richtext::ReadRichText(text).PlainText();
+      } catch (const Error&) {
+        text.clear();
+      }
+    }
+    text = text.simplified();
+    if (!text.isEmpty()) parts << text;
+  }
+  QString title = parts.join(QLatin1Char(' '));
+  if (title.size() > 60) title = title.left(59) + QStringLiteral("…");
+  return title;
 }
 
 bool DataSource::Post() {

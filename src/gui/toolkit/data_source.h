@@ -59,7 +59,9 @@ class DataSource : public QObject {
   void Flush();
 
   // Navigation and record commands. Each flushes the controls first; moving posts a pending
-  // edit. Return false when nothing happened (refused, failed; a failure has been shown).
+  // edit, except a new record that no control has written to: it holds nothing but its
+  // defaults and is dropped, as "Abbrechen" would. Return false when nothing happened
+  // (refused, failed; a failure has been shown).
   bool First();
   bool Prior();
   bool Next();
@@ -69,6 +71,12 @@ class DataSource : public QObject {
   bool Delete(bool confirm = true);
   bool Post();
   void Cancel();
+
+  // The fields that name a record to the dealer ("Hersteller", "Bezeichnung"); the delete
+  // question names the record by them.
+  void SetTitleFields(const QStringList& fields) { title_fields_ = fields; }
+  // The current record's name from its title fields, empty when they hold nothing.
+  QString RecordTitle() const;
 
   // Runs an operation on the record set with the same error handling.
   bool Run(const std::function<void()>& operation);
@@ -86,6 +94,8 @@ class DataSource : public QObject {
 
  private:
   void OnDisplayChanged();
+  // Before a move: drops a new record nobody has written to.
+  void DropUntouchedInsert();
 
   store::RecordSet& set_;
   base::Interaction& interaction_;
@@ -98,6 +108,8 @@ class DataSource : public QObject {
   bool read_only_ = false;
   bool last_editing_ = false;
   bool flushing_ = false;
+  bool touched_ = true;
+  QStringList title_fields_;  // a control wrote to the record since "Einfügen"
 };
 
 }  // namespace karvista::gui

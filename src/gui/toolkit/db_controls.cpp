@@ -1,7 +1,8 @@
 #include "gui/toolkit/db_controls.h"
 
-#include <QIntValidator>
-
+#include "base/german_number.h"
+#include "base/interaction.h"
+#include "editor/editor_rules.h"
 #include "gui/toolkit/edit_context_menu.h"
 
 namespace karvista::gui {
@@ -110,19 +111,46 @@ void DBComboBox::Read() {
 // ---- number field ----
 
 DBNumberEdit::DBNumberEdit(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new QIntValidator(-999999999, 999999999, this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setMaximumWidth(110);
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString t = text.trimmed();
-    if (!Write(this, t.isEmpty() ? QVariant() : QVariant(t.toLongLong()))) Read();
+  setMaxLength(40);
+  setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,-")) + 16);
+  setMaximumWidth(150);
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!reading_) pending_ = true;
   });
+  connect(this, &QLineEdit::editingFinished, this, [this] { Commit(); });
+}
+
+void DBNumberEdit::Bind(DataSource* source, const QString& field) {
+  pending_ = false;
+  BindTo(this, source, field);
+  if (source) source->AddFlusher(this, [this] { Commit(); });
+}
+
+bool DBNumberEdit::Commit() {
+  if (!pending_ || !source_) return true;
+  pending_ = false;
+  const editor::NumberInput input = editor::CheckNumberInput(field_, accessibleName(), text());
+  if (!input.ok) {
+    Read();
+    source_->interaction().Warning(editor::kNumberInputCaption, input.message);
+    return false;
+  }
+  const QVariant value = input.value ? QVariant(*input.value) : QVariant();
+  const QVariant stored = source_->Value(field_);
+  const bool same = stored.isNull() == value.isNull() &&
+                    (value.isNull() || stored.toLongLong() == value.toLongLong());
+  // Typing the same number again does not make a record changed.
+  const bool ok = same || Write(this, value);
+  Read();
+  return ok;
 }
 
 void DBNumberEdit::Read() {
   reading_ = true;
+  pending_ = false;
   const QVariant v = source_ ? source_->Value(field_) : QVariant();
-  const QString t = v.isNull() ? QString() : QString::number(v.toLongLong());
+  const QString t = v.isNull() ? QString() : base::FormatGermanNumber(v.toLongLong());
   if (t != text()) setText(t);
   setReadOnly(source_ && source_->read_only());
   reading_ = false;

@@ -77,16 +77,24 @@ class DBComboBox : public QComboBox, public FieldBinding {
   QStringList items_;
 };
 
-// A whole number; empty means no value.
+// A whole number in German notation ("24.900", "24.900,-" for a price); empty means no value.
+// The typed text is read when it is complete (Enter, leaving the field, or before the record
+// moves or is posted) and then shown as stored; what cannot be read is refused with a German
+// message and the field keeps its value. Its message names the field by its accessible name.
 class DBNumberEdit : public QLineEdit, public FieldBinding {
   Q_OBJECT
  public:
   explicit DBNumberEdit(QWidget* parent = nullptr);
-  void Bind(DataSource* source, const QString& field) { BindTo(this, source, field); }
+  void Bind(DataSource* source, const QString& field);
+  // Writes the typed text into the record; false when it was refused.
+  bool Commit();
 
  protected:
   void Read() override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool pending_ = false;
 };
 
 // Plain multi-line text.

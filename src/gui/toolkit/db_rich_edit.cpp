@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "editor/embed_wizard.h"
 #include "gui/toolkit/edit_context_menu.h"
 #include "richtext/text_document_bridge.h"
 
@@ -14,7 +15,8 @@ namespace karvista::gui {
 
 DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
-  setTabChangesFocus(false);
+  // Tab goes to the next field as everywhere in the form; Ctrl+Tab types a tab.
+  setTabChangesFocus(true);
   setMinimumHeight(120);
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
     if (reading_ || !source_) return;
@@ -67,6 +69,11 @@ bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const { return s
 void DBRichEdit::insertFromMimeData(const QMimeData* source) {
   // Formatting and pictures of the clipboard are dropped; only its text arrives.
   if (!source->hasText()) return;
+  // The map code the "Google-Maps-Assistent" has the dealer copy becomes the map itself.
+  if (const std::optional<QString> map = editor::MapEmbedMarker(source->text())) {
+    InsertMarker(*map);
+    return;
+  }
   textCursor().insertText(source->text());
 }
 
@@ -83,6 +90,11 @@ void DBRichEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void DBRichEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+    if (!isReadOnly()) insertPlainText(QStringLiteral("\t"));
+    event->accept();
+    return;
+  }
   // A marker is one protected item: deleting next to it takes it whole, typing inside it
   // is impossible.
   if (!isReadOnly() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {

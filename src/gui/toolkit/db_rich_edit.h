@@ -11,7 +11,8 @@ namespace karvista::gui {
 // A formatted text field: the stored RTF is shown through the rich-text component and
 // written back when the editor loses the focus and before every move or record command.
 // Pasting inserts only the clipboard's plain text. Markers of the embed wizard are single
-// protected grey items: the cursor steps over them, and a deletion takes them whole.
+// protected grey items: the cursor steps over them, and a deletion takes them whole. Tab
+// moves to the next field; Ctrl+Tab types a tab.
 class DBRichEdit : public QTextEdit, public FieldBinding {
   Q_OBJECT
  public:

@@ -38,7 +38,10 @@ void RecordGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->setPen(QPen(pal.color(QPalette::Mid), 1));
   if (current) {
     const QColor frame = neutral_ ? pal.color(QPalette::Window) : parked ? kParked : kSelection;
-    painter->setPen(QPen(frame, 2));
+    // With the keyboard in the list the current card stands out more.
+    const bool focused = option.state & QStyle::State_HasFocus;
+    painter->setPen(QPen(frame, focused ? 3 : 2));
+    if (focused) fill = pal.color(QPalette::AlternateBase);
   }
   painter->setBrush(fill);
   painter->drawRoundedRect(r, 4, 4);
@@ -131,9 +134,19 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent) {
   stack_->addWidget(empty_);
   layout->addWidget(frame_, 1);
 
+  // The list is reached with Tab; the arrow keys, Pos1 and Ende move the current record as a
+  // click does.
+  list_->setFocusPolicy(Qt::StrongFocus);
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
     if (source_) source_->GotoRecNo(index.row() + 1);
   });
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) {
+            if (syncing_ || !index.isValid() || !source_) return;
+            if (index.row() == model_->current_row()) return;
+            source_->GotoRecNo(index.row() + 1);
+            Sync();
+          });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && (now == this || isAncestorOf(now))) Q_EMIT entered();
   });
@@ -145,6 +158,7 @@ void RecordGrid::Bind(DataSource* source, const QStringList& title_fields) {
   QStringList titles;
   for (const QString& f : title_fields) titles << f;
   model_->Bind(source, title_fields, titles);
+  if (source_) source_->SetTitleFields(title_fields);
   if (source_) {
     connect(source_, &DataSource::recordChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::stateChanged, this, &RecordGrid::Sync);
@@ -202,7 +216,12 @@ void RecordGrid::Sync() {
   const bool has = source_ && source_->HasRecord();
   if (form_) stack_->setCurrentWidget(has ? form_ : empty_);
   const int row = model_->current_row();
-  if (row >= 0) list_->scrollTo(model_->index(row, 0));
+  syncing_ = true;
+  if (row >= 0) {
+    list_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    list_->scrollTo(model_->index(row, 0));
+  }
+  syncing_ = false;
   UpdateFrame();
 }
 
@@ -226,6 +245,14 @@ QuickList::QuickList(QWidget* parent) : QWidget(parent) {
   connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     if (DataSource* s = model_->source()) s->GotoRecNo(index.row() + 1);
   });
+  // A move of the highlight by the keyboard makes the record current, as a click does.
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) {
+            DataSource* s = model_->source();
+            if (syncing_ || !index.isValid() || !s || index.row() == model_->current_row()) return;
+            s->GotoRecNo(index.row() + 1);
+            SelectCurrent();
+          });
   connect(model_, &QAbstractItemModel::modelReset, this, &QuickList::SelectCurrent);
   connect(model_, &QAbstractItemModel::dataChanged, this, &QuickList::SelectCurrent);
 }
@@ -255,11 +282,12 @@ QStringList QuickList::titles() const {
 
 void QuickList::SelectCurrent() {
   const int row = model_->current_row();
-  if (row < 0) {
+  syncing_ = true;
+  if (row < 0)
     view_->clearSelection();
-    return;
-  }
-  view_->setCurrentIndex(model_->index(row, 0));
+  else
+    view_->setCurrentIndex(model_->index(row, 0));
+  syncing_ = false;
 }
 
 }  // namespace karvista::gui

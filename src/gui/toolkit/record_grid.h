@@ -89,6 +89,7 @@ class RecordGrid : public QWidget {
   QLabel* empty_ = nullptr;
   QWidget* form_ = nullptr;
   bool neutral_ = false;
+  bool syncing_ = false;  // the list follows the record, it does not move it
 };
 
 // The quick list of the picture panel: a read-only list of the main table's records by one
@@ -110,6 +111,7 @@ class QuickList : public QWidget {
 
   RecordListModel* model_ = nullptr;
   QTreeView* view_ = nullptr;
+  bool syncing_ = false;
 };
 
 }  // namespace karvista::gui

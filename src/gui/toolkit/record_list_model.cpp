@@ -115,6 +115,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return index.column() < e.texts.size() ? e.texts.at(index.column()) : QString();
     case kParkedRole:
+      // The current record shows its box as ticked now, before it is posted.
+      if (index.row() == current_ && source_ && source_->HasField(QStringLiteral("Geparkt")))
+        return source_->Bool(QStringLiteral("Geparkt"));
       return e.parked;
     case kCurrentRole:
       return index.row() == current_;
