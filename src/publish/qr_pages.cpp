@@ -80,7 +80,6 @@ QList<QrPageChoice> QrPageChoices(const std::vector<MenuRow>& rows) {
 
 std::optional<QString> QrPageAddress(const QString& site_url, int nr) {
   QString site = site_url.trimmed();
-  while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   const std::optional<QString> path = PublishedPagePath(nr);
   if (!path) return std::nullopt;
   QString scheme = QStringLiteral("http://");
@@ -90,6 +89,7 @@ std::optional<QString> QrPageAddress(const QString& site_url, int nr) {
       site = site.mid(known.size());
     }
   }
+  while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   if (site.isEmpty()) return std::nullopt;
   // A phone camera opens the code as a link only when it carries its scheme.
   if (path->isEmpty()) return scheme + site;
