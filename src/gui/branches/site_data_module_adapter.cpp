@@ -12,6 +12,7 @@
 #include "gui/branches/first_branch_dialog.h"
 #include "gui/editor/page_editor.h"
 #include "gui/preview/preview_commands.h"
+#include "gui/publish/publish_windows.h"
 #include "publish/site_publish_hooks.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/toolkit/data_source.h"
@@ -95,6 +96,8 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   view_.SetEditor(editor_.get());
   generation_host_ = std::make_unique<EditorGenerationHost>(*data_, *editor_);
   preview_ = PreviewCommands::Install(window, settings, interaction, generation_host_.get());
+  publish_windows_ = new PublishWindows(window, *data_, settings, interaction,
+                                        [this] { generation_host_->FlushMenuEditor(); });
   if (QMenu* extras = window.extras_menu()) {
     registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
     registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
@@ -106,6 +109,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
 SiteDataModuleAdapter::~SiteDataModuleAdapter() {
   view_.SetEditor(nullptr);
   if (preview_) delete preview_.data();
+  if (publish_windows_) delete publish_windows_.data();
   if (registration_action_) delete registration_action_.data();
 }
 

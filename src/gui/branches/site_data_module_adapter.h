@@ -13,6 +13,7 @@ namespace karvista::gui {
 
 class PageEditor;
 class PreviewCommands;
+class PublishWindows;
 class EditorGenerationHost;
 
 // The main window's side of the branches: caption, "Filialen" menu and the editor's
@@ -67,6 +68,7 @@ class SiteDataModuleAdapter : public platform::DataModuleHooks {
   // The editor's part in a preview run: menu editor, pending edits, empty records.
   std::unique_ptr<EditorGenerationHost> generation_host_;
   QPointer<PreviewCommands> preview_;
+  QPointer<PublishWindows> publish_windows_;  // "Statistik" and "QR-Code"
   QPointer<QAction> registration_action_;
 };
 
