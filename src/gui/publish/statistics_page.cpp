@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -41,7 +42,13 @@ StatisticsWebPage::StatisticsWebPage(QObject* parent) : QWebEnginePage(parent) {
   connect(this, &QWebEnginePage::authenticationRequired, this,
           &StatisticsWebPage::OnAuthentication);
   connect(this, &QWebEnginePage::loadStarted, this, [this] { login_tried_ = false; });
-  connect(this, &QWebEnginePage::loadFinished, this, &StatisticsWebPage::OnLoadFinished);
+  // A refused navigation stops without touching the document shown: only loads that ended
+  // in a document, good or failed, are looked at.
+  connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+        info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+      CheckDocument();
+  });
 }
 
 void StatisticsWebPage::SetStart(const publish::StatisticsStart& start) {
@@ -51,10 +58,15 @@ void StatisticsWebPage::SetStart(const publish::StatisticsStart& start) {
 }
 
 bool StatisticsWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-  return confinement_ && confinement_->Allows(url);
+  const bool allowed = confinement_ && confinement_->Allows(url);
+  if (!allowed) Q_EMIT Refused(url);
+  return allowed;
 }
 
-QWebEnginePage* StatisticsWebPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* StatisticsWebPage::createWindow(WebWindowType) {
+  Q_EMIT Refused(QUrl());
+  return nullptr;
+}
 
 void StatisticsWebPage::OnAuthentication(const QUrl& url, QAuthenticator* authenticator) {
   // The login goes only to the statistics, and only once per page: a refused login shows the
@@ -68,7 +80,7 @@ void StatisticsWebPage::OnAuthentication(const QUrl& url, QAuthenticator* authen
   authenticator->setPassword(password_);
 }
 
-void StatisticsWebPage::OnLoadFinished(bool) {
+void StatisticsWebPage::CheckDocument() {
   runJavaScript(kBodyText, [this](const QVariant& body) {
     const bool replace = !publish::IsStatisticsPage(body.toString());
     if (!replace) {

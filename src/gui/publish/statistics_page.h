@@ -44,6 +44,8 @@ class StatisticsWebPage : public QWebEnginePage {
  Q_SIGNALS:
   // A finished document, after the check of its body (replaced: it was no statistics page).
   void DocumentChecked(bool replaced);
+  // A navigation or a new window the confinement refused (an empty address for a window).
+  void Refused(const QUrl& url);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
@@ -51,7 +53,7 @@ class StatisticsWebPage : public QWebEnginePage {
 
  private:
   void OnAuthentication(const QUrl& url, QAuthenticator* authenticator);
-  void OnLoadFinished(bool ok);
+  void CheckDocument();
 
   std::optional<publish::StatisticsConfinement> confinement_;
   QString user_;
