@@ -267,6 +267,8 @@ TEST_F(PublishWindowsTest, AnAccountWithoutStatisticsAddressShowsNothing) {
 
 TEST_F(PublishWindowsTest, LeavingTheTabOffersToHangUpADialledLine) {
   StatisticsPage* page = Windows().statistics();
+  // A program run that never shows the statistics never starts the browser engine.
+  EXPECT_EQ(page->findChild<QWebEngineView*>(), nullptr);
   QTabWidget* tabs = window_->editor_tabs();
   tabs->setCurrentWidget(window_->EditorPage(-1));
   // Without a dialled line nothing is asked.

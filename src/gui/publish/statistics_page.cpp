@@ -110,35 +110,61 @@ StatisticsPage::StatisticsPage(base::Interaction& interaction, QWidget* parent)
   forward_->setObjectName(QStringLiteral("Vor"));
   forward_->setToolTip(QStringLiteral("Geht in der Statistik eine Seite vor."));
 
-  view_ = new QWebEngineView(this);
-  page_ = new StatisticsWebPage(view_);
-  view_->setPage(page_);
-  // No context menu: it would offer to open links elsewhere.
-  view_->setContextMenuPolicy(Qt::NoContextMenu);
-
   auto* bar = new QHBoxLayout;
   bar->addWidget(addresses_, 1);
   bar->addWidget(refresh_button_);
   bar->addWidget(back_);
   bar->addWidget(forward_);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addLayout(bar);
-  layout->addWidget(view_, 1);
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(4, 4, 4, 4);
+  layout_->addLayout(bar);
+  layout_->addStretch(1);
 
   connect(refresh_button_, &QPushButton::clicked, this, &StatisticsPage::Refresh);
-  connect(back_, &QPushButton::clicked, view_, &QWebEngineView::back);
-  connect(forward_, &QPushButton::clicked, view_, &QWebEngineView::forward);
+  connect(back_, &QPushButton::clicked, this, [this] {
+    if (view_) view_->back();
+  });
+  connect(forward_, &QPushButton::clicked, this, [this] {
+    if (view_) view_->forward();
+  });
+  connect(addresses_, &QComboBox::activated, this, [this](int index) {
+    const QUrl url(addresses_->itemText(index));
+    if (url != web_page()->url()) web_page()->setUrl(url);
+  });
+  back_->setEnabled(false);
+  forward_->setEnabled(false);
+}
+
+void StatisticsPage::EnsureBrowser() {
+  if (view_) return;
+  view_ = new QWebEngineView(this);
+  page_ = new StatisticsWebPage(view_);
+  view_->setPage(page_);
+  // No context menu: it would offer to open links elsewhere.
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  delete layout_->takeAt(1);  // the stretch that stood in for the browser
+  layout_->addWidget(view_, 1);
   connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     RecordAddress(url);
     UpdateHistoryButtons();
   });
   connect(page_, &QWebEnginePage::loadFinished, this, [this] { UpdateHistoryButtons(); });
-  connect(addresses_, &QComboBox::activated, this, [this](int index) {
-    const QUrl url(addresses_->itemText(index));
-    if (url != page_->url()) page_->setUrl(url);
-  });
   UpdateHistoryButtons();
+}
+
+StatisticsWebPage* StatisticsPage::web_page() {
+  EnsureBrowser();
+  return page_;
+}
+
+QWebEngineView* StatisticsPage::view() {
+  EnsureBrowser();
+  return view_;
+}
+
+void StatisticsPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  EnsureBrowser();
 }
 
 void StatisticsPage::Refresh() {
@@ -148,13 +174,15 @@ void StatisticsPage::Refresh() {
 }
 
 void StatisticsPage::ShowStatistics(const publish::StatisticsStart& start) {
+  EnsureBrowser();
   page_->SetStart(start);
   RecordAddress(start.address);
   page_->setUrl(start.address);
 }
 
 void StatisticsPage::RecordAddress(const QUrl& url) {
-  if (url.isEmpty() || !page_->confinement() || !page_->confinement()->Allows(url)) return;
+  if (url.isEmpty() || !page_ || !page_->confinement() || !page_->confinement()->Allows(url))
+    return;
   const QString shown = publish::ShownStatisticsAddress(url);
   int index = addresses_->findText(shown);
   if (index < 0) {
@@ -165,6 +193,7 @@ void StatisticsPage::RecordAddress(const QUrl& url) {
 }
 
 void StatisticsPage::UpdateHistoryButtons() {
+  if (!page_) return;
   back_->setEnabled(page_->history()->canGoBack());
   forward_->setEnabled(page_->history()->canGoForward());
 }

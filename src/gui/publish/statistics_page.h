@@ -11,6 +11,7 @@
 class QAuthenticator;
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 class QWebEngineView;
 
 namespace karvista::base {
@@ -79,14 +80,20 @@ class StatisticsPage : public QWidget {
   // The tab is being left: with a dialled line open, the dealer is asked whether to hang up.
   void OnTabLeft();
 
-  StatisticsWebPage* web_page() const { return page_; }
-  QWebEngineView* view() const { return view_; }
+  // The browser is made when the tab is first shown or the statistics start: a program run
+  // that never looks at the statistics never starts the browser engine.
+  StatisticsWebPage* web_page();
+  QWebEngineView* view();
   QComboBox* address_list() const { return addresses_; }
   QPushButton* refresh_button() const { return refresh_button_; }
   QPushButton* back_button() const { return back_; }
   QPushButton* forward_button() const { return forward_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void EnsureBrowser();
   void RecordAddress(const QUrl& url);
   void UpdateHistoryButtons();
   void Refresh();
@@ -100,6 +107,7 @@ class StatisticsPage : public QWidget {
   QPushButton* forward_ = nullptr;
   QWebEngineView* view_ = nullptr;
   StatisticsWebPage* page_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
 };
 
 }  // namespace karvista::gui
