@@ -28,7 +28,9 @@ class Interaction {
   // A line of text; nullopt when cancelled. `secret` hides what is typed.
   virtual std::optional<QString> InputText(const QString& caption, const QString& prompt,
                                            const QString& initial, bool secret) = 0;
-  // A file to open or to save; empty when cancelled. `filter` in Qt's "Name (*.x)" form.
+  // A file to open or to save; empty when cancelled. `filter` in Qt's "Name (*.x)" form;
+  // `directory` may end in a proposed file name. SaveFile does not ask about replacing an
+  // existing file: the caller does, with its own German question.
   virtual QString OpenFile(const QString& caption, const QString& directory,
                            const QString& filter) = 0;
   virtual QString SaveFile(const QString& caption, const QString& directory,

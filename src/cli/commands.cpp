@@ -10,6 +10,7 @@ void RegisterGenerateCommands(CommandRegistry& registry);
 void RegisterUpgradeCommands(CommandRegistry& registry);
 void RegisterPublishCommands(CommandRegistry& registry);
 void RegisterWebspaceCommands(CommandRegistry& registry);
+void RegisterQrCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
   RegisterStoreCommands(registry);
@@ -19,6 +20,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterUpgradeCommands(registry);
   RegisterPublishCommands(registry);
   RegisterWebspaceCommands(registry);
+  RegisterQrCommands(registry);
 }
 
 }  // namespace karvista::cli

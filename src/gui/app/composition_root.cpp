@@ -14,6 +14,7 @@
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/preview/preview_commands.h"
+#include "gui/publish/publish_windows.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
 #include "gui/toolkit/wait_window.h"
@@ -97,6 +98,8 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   generation_host_ = std::make_unique<EditorGenerationHost>(*data_, *editor_);
   preview_ = PreviewCommands::Install(window, settings, interaction, generation_host_.get());
   send_ = SendCommands::Install(window, *data_, *editor_, interaction, generation_host_.get());
+  publish_windows_ = new PublishWindows(window, *data_, settings, interaction,
+                                        [this] { generation_host_->FlushMenuEditor(); });
   if (QMenu* extras = window.extras_menu()) {
     registration_action_ = extras->addAction(QStringLiteral("Filialen registrieren..."));
     registration_action_->setObjectName(QStringLiteral("MenuFilialenRegistrieren"));
@@ -109,6 +112,7 @@ SiteDataModuleAdapter::~SiteDataModuleAdapter() {
   view_.SetEditor(nullptr);
   if (preview_) delete preview_.data();
   if (send_) delete send_.data();
+  if (publish_windows_) delete publish_windows_.data();
   if (registration_action_) delete registration_action_.data();
 }
 

@@ -20,6 +20,7 @@ namespace karvista::gui {
 class PageEditor;
 class PreviewCommands;
 class SendCommands;
+class PublishWindows;
 class EditorGenerationHost;
 
 // The main window's side of the branches: caption, "Filialen" menu and the editor's
@@ -77,6 +78,7 @@ class SiteDataModuleAdapter : public app::DataModuleHooks {
   std::unique_ptr<EditorGenerationHost> generation_host_;
   QPointer<PreviewCommands> preview_;
   QPointer<SendCommands> send_;
+  QPointer<PublishWindows> publish_windows_;  // "Statistik" and "QR-Code"
   QPointer<QAction> registration_action_;
 };
 

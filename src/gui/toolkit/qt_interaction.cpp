@@ -119,7 +119,10 @@ QString QtInteraction::OpenFile(const QString& caption, const QString& directory
 
 QString QtInteraction::SaveFile(const QString& caption, const QString& directory,
                                 const QString& filter) {
-  return QFileDialog::getSaveFileName(parent_, caption, directory, filter);
+  // The caller asks before an existing file is replaced, in German; Qt's own question would be
+  // in English.
+  return QFileDialog::getSaveFileName(parent_, caption, directory, filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
 }
 
 QStringList QtInteraction::OpenFiles(const QString& caption, const QString& directory,

@@ -1,0 +1,138 @@
+#include "gui/publish/publish_windows.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/error.h"
+#include "base/ini_file.h"
+#include "base/interaction.h"
+#include "gui/app/main_window.h"
+#include "gui/publish/qr_code_window.h"
+#include "gui/publish/statistics_page.h"
+#include "gui/toolkit/wait_window.h"
+#include "publish/account.h"
+#include "publish/qr_pages.h"
+#include "publish/site_publish_hooks.h"
+#include "publish/statistics_address.h"
+#include "store/site_data_module.h"
+
+namespace karvista::gui {
+namespace {
+
+const QString kQrCaption = QStringLiteral("QR-Code");
+constexpr int kStatisticsTabPage = -1;
+
+// The statistics account. The connection window's statistics mode takes this place once it
+// runs the fetch itself.
+std::optional<publish::UploadAccount> FetchStatisticsAccount(store::SiteDataModule& data,
+                                                             base::IniFile& settings,
+                                                             base::Interaction& interaction) {
+  WaitWindow wait;
+  wait.SetCaption(QStringLiteral("Statistik aktualisieren"));
+  wait.show();
+  publish::AccountRequest request{settings,
+                                  interaction,
+                                  wait,
+                                  nullptr,
+                                  publish::BranchIdentityOf(data),
+                                  publish::ReportEnvironment::OfThisMachine()};
+  publish::UploadAccount account;
+  if (!publish::FetchAccountData(request, QString(), &account)) return std::nullopt;
+  return account;
+}
+
+}  // namespace
+
+PublishWindows::PublishWindows(MainWindow& window, store::SiteDataModule& data,
+                               base::IniFile& settings, base::Interaction& interaction,
+                               std::function<void()> flush_menu_editor)
+    : QObject(&window),
+      window_(&window),
+      data_(data),
+      settings_(settings),
+      interaction_(interaction),
+      flush_menu_editor_(std::move(flush_menu_editor)) {
+  if (QWidget* frame = window.EditorPage(kStatisticsTabPage)) {
+    statistics_ = new StatisticsPage(interaction, frame);
+    auto* layout = frame->layout() ? frame->layout() : new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(statistics_);
+    statistics_->SetRefreshHandler([this] { RefreshStatistics(); });
+    QTabWidget* tabs = window.editor_tabs();
+    statistics_tab_ = tabs->indexOf(frame);
+    current_tab_ = tabs->currentIndex();
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+      if (current_tab_ == statistics_tab_ && index != statistics_tab_ && statistics_)
+        statistics_->OnTabLeft();
+      current_tab_ = index;
+    });
+  }
+  if (QAction* qr = window.command(Command::kQr)) {
+    connect(qr, &QAction::triggered, this, &PublishWindows::ShowQrCode);
+    qr->setEnabled(true);
+  }
+  if (QMenu* file = window.file_menu()) {
+    qr_menu_entry_ = new QAction(QStringLiteral("&QR-Code erzeugen"), this);
+    qr_menu_entry_->setObjectName(QStringLiteral("MenuQRCode"));
+    qr_menu_entry_->setStatusTip(
+        QStringLiteral("Erzeugt einen QR-Code zum Scannen für Mobilgeräte"));
+    if (QAction* qr = window.command(Command::kQr)) qr_menu_entry_->setIcon(qr->icon());
+    connect(qr_menu_entry_, &QAction::triggered, this, &PublishWindows::ShowQrCode);
+    // Beside "Senden", the other command that works on the published site.
+    QAction* send = window.command(Command::kSend);
+    const QList<QAction*> actions = file->actions();
+    const qsizetype at = send ? actions.indexOf(send) : -1;
+    if (at >= 0 && at + 1 < actions.size())
+      file->insertAction(actions.at(at + 1), qr_menu_entry_);
+    else
+      file->addAction(qr_menu_entry_);
+  }
+}
+
+PublishWindows::~PublishWindows() {
+  if (qr_menu_entry_ && window_ && window_->file_menu())
+    window_->file_menu()->removeAction(qr_menu_entry_);
+  if (statistics_) delete statistics_.data();
+}
+
+StatisticsPage* PublishWindows::statistics() const { return statistics_.data(); }
+
+void PublishWindows::ShowQrCode() {
+  QList<publish::QrPageChoice> pages;
+  try {
+    if (flush_menu_editor_) flush_menu_editor_();
+    pages = publish::QrPageChoices(publish::ReadMenuRows(data_));
+  } catch (const Error& error) {
+    interaction_.ShowError(kQrCaption, error.message());
+    return;
+  }
+  // Without an address of the site every code would lead nowhere: say so, make none.
+  if (!publish::QrPageAddress(data_.CurrentSiteUrl(), 0)) {
+    interaction_.Warning(kQrCaption, publish::NoSiteAddressMessage());
+    return;
+  }
+  QrCodeWindow window(pages, data_.CurrentSiteUrl(), settings_, interaction_, window_);
+  if (qr_shower_)
+    qr_shower_(window);
+  else
+    window.exec();
+}
+
+void PublishWindows::RefreshStatistics() {
+  if (!statistics_) return;
+  const std::optional<publish::UploadAccount> account =
+      FetchStatisticsAccount(data_, settings_, interaction_);
+  if (!account) return;
+  QString error;
+  const std::optional<publish::StatisticsStart> start =
+      publish::StatisticsStartOf(*account, &error);
+  if (!start) {
+    interaction_.Warning(QStringLiteral("Statistik"), error);
+    return;
+  }
+  statistics_->ShowStatistics(*start);
+}
+
+}  // namespace karvista::gui
