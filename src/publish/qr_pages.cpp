@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "store/connection.h"
+#include "store/site_catalogue.h"
 #include "store/site_data_module.h"
 
 namespace karvista::publish {
@@ -12,40 +13,20 @@ constexpr int kGroupHeadingTyp = 0;
 constexpr int kAlwaysPublishedTyp = 2;
 constexpr int kLinkTyp = 3;
 
-constexpr int kImprintPage = 36;
-
 const QString kPageExtension = QStringLiteral(".php");
 
 }  // namespace
 
-// The page numbers of the published site and their files. Kept in this one function so that
-// the site's page catalogue can take its place. Page 42 has a menu row but no page is ever
-// written for it, and 43 exists only on the mobile site: neither gets a code.
+// The address of a page below the site's address, from the site's catalogue. Page 42 has a
+// menu row but no page is ever written for it, and 43 exists only on the mobile site: the
+// catalogue gives neither a file, so neither gets a code.
 std::optional<QString> PublishedPagePath(int nr) {
-  constexpr int kStartPage = 0;
-  constexpr int kFirstTopOffer = 6, kLastTopOffer = 15;       // top1 .. top10
-  constexpr int kFirstLaterOffer = 38, kLastLaterOffer = 41;  // top11 .. top14
-  constexpr int kProtectedPage = 22;
-  if (nr == kStartPage) return QString();
-  if (nr == kProtectedPage) return QStringLiteral("gesichert/");
-  QString name;
-  if (nr >= kFirstTopOffer && nr <= kLastTopOffer) {
-    name = QStringLiteral("top%1").arg(nr - kFirstTopOffer + 1);
-  } else if (nr >= kFirstLaterOffer && nr <= kLastLaterOffer) {
-    name = QStringLiteral("top%1").arg(nr - kFirstLaterOffer + 11);
-  } else {
-    static const QList<QPair<int, const char*>> kNamed{
-        {1, "anfahrt"},     {2, "gar"},     {3, "haus"},
-        {4, "team"},        {5, "service"}, {16, "neu"},
-        {17, "geb"},        {18, "jahr"},   {19, "tz"},
-        {20, "uf"},         {21, "links"},  {23, "meinung"},
-        {34, "galerie1"},   {35, "nz"},     {kImprintPage, "impressum"},
-        {37, "datenschutz"}};
-    for (const auto& [number, file] : kNamed)
-      if (number == nr) name = QString::fromLatin1(file);
-  }
-  if (name.isEmpty()) return std::nullopt;
-  return name + kPageExtension;
+  const QString base = store::PageFileBase(nr);
+  if (base.isEmpty()) return std::nullopt;
+  if (nr == store::page::kHome) return QString();
+  // The protected area is addressed as its folder, whose index page the server shows.
+  if (base.endsWith(QStringLiteral("/index"))) return base.chopped(5);
+  return base + kPageExtension;
 }
 
 std::vector<MenuRow> ReadMenuRows(store::SiteDataModule& data) {
@@ -70,7 +51,7 @@ QList<QrPageChoice> QrPageChoices(const std::vector<MenuRow>& rows) {
     if (row.typ == kLinkTyp) continue;
     // The imprint is published in every case, so it is listed in every case, whatever kind
     // its row carries.
-    const bool always = row.typ == kAlwaysPublishedTyp || row.nr == kImprintPage;
+    const bool always = row.typ == kAlwaysPublishedTyp || row.nr == store::page::kImprint;
     if (!always && !(row.active && row.typ != kGroupHeadingTyp)) continue;
     if (!PublishedPagePath(row.nr)) continue;
     choices.append({row.nr, row.label});
