@@ -5,6 +5,8 @@
 
 #include "base/interaction.h"
 #include "store/record_set.h"
+#include "store/site_catalogue.h"
+#include "store/site_fields.h"
 
 namespace karvista::editor {
 
@@ -128,32 +130,31 @@ QImage RepdocBackground(const QString& program_directory) {
 }
 
 QStringList VehicleFieldsShown(int page_number) {
-  static const QStringList kAll{
-      QStringLiteral("Hersteller"),  QStringLiteral("Bezeichnung"), QStringLiteral("KW"),
-      QStringLiteral("ccm"),         QStringLiteral("Farbe"),       QStringLiteral("Erst"),
-      QStringLiteral("KM"),          QStringLiteral("HU"),          QStringLiteral("AU"),
-      QStringLiteral("Preis"),       QStringLiteral("Preis1Bez"),   QStringLiteral("Preis2"),
-      QStringLiteral("Preis2Bez"),   QStringLiteral("Preis3"),      QStringLiteral("Preis3Bez"),
-      QStringLiteral("preiszusatz"), QStringLiteral("Bez"),         QStringLiteral("verbrauch"),
-      QStringLiteral("co2"),         QStringLiteral("CO2Zusatz"),   QStringLiteral("CO2Eff"),
-      QStringLiteral("Geparkt"),     QStringLiteral("Beschreibung")};
+  namespace f = store::fields;
+  namespace page = store::page;
+  static const QStringList kAll{f::kHersteller, f::kBezeichnung, f::kKw,          f::kCcm,
+                                f::kFarbe,      f::kErst,        f::kKm,          f::kHu,
+                                f::kAu,         f::kPreis,       f::kPreis1Bez,   f::kPreis2,
+                                f::kPreis2Bez,  f::kPreis3,      f::kPreis3Bez,   f::kPreiszusatz,
+                                f::kBez,        f::kVerbrauch,   f::kCo2,         f::kCo2Zusatz,
+                                f::kCo2Eff,     f::kGeparkt,     f::kBeschreibung};
   QStringList hidden;
   switch (page_number) {
-    case 16:  // new cars
-      hidden = {"KM", "Erst", "HU", "AU"};
+    case page::kNewCars:
+      hidden = {f::kKm, f::kErst, f::kHu, f::kAu};
       break;
-    case 17:  // used cars
-    case 20:  // accident cars
-      hidden = {"verbrauch", "co2", "CO2Eff", "CO2Zusatz"};
+    case page::kUsedCars:
+    case page::kAccidentCars:
+      hidden = {f::kVerbrauch, f::kCo2, f::kCo2Eff, f::kCo2Zusatz};
       break;
-    case 18:  // year-old cars
-      hidden = {"verbrauch", "co2", "CO2Eff"};
+    case page::kYearCars:
+      hidden = {f::kVerbrauch, f::kCo2, f::kCo2Eff};
       break;
-    case 19:  // day registrations
-      hidden = {"KM", "Erst", "Geparkt"};
+    case page::kDayRegistrations:
+      hidden = {f::kKm, f::kErst, f::kGeparkt};
       break;
-    case 35:  // commercial vehicles
-      hidden = {"CO2Eff"};
+    case page::kCommercial:
+      hidden = {f::kCo2Eff};
       break;
     default:
       return {};

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/interaction.h"
 #include "store/record_set.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::editor {
 namespace {
@@ -15,7 +16,9 @@ const QColor kParkedGrey(128, 128, 128);
 const QString kMenuCaption = QStringLiteral("Menusteuerung");
 
 // The imprint, privacy and e-mail tabs stay whatever the menu says.
-bool IsFixedTab(int nr) { return nr == 23 || nr == 36 || nr == 37; }
+bool IsFixedTab(int nr) {
+  return nr == store::page::kContact || nr == store::page::kImprint || nr == store::page::kPrivacy;
+}
 
 QStringList Parts(const QString& text) { return text.split(QLatin1Char(';')); }
 
@@ -216,12 +219,12 @@ bool MenuEditor::SetActive(int row, bool active) {
   MenuRow& r = rows_[row];
   if (r.typ == 2) return false;
   if (!active && classic()) {
-    if (r.nr == 36) {
+    if (r.nr == store::page::kImprint) {
       interaction_.ShowError(kMenuCaption,
                              QStringLiteral("Die Impressumsseite kann nicht abgeschaltet werden."));
       return false;
     }
-    if (r.nr == 37) {
+    if (r.nr == store::page::kPrivacy) {
       interaction_.ShowError(
           kMenuCaption,
           QStringLiteral("Die Datenschutzerklärungsseite kann nicht abgeschaltet werden."));

@@ -1,16 +1,18 @@
 #include "editor/page_binding.h"
 
+#include "store/schema.h"
+#include "store/site_catalogue.h"
+#include "store/site_fields.h"
+
 namespace karvista::editor {
 namespace {
 
-struct Vehicle {
-  int page;
-  const char* code;
-  int group;
-};
+namespace page = store::page;
 
-constexpr Vehicle kVehicles[] = {{16, "Neu", 0}, {17, "Geb", 1}, {18, "Jahr", 2},
-                                 {19, "Tz", 3},  {35, "Nz", 4},  {20, "Uf", 5}};
+QString ObjectOf(const QString& table) {
+  const store::TableDef* def = store::FindTableDef(table);
+  return def ? def->object_name : QString();
+}
 
 void CaptionOnly(PageBinding& b, const QString& caption) {
   b.quick_fields.clear();
@@ -25,16 +27,23 @@ void Quick(PageBinding& b, const QStringList& fields) {
 }
 
 // A list page with records, moves and the picture panel; the common case.
-PageBinding ListPage(int nr, const QString& code, const QString& table) {
+PageBinding ListPage(const store::SitePage& p) {
   PageBinding b;
-  b.page_number = nr;
-  b.short_code = code;
+  b.page_number = p.nr;
+  b.short_code = p.code;
   b.record_commands = RecordCommands::kEnabled;
   b.move = MoveTarget::kRecords;
   b.picture_panel = PicturePanel::kShown;
-  b.main_table = table;
-  b.picture_table = table;
+  b.main_table = ObjectOf(p.table);
+  b.picture_table = b.main_table;
   b.max_picture_width = 800;
+  b.picture_group = p.picture_group;
+  b.file_group = p.file_group;
+  // Pictures and files follow a moved record by `MID`.
+  for (const QString& detail : {p.picture_table, p.document_table})
+    if (!detail.isEmpty()) b.detail_tables << detail;
+  b.pictures = !p.picture_table.isEmpty();
+  b.files = !p.document_table.isEmpty();
   return b;
 }
 
@@ -48,153 +57,123 @@ QString QuickListTitle(const QString& field) {
   return field;
 }
 
-bool IsVehiclePage(int page_number) {
-  for (const Vehicle& v : kVehicles)
-    if (v.page == page_number) return true;
-  return false;
-}
+bool IsVehiclePage(int page_number) { return store::FindVehicleGroup(page_number) != nullptr; }
 
-int FreePageIndex(int page_number) {
-  if (page_number >= 6 && page_number <= 15) return page_number - 5;
-  if (page_number >= 38 && page_number <= 41) return page_number - 27;
-  return 0;
-}
+int FreePageIndex(int page_number) { return store::FreePageIndex(page_number); }
 
 QList<int> EditorPageNumbers() {
-  return {-7, -3, -4, -5, -6, -2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-          13, 14, 15, 38, 39, 40, 41, 22, 34, 16, 17, 18, 19, 35, 20, 21, 23, 36, 37};
+  QList<int> numbers;
+  for (const store::SitePage& p : store::SitePages()) numbers << p.nr;
+  return numbers;
 }
 
 PageBinding BindingFor(int nr) {
+  namespace fields = store::fields;
   PageBinding b;
   b.page_number = nr;
-  if (const int n = FreePageIndex(nr)) {
-    b = ListPage(nr, QStringLiteral("Top%1").arg(n), QStringLiteral("TableTop%1").arg(n));
-    b.detail_tables = {QStringLiteral("wtop%1").arg(n), QStringLiteral("dtop%1").arg(n)};
-    b.pictures = b.files = b.expose = true;
-    b.picture_group = 5 + n;
-    b.file_group = n - 1;
-    Quick(b, {QStringLiteral("Titel")});
-    return b;
-  }
-  for (const Vehicle& v : kVehicles) {
-    if (v.page != nr) continue;
-    const QString code = QString::fromLatin1(v.code);
-    b = ListPage(nr, code, QStringLiteral("Table") + code);
-    b.detail_tables = {QStringLiteral("w") + code.toLower()};
-    b.pictures = b.expose = true;
-    b.picture_group = v.group;
-    Quick(b, {QStringLiteral("Hersteller"), QStringLiteral("Bezeichnung")});
-    return b;
+  const store::SitePage* p = store::FindPage(nr);
+  if (!p) return b;
+  switch (p->kind) {
+    case store::PageKind::kFree:
+    case store::PageKind::kProtected:
+      b = ListPage(*p);
+      b.expose = true;
+      Quick(b, {fields::kTitel});
+      return b;
+    case store::PageKind::kVehicles:
+      b = ListPage(*p);
+      b.expose = true;
+      Quick(b, {fields::kHersteller, fields::kBezeichnung});
+      return b;
+    default:
+      break;
   }
   switch (nr) {
-    case -7:
-      b.short_code = QStringLiteral("Allgemein");
-      CaptionOnly(b, QStringLiteral("Grundeinstellungen"));
+    case page::kSettings:
+    case page::kStatistics:
+    case page::kImprint:
+    case page::kPrivacy:
+      b.short_code = p->code;
+      CaptionOnly(b, p->caption);
       break;
-    case -1:
-      b.short_code = QStringLiteral("Statistik");
-      CaptionOnly(b, QStringLiteral("Statistik"));
-      break;
-    case 36:
-      b.short_code = QStringLiteral("Impressum");
-      CaptionOnly(b, QStringLiteral("Impressum"));
-      break;
-    case 37:
-      b.short_code = QStringLiteral("DS");
-      CaptionOnly(b, QStringLiteral("Datenschutzerklärung"));
-      break;
-    case -6:
+    case page::kActions:
       b.record_commands = RecordCommands::kUnchanged;
       break;
-    case -5:
-    case -4:
-      b.short_code = QStringLiteral("Lay");
+    case page::kLayout2:
+    case page::kLayout:
+      b.short_code = p->code;
       b.picture_panel = PicturePanel::kShown;
-      b.picture_table = QStringLiteral("TableLay");
+      b.picture_table = ObjectOf(p->table);
       b.max_picture_width = 1920;
       b.max_picture_height = 200;
       break;
-    case -3:
-      b.short_code = QStringLiteral("Menu");
+    case page::kMenu:
+      b.short_code = p->code;
       b.move = MoveTarget::kMenuRows;
-      b.main_table = QStringLiteral("TableMenu");
-      CaptionOnly(b, QStringLiteral("Seiten"));
+      b.main_table = ObjectOf(p->table);
+      CaptionOnly(b, p->caption);
       break;
-    case -2:
-      b.short_code = QStringLiteral("Teaser");
+    case page::kInfoBoxes:
+      b.short_code = p->code;
       b.record_commands = RecordCommands::kFocusedList;
       b.move = MoveTarget::kRecords;
       b.picture_panel = PicturePanel::kShown;
-      b.main_table = b.picture_table = QStringLiteral("TableTeaserLinks");
-      b.second_table = QStringLiteral("TableTeaserRechts");
+      b.main_table = b.picture_table = ObjectOf(p->table);
+      b.second_table = ObjectOf(p->second_table);
       b.max_picture_width = 300;
       Quick(b, {QStringLiteral("Header1")});
       b.second_quick_fields = b.quick_fields;
       b.second_quick_titles = b.quick_titles;
       break;
-    case 0:
-      b = ListPage(nr, QStringLiteral("Home"), QStringLiteral("TableHome"));
-      // The start page's further pictures follow a moved entry like every other page's do.
-      b.detail_tables = {QStringLiteral("whome")};
-      b.pictures = true;
-      b.picture_group = 22;
+    case page::kHome:
+      b = ListPage(*p);
       Quick(b, {QStringLiteral("Titel2")});
       break;
-    case 1:
-      b.short_code = QStringLiteral("Anfahrt");
+    case page::kDirections:
+      b.short_code = p->code;
       b.picture_panel = PicturePanel::kShown;
-      b.picture_table = QStringLiteral("TableAnfahrt");
+      b.picture_table = ObjectOf(p->table);
       b.max_picture_width = 800;
       CaptionOnly(b, QStringLiteral("Anfahrtskizze"));
       break;
-    case 2:
-      b = ListPage(nr, QStringLiteral("Gar"), QStringLiteral("TableG"));
+    case page::kWarranty:
+      b = ListPage(*p);
       b.picture_panel = PicturePanel::kHidden;
       b.picture_table.clear();
-      Quick(b, {QStringLiteral("Titel")});
+      Quick(b, {fields::kTitel});
       break;
-    case 23:
-      b = ListPage(nr, QStringLiteral("Kontakt"), QStringLiteral("TableBetreff"));
+    case page::kContact:
+      // The contact tab edits the list of subjects the form offers.
+      b = ListPage(*p);
+      b.main_table = ObjectOf(p->second_table);
       b.picture_panel = PicturePanel::kHidden;
       b.picture_table.clear();
       CaptionOnly(b, QStringLiteral("Kontakt"));
       break;
-    case 3:
-      b = ListPage(nr, QStringLiteral("UH"), QStringLiteral("TableUH"));
+    case page::kHaus:
+      b = ListPage(*p);
       Quick(b, {QStringLiteral("Header")});
       break;
-    case 4:
-      b = ListPage(nr, QStringLiteral("Team"), QStringLiteral("TableTeam"));
+    case page::kTeam:
+      b = ListPage(*p);
       Quick(b, {QStringLiteral("Name")});
       break;
-    case 5:
-      b = ListPage(nr, QStringLiteral("Ser"), QStringLiteral("TableSerL"));
-      b.second_table = QStringLiteral("TableSerR");
-      Quick(b, {QStringLiteral("Titel")});
-      b.second_quick_fields = {QStringLiteral("Text")};
-      b.second_quick_titles = {QStringLiteral("Text")};
+    case page::kService:
+      b = ListPage(*p);
+      b.second_table = ObjectOf(p->second_table);
+      Quick(b, {fields::kTitel});
+      b.second_quick_fields = {fields::kText};
+      b.second_quick_titles = {fields::kText};
       break;
-    case 21:
-      b = ListPage(nr, QStringLiteral("Link"), QStringLiteral("TableLink"));
+    case page::kLinks:
+      b = ListPage(*p);
       b.max_picture_width = 200;
-      Quick(b, {QStringLiteral("Titel")});
+      Quick(b, {fields::kTitel});
       break;
-    case 22:
-      b = ListPage(nr, QStringLiteral("TopSec1"), QStringLiteral("TableTopsec1"));
-      b.detail_tables = {QStringLiteral("wtops1"), QStringLiteral("dtops1")};
-      b.pictures = b.files = b.expose = true;
-      b.picture_group = 20;
-      b.file_group = 14;
-      Quick(b, {QStringLiteral("Titel")});
-      break;
-    case 34:
-      b = ListPage(nr, QStringLiteral("BG1"), QStringLiteral("TableBG1"));
+    case page::kGallery:
+      b = ListPage(*p);
       b.picture_panel = PicturePanel::kViewOnly;
-      b.detail_tables = {QStringLiteral("wbg1")};
-      b.pictures = true;
-      b.picture_group = 21;
-      Quick(b, {QStringLiteral("Titel")});
+      Quick(b, {fields::kTitel});
       break;
     default:
       break;

@@ -108,7 +108,7 @@ void WriteClassicHomePage(ClassicRun& run) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("home"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString stem = QStringLiteral("home-") + Num(n);
     const QString title2 = row.String(QStringLiteral("Titel2"));
     if (!title2.isEmpty())
@@ -157,7 +157,7 @@ void WriteClassicHausPage(ClassicRun& run) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("uh"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString heading = row.String(QStringLiteral("Header"));
     const QString picture =
         ClassicPicture(run, {QStringLiteral("uh"), &row, QStringLiteral("haus-") + Num(n), heading,
@@ -181,7 +181,7 @@ void WriteClassicTeamPage(ClassicRun& run) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("team"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString name = row.String(QStringLiteral("Name"));
     const QString picture =
         ClassicPicture(run, {QStringLiteral("team"), &row, QStringLiteral("team-") + Num(n), name,
@@ -224,8 +224,10 @@ void WriteClassicServicePage(ClassicRun& run) {
     int n = 0;
     for (const SiteRow& row : ctx.source.Rows(QLatin1String(column.table))) {
       ++n;
-      if (row.Bool(QStringLiteral("Geparkt"))) continue;
-      const QString title = row.String(QStringLiteral("Titel"));
+      if (row.IsParked()) continue;
+      // The entries of the right column have a text only.
+      const QString title =
+          row.Defines(QStringLiteral("Titel")) ? row.String(QStringLiteral("Titel")) : QString();
       const QString picture = ClassicPicture(
           run, {QLatin1String(column.table), &row, QLatin1String(column.stem) + Num(n), title,
                 HalfWidth(ctx), QString()});
@@ -255,7 +257,7 @@ void WriteClassicWarrantyPage(ClassicRun& run) {
   ClassicHeading(f, header);
   f.WriteLine(kItemTable);
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("garantie"))) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     f.WriteLine(QStringLiteral("<tr>"));
     TextCell(f, QStringLiteral("100%"), row.String(QStringLiteral("Titel")),
              ClassicTextLines(row.String(QStringLiteral("Text"))));
@@ -315,7 +317,7 @@ void WriteClassicLinksPage(ClassicRun& run) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("link"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString url = Attr(WithScheme(row.String(QStringLiteral("URL")).trimmed()));
     QString title = row.String(QStringLiteral("Titel"));
     if (title.isEmpty()) title = QStringLiteral("Link");
@@ -364,7 +366,7 @@ void WriteClassicFreePage(ClassicRun& run, const QString& number) {
   bool first = true;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     if (!first) f.WriteLine(QStringLiteral("<hr>"));
     first = false;
     QString heading = row.String(QStringLiteral("Titel"));
@@ -419,7 +421,7 @@ void WriteClassicGalleryPage(ClassicRun& run, const QString& number) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(table)) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
     if (!title.isEmpty())
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") + title +

@@ -22,7 +22,7 @@ void WriteClassicImprintPage(ClassicRun& run);
 void WriteClassicPrivacyPage(ClassicRun& run);
 
 // The vehicle offer page of a group (0 geb, 1 neu, 2 jahr, 3 tz, 4 nz, 5 uf).
-void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr);
+void WriteClassicVehiclePage(ClassicRun& run, const store::VehicleGroup& group);
 
 // meinung + PageExtension, mail + PageExtension and, in preview, nomail.htm.
 void WriteClassicContactPages(ClassicRun& run);

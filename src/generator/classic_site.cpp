@@ -31,24 +31,37 @@ void RunClassicSiteGenerator(GenerationContext& ctx, GenerationHost& host,
   WriteClassicBanner(run);
   WriteClassicNavigation(run);
   WriteClassicHomePage(run);
-  if (ctx.IsPageActive(1)) WriteClassicDirectionsPage(run);
-  if (ctx.IsPageActive(3)) WriteClassicHausPage(run);
-  if (ctx.IsPageActive(4)) WriteClassicTeamPage(run);
-  if (ctx.IsPageActive(5)) WriteClassicServicePage(run);
-  if (ctx.IsPageActive(2)) WriteClassicWarrantyPage(run);
-  for (int n = 1; n <= 10; ++n)
-    if (ctx.IsPageActive(n + 5)) WriteClassicFreePage(run, QString::number(n));
-  for (int n = 11; n <= 14; ++n)
-    if (ctx.IsPageActive(n + 27)) WriteClassicFreePage(run, QString::number(n));
-  if (ctx.IsPageActive(22)) WriteClassicFreePage(run, QStringLiteral("sec1"));
-  if (ctx.IsPageActive(34)) WriteClassicGalleryPage(run, QStringLiteral("1"));
-  const struct {
-    int nr;
-    int group;
-  } vehicles[] = {{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}};
-  for (const auto& v : vehicles)
-    if (ctx.IsPageActive(v.nr)) WriteClassicVehiclePage(run, v.group, v.nr);
-  if (ctx.IsPageActive(21)) WriteClassicLinksPage(run);
+  for (const OptionalPage& page : ActiveOptionalPages(ctx)) {
+    switch (page.kind) {
+      case OptionalPage::Kind::kDirections:
+        WriteClassicDirectionsPage(run);
+        break;
+      case OptionalPage::Kind::kHaus:
+        WriteClassicHausPage(run);
+        break;
+      case OptionalPage::Kind::kTeam:
+        WriteClassicTeamPage(run);
+        break;
+      case OptionalPage::Kind::kService:
+        WriteClassicServicePage(run);
+        break;
+      case OptionalPage::Kind::kWarranty:
+        WriteClassicWarrantyPage(run);
+        break;
+      case OptionalPage::Kind::kFree:
+        WriteClassicFreePage(run, page.number);
+        break;
+      case OptionalPage::Kind::kGallery:
+        WriteClassicGalleryPage(run, page.number);
+        break;
+      case OptionalPage::Kind::kVehicles:
+        WriteClassicVehiclePage(run, *page.vehicle);
+        break;
+      case OptionalPage::Kind::kLinks:
+        WriteClassicLinksPage(run);
+        break;
+    }
+  }
   WriteClassicContactPages(run);
   WriteClassicImprintPage(run);
   WriteClassicPrivacyPage(run);

@@ -7,6 +7,7 @@
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
 #include "generator/vehicle_pages.h"
+#include "store/site_fields.h"
 
 namespace karvista::generator {
 namespace {
@@ -20,47 +21,27 @@ QString SmallCell(const QString& text) {
          QStringLiteral("</font></td>");
 }
 
-// The technical data as label and value rows, each only when the group's table has the
-// field and its value is set.
+// The technical data rows of the offer pages, as table rows.
 QStringList DataRows(const SiteRow& car) {
   QStringList rows;
-  auto row = [&](const QString& label, const QString& value) {
+  for (const auto& [label, value] : VehicleDataRows(car))
     rows << QStringLiteral("<tr>") + SmallCell(label) + SmallCell(value) + QStringLiteral("</tr>");
-  };
-  const int kw = car.Int(QStringLiteral("KW"));
-  if (car.Has(QStringLiteral("KW")) && kw != 0)
-    row(QStringLiteral("KW (PS)"),
-        Num(kw) + QStringLiteral(" (") + Num(Horsepower(kw)) + QLatin1Char(')'));
-  auto text_row = [&](const char* field, const char* label) {
-    const QString value = car.String(QLatin1String(field));
-    if (car.Has(QLatin1String(field)) && !value.isEmpty()) row(QLatin1String(label), value);
-  };
-  text_row("Erst", "Erstzulassung");
-  if (car.Has(QStringLiteral("KM")) && car.Int(QStringLiteral("KM")) != 0)
-    row(QStringLiteral("KM-Stand"), car.String(QStringLiteral("KM")));
-  text_row("Farbe", "Farbe");
-  if (car.Has(QStringLiteral("ccm")) && car.Int(QStringLiteral("ccm")) != 0)
-    row(QStringLiteral("Hubraum"), car.String(QStringLiteral("ccm")) + QStringLiteral(" ccm"));
-  text_row("verbrauch", "Verbrauch");
-  text_row("co2", "CO2");
-  text_row("hu", "HU");
-  text_row("au", "AU");
   return rows;
 }
 
 // The main picture by the rule of the offer pages; in preview also the list picture of the
 // mobile vehicle page.
-QString MainPicture(ClassicRun& run, const VehicleGroup& g, const SiteRow& car,
+QString MainPicture(ClassicRun& run, const store::VehicleGroup& g, const SiteRow& car,
                     const QString& name) {
   GenerationContext& ctx = run.ctx;
   const QString picture =
-      ClassicPicture(run, {g.table, &car, name, car.String(QStringLiteral("Bezeichnung")),
+      ClassicPicture(run, {g.table, &car, name, car.String(store::fields::kBezeichnung),
                            ctx.CentreWidth() / 2, QString()});
   if (picture.isEmpty() || !ctx.preview_mode) return picture;
-  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), QStringLiteral("Bild"));
-  const QString ext = FileExtension(car.String(QStringLiteral("Bild-Pfad")));
+  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), store::fields::kBild);
+  const QString ext = FileExtension(car.String(store::fields::kBildPfad));
   QByteArray list = bytes;
-  if (car.Int(QStringLiteral("Breite")) >= kMobileListWidth + 1 && ctx.scaler) {
+  if (car.Int(store::fields::kBreite) >= kMobileListWidth + 1 && ctx.scaler) {
     const QByteArray scaled = ctx.scaler->Scale(bytes, kMobileListWidth, 0, ext);
     if (!scaled.isEmpty()) list = scaled;
   }
@@ -70,16 +51,18 @@ QString MainPicture(ClassicRun& run, const VehicleGroup& g, const SiteRow& car,
 
 void WritePrices(PageFile& f, const SiteRow& car) {
   const struct {
-    const char* price;
-    const char* remark;
-  } prices[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
-  const QString bez = car.String(QStringLiteral("Bez"));
+    const QString& price;
+    const QString& remark;
+  } prices[] = {{store::fields::kPreis, store::fields::kPreis1Bez},
+                {store::fields::kPreis2, store::fields::kPreis2Bez},
+                {store::fields::kPreis3, store::fields::kPreis3Bez}};
+  const QString bez = car.String(store::fields::kBez);
   QStringList rows;
   for (const auto& p : prices) {
-    if (car.IsNull(QLatin1String(p.price))) continue;
+    if (car.IsNull(p.price)) continue;
     rows << QStringLiteral("<tr><td valign=\"top\"><font face=\"Arial\"><b>") +
-                PriceText(car.String(QLatin1String(p.price))) + QStringLiteral("</b></font></td>") +
-                SmallCell(QStringList({car.String(QLatin1String(p.remark)), bez})
+                PriceText(car.String(p.price)) + QStringLiteral("</b></font></td>") +
+                SmallCell(QStringList({car.String(p.remark), bez})
                               .filter(QRegularExpression(QStringLiteral("\\S")))
                               .join(QStringLiteral("<br>"))) +
                 QStringLiteral("</tr>");
@@ -88,7 +71,7 @@ void WritePrices(PageFile& f, const SiteRow& car) {
   f.WriteLine(QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\">"));
   for (const QString& row : rows) f.WriteLine(row);
   f.WriteLine(QStringLiteral("</table>"));
-  const QString note = car.String(QStringLiteral("preiszusatz"));
+  const QString note = car.String(store::fields::kPreiszusatz);
   if (!note.isEmpty()) {
     f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"1\">"));
     for (const QString& line : note.split(base::kCrLf)) f.WriteLine(line + QStringLiteral("<br>"));
@@ -97,7 +80,7 @@ void WritePrices(PageFile& f, const SiteRow& car) {
 }
 
 void WriteCo2Label(const GenerationContext& ctx, PageFile& f, const SiteRow& car) {
-  const QString cls = car.String(QStringLiteral("CO2Eff")).trimmed();
+  const QString cls = car.String(store::fields::kCo2Eff).trimmed();
   if (cls.isEmpty() || cls == QLatin1String("--")) return;
   const QString lower = Attr(cls.toLower());
   f.WriteLine(
@@ -129,12 +112,10 @@ void WriteConsumptionNote(PageFile& f) {
 
 }  // namespace
 
-void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr) {
-  (void)page_nr;
+void WriteClassicVehiclePage(ClassicRun& run, const store::VehicleGroup& g) {
+  namespace fields = store::fields;
   GenerationContext& ctx = run.ctx;
-  const VehicleGroup g = VehicleGroupOf(group);
-  if (g.prefix.isEmpty()) return;
-  const QString page_file = g.prefix + ctx.page_extension;
+  const QString page_file = g.table + ctx.page_extension;
   if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
   const QString header = ctx.allgemein.String(g.header_field);
   const SiteRows cars = ctx.source.Rows(g.table);
@@ -145,14 +126,13 @@ void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr) {
   bool first = true;
   for (const SiteRow& car : cars) {
     ++n;  // parked vehicles keep their number, so picture names stay stable
-    if (car.Bool(QStringLiteral("Geparkt"))) continue;
+    if (car.IsParked()) continue;
     if (!first) f.WriteLine(QStringLiteral("<hr>"));
     first = false;
-    const QString name = g.prefix + QLatin1Char('-') + Num(n);
+    const QString name = g.table + QLatin1Char('-') + Num(n);
     f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") +
-                car.String(QStringLiteral("Hersteller")) + QLatin1Char(' ') +
-                car.String(QStringLiteral("Bezeichnung")) +
-                QStringLiteral("</strong></big></font></p>"));
+                car.String(fields::kHersteller) + QLatin1Char(' ') +
+                car.String(fields::kBezeichnung) + QStringLiteral("</strong></big></font></p>"));
     // Picture and technical data side by side: the picture first, as on the modern page.
     const QString picture = MainPicture(run, g, car, name);
     const QStringList data = DataRows(car);
@@ -174,7 +154,7 @@ void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr) {
       f.WriteLine(QStringLiteral("</tr>"));
       f.WriteLine(QStringLiteral("</table>"));
     }
-    const QString equipment = car.String(QStringLiteral("Beschreibung"));
+    const QString equipment = car.String(fields::kBeschreibung);
     if (!equipment.isEmpty()) {
       f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><b>Ausstattung:</b><br>"));
       f.WriteLine(ClassicTextLines(equipment).join(QString()));
@@ -183,7 +163,7 @@ void WriteClassicVehiclePage(ClassicRun& run, int group, int page_nr) {
     WritePrices(f, car);
     WriteClassicFurtherPictures(run, f, {{g.picture_table, car.key(), name}}, QString());
     WriteCo2Label(ctx, f, car);
-    if (car.Bool(QStringLiteral("CO2Zusatz"))) WriteConsumptionNote(f);
+    if (car.Bool(fields::kCo2Zusatz)) WriteConsumptionNote(f);
   }
   page.Finish();
 }

@@ -74,7 +74,7 @@ void Paragraph(PageFile& f, const QString& stored_text) {
 void HeadingKeywords(GenerationContext& ctx, const QString& table, const QString& field) {
   ctx.keywords.clear();
   for (const SiteRow& row : ctx.source.Rows(table)) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;  // a parked entry stays off the site
+    if (row.IsParked()) continue;  // a parked entry stays off the site
     const QString h = row.String(field);
     if (!h.isEmpty()) ctx.keywords << h;
   }
@@ -93,7 +93,7 @@ void WriteHomePage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("home"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString bl = row.String(QStringLiteral("Bl"));
     const QString group = QStringLiteral("home-") + QString::number(n);
     Line(f, QStringLiteral("<h2 class=\"u2\">") + row.String(QStringLiteral("Titel2")) +
@@ -132,7 +132,7 @@ void WriteHausPage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("uh"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString heading = row.String(QStringLiteral("Header"));
     Line(f, QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
     const QString stem = QStringLiteral("haus-") + QString::number(n);
@@ -166,7 +166,7 @@ void WriteTeamPage(GenerationContext& ctx) {
   int written = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("team"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     ++written;
     const QString name = row.String(QStringLiteral("Name"));
     Line(f, QStringLiteral("<div class=\"teambild\">"));
@@ -200,7 +200,8 @@ void WriteServicePage(GenerationContext& ctx) {
   ctx.keywords.clear();
   for (const char* table : {"serl", "serr"}) {
     for (const SiteRow& row : ctx.source.Rows(QLatin1String(table))) {
-      const QString t = row.String(QStringLiteral("Titel"));
+      const QString t =
+          row.Defines(QStringLiteral("Titel")) ? row.String(QStringLiteral("Titel")) : QString();
       if (!t.isEmpty()) ctx.keywords << t;
     }
   }
@@ -221,8 +222,10 @@ void WriteServicePage(GenerationContext& ctx) {
     int n = 0;
     for (const SiteRow& row : ctx.source.Rows(QLatin1String(column.table))) {
       ++n;
-      if (row.Bool(QStringLiteral("Geparkt"))) continue;
-      const QString title = row.String(QStringLiteral("Titel"));
+      if (row.IsParked()) continue;
+      // The entries of the right column have a text only.
+      const QString title =
+          row.Defines(QStringLiteral("Titel")) ? row.String(QStringLiteral("Titel")) : QString();
       if (!title.isEmpty())
         Line(f, QStringLiteral("<li><h3>") + title + QStringLiteral("</h3></li>"));
       const QString stem = QLatin1String(column.stem) + QString::number(n);
@@ -258,7 +261,7 @@ void WriteWarrantyPage(GenerationContext& ctx) {
   Heading(f, header);
   Line(f, QStringLiteral("<ul>"));
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("garantie"))) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     Line(f, QStringLiteral("<li><h3>") + row.String(QStringLiteral("Titel")) +
                 QStringLiteral("</h3></li>"));
     Paragraph(f, row.String(QStringLiteral("Text")));
@@ -350,7 +353,7 @@ void WriteLinksPage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("link"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString url = Attr(WithScheme(row.String(QStringLiteral("URL")).trimmed()));
     QString title = row.String(QStringLiteral("Titel"));
     if (title.isEmpty()) title = QStringLiteral("Link");

@@ -10,9 +10,8 @@ namespace karvista::generator {
 namespace {
 
 int FreePageNumber(const QString& number) {
-  if (number == QLatin1String("sec1")) return 22;
-  const int n = number.toInt();
-  return n <= 10 ? n + 5 : n + 27;
+  if (number == QLatin1String("sec1")) return store::page::kProtected;
+  return store::FreePagePageNumber(number.toInt());
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
 
   ctx.keywords.clear();
   for (const SiteRow& row : rows) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString t = row.String(QStringLiteral("Titel"));
     if (!t.isEmpty()) ctx.keywords << t;
   }
@@ -51,7 +50,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
   bool first = true;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     if (!first) f.WriteLine(QStringLiteral("<hr />"));
     first = false;
     QString heading = row.String(QStringLiteral("Titel"));
@@ -104,7 +103,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
   const SiteRows rows = ctx.source.Rows(table);
   ctx.keywords.clear();
   for (const SiteRow& row : rows) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString t = row.String(QStringLiteral("Titel"));
     if (!t.isEmpty()) ctx.keywords << t;
   }
@@ -116,7 +115,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
     if (!title.isEmpty()) f.WriteLine(QStringLiteral("<h2>") + title + QStringLiteral("</h2>"));
     const QString text = row.String(QStringLiteral("Text"));

@@ -22,21 +22,48 @@ void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run) {
 
 std::vector<OptionalPage> ActiveOptionalPages(const GenerationContext& ctx) {
   using Kind = OptionalPage::Kind;
-  std::vector<OptionalPage> order = {{Kind::kDirections, 1},
-                                     {Kind::kHaus, 3},
-                                     {Kind::kTeam, 4},
-                                     {Kind::kService, 5},
-                                     {Kind::kWarranty, 2}};
-  for (int n = 1; n <= 14; ++n)
-    order.push_back({Kind::kFree, n <= 10 ? n + 5 : n + 27, QString::number(n)});
-  order.push_back({Kind::kFree, 22, QStringLiteral("sec1")});
-  order.push_back({Kind::kGallery, 34, QStringLiteral("1")});
-  for (const auto& [nr, group] : {std::pair{16, 1}, {19, 3}, {35, 4}, {17, 0}, {20, 5}, {18, 2}})
-    order.push_back({Kind::kVehicles, nr, QString(), group});
-  order.push_back({Kind::kLinks, 21});
   std::vector<OptionalPage> active;
-  for (const OptionalPage& page : order)
-    if (ctx.IsPageActive(page.nr)) active.push_back(page);
+  for (const store::SitePage* p : store::PagesInRunOrder()) {
+    if (!ctx.IsPageActive(p->nr)) continue;
+    switch (p->kind) {
+      case store::PageKind::kContent:
+        switch (p->nr) {
+          case store::page::kDirections:
+            active.push_back({Kind::kDirections, p->nr});
+            break;
+          case store::page::kHaus:
+            active.push_back({Kind::kHaus, p->nr});
+            break;
+          case store::page::kTeam:
+            active.push_back({Kind::kTeam, p->nr});
+            break;
+          case store::page::kService:
+            active.push_back({Kind::kService, p->nr});
+            break;
+          case store::page::kWarranty:
+            active.push_back({Kind::kWarranty, p->nr});
+            break;
+        }
+        break;
+      case store::PageKind::kFree:
+        active.push_back({Kind::kFree, p->nr, QString::number(p->free_page)});
+        break;
+      case store::PageKind::kProtected:
+        active.push_back({Kind::kFree, p->nr, QStringLiteral("sec1")});
+        break;
+      case store::PageKind::kGallery:
+        active.push_back({Kind::kGallery, p->nr, QStringLiteral("1")});
+        break;
+      case store::PageKind::kVehicles:
+        active.push_back({Kind::kVehicles, p->nr, QString(), p->vehicle});
+        break;
+      case store::PageKind::kLinks:
+        active.push_back({Kind::kLinks, p->nr});
+        break;
+      default:
+        break;
+    }
+  }
   return active;
 }
 
@@ -44,52 +71,6 @@ QString FileLinkPrefix(const QString& directory) {
   QString path = directory;
   while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
   return QStringLiteral("file:///") + path;
-}
-
-QString PageBaseName(int nr) {
-  switch (nr) {
-    case 0:
-      return QStringLiteral("index");
-    case 1:
-      return QStringLiteral("anfahrt");
-    case 2:
-      return QStringLiteral("gar");
-    case 3:
-      return QStringLiteral("haus");
-    case 4:
-      return QStringLiteral("team");
-    case 5:
-      return QStringLiteral("service");
-    case 16:
-      return QStringLiteral("neu");
-    case 17:
-      return QStringLiteral("geb");
-    case 18:
-      return QStringLiteral("jahr");
-    case 19:
-      return QStringLiteral("tz");
-    case 20:
-      return QStringLiteral("uf");
-    case 21:
-      return QStringLiteral("links");
-    case 22:
-      return QStringLiteral("gesichert/index");
-    case 23:
-      return QStringLiteral("meinung");
-    case 34:
-      return QStringLiteral("galerie1");
-    case 35:
-      return QStringLiteral("nz");
-    case 36:
-      return QStringLiteral("impressum");
-    case 37:
-      return QStringLiteral("datenschutz");
-    default:
-      break;
-  }
-  if (nr >= 6 && nr <= 15) return QStringLiteral("top%1").arg(nr - 5);
-  if (nr >= 38 && nr <= 41) return QStringLiteral("top%1").arg(nr - 27);
-  return QString();
 }
 
 int LayoutNumber(const QString& layout) {

@@ -13,6 +13,7 @@
 #include "generator/link_templates.h"
 #include "generator/page_file.h"
 #include "generator/site_source.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::generator {
 
@@ -179,10 +180,8 @@ inline const QString& ProtectedArea() {
   return area;
 }
 
-// The pages a run writes only when their menu row is active, in the order both runs and the
-// mobile run write them: 1, 3, 4, 5, 2, the free pages 1 to 14 (6 to 15, 38 to 41), the
-// protected page (22), the gallery (34), the vehicle groups neu, tz, nz, geb, uf, jahr (16,
-// 19, 35, 17, 20, 18) and the links (21).
+// The pages a run writes only when their menu row is active, in the order of the catalogue's
+// run ranks, which both runs and the mobile run follow.
 struct OptionalPage {
   enum class Kind {
     kDirections,
@@ -197,8 +196,8 @@ struct OptionalPage {
   };
   Kind kind;
   int nr;
-  QString number;  // kFree: "1" to "14" or "sec1"; kGallery: "1"
-  int group = -1;  // kVehicles: the vehicle group
+  QString number;                                // kFree: "1" to "14" or "sec1"; kGallery: "1"
+  const store::VehicleGroup* vehicle = nullptr;  // kVehicles
 };
 std::vector<OptionalPage> ActiveOptionalPages(const GenerationContext& ctx);
 
@@ -207,7 +206,7 @@ QString FileLinkPrefix(const QString& directory);
 
 // The file base name of a page number ("index", "gesichert/index", ...); empty for numbers
 // without a page of their own.
-QString PageBaseName(int nr);
+inline QString PageBaseName(int nr) { return store::PageFileBase(nr); }
 
 // The modern layout number of a `layout` value: 2, 3, 4, or 0 for "Classic" and unknown values.
 int LayoutNumber(const QString& layout);

@@ -7,7 +7,9 @@ namespace karvista::generator {
 void MemorySiteSource::CreateTable(const QString& table) { TableFor(table); }
 
 MemorySiteSource::Table& MemorySiteSource::TableFor(const QString& table) {
-  return tables_[table.toLower()];
+  Table& t = tables_[table.toLower()];
+  t.name = table.toLower();
+  return t;
 }
 
 const MemorySiteSource::Table* MemorySiteSource::Find(const QString& table) const {
@@ -71,7 +73,8 @@ void MemorySiteSource::Update(const QString& table, qint64 key, const QVariantMa
 bool MemorySiteSource::HasTable(const QString& table) const { return Find(table) != nullptr; }
 
 SiteRow MemorySiteSource::MakeRow(const Table& t, const Record& r) {
-  if (!t.shared_columns) t.shared_columns = QSharedPointer<const SiteColumns>::create(t.columns);
+  if (!t.shared_columns)
+    t.shared_columns = QSharedPointer<const SiteColumns>::create(t.columns, t.name);
   std::vector<QVariant> values;
   values.reserve(t.columns.size());
   for (const QString& c : t.columns) values.push_back(r.values.value(c.toLower()));

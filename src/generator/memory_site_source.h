@@ -36,6 +36,7 @@ class MemorySiteSource : public SiteSource {
     QHash<QString, QByteArray> blobs;
   };
   struct Table {
+    QString name;         // lower case; a table of the catalogue checks the fields asked for
     QStringList columns;  // in the order they first appeared
     std::vector<Record> records;
     qint64 next_key = 1;

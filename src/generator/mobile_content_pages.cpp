@@ -254,7 +254,7 @@ void WriteMobileHomePage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("home"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString heading = row.String(QStringLiteral("Titel2"));
     const QString stem = QStringLiteral("home-") + QString::number(n);
     WriteMobileItem(ctx, page, QStringLiteral("home"), row, heading, heading, stem, "h2");
@@ -274,7 +274,7 @@ void WriteMobileHausPage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("uh"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString heading = row.String(QStringLiteral("Header"));
     WriteMobileItem(ctx, page, QStringLiteral("uh"), row, heading, heading,
                     QStringLiteral("haus-") + QString::number(n));
@@ -291,7 +291,7 @@ void WriteMobileTeamPage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("team"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString name = row.String(QStringLiteral("Name"));
     ItemHeading(f, name);
     WriteMobilePicture(ctx, f, QStringLiteral("team"), row,
@@ -321,8 +321,10 @@ void WriteMobileServicePage(GenerationContext& ctx) {
     int n = 0;
     for (const SiteRow& row : ctx.source.Rows(QLatin1String(column.table))) {
       ++n;
-      if (row.Bool(QStringLiteral("Geparkt"))) continue;
-      const QString title = row.String(QStringLiteral("Titel"));
+      if (row.IsParked()) continue;
+      // The entries of the right column have a text only.
+      const QString title =
+          row.Defines(QStringLiteral("Titel")) ? row.String(QStringLiteral("Titel")) : QString();
       WriteMobileItem(ctx, page, QLatin1String(column.table), row, title, title,
                       QLatin1String(column.stem) + QString::number(n));
     }
@@ -336,7 +338,7 @@ void WriteMobileWarrantyPage(GenerationContext& ctx) {
   PageFile& f = page.f();
   Heading1(f, header);
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("garantie"))) {
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     ItemHeading(f, row.String(QStringLiteral("Titel")));
     MobileText(f, row.String(QStringLiteral("Text")));
   }
@@ -367,7 +369,7 @@ void WriteMobileLinksPage(GenerationContext& ctx) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("link"))) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString url = Attr(WithScheme(row.String(QStringLiteral("URL")).trimmed()));
     QString title = row.String(QStringLiteral("Titel"));
     if (title.isEmpty()) title = QStringLiteral("Link");
@@ -400,7 +402,7 @@ void WriteMobileFreePage(GenerationContext& ctx, const QString& number) {
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     QString heading = row.String(QStringLiteral("Titel"));
     if (heading.isEmpty()) heading = row.String(QStringLiteral("Header"));
     const QString stem = prefix + QString::number(n);
@@ -427,7 +429,7 @@ void WriteMobileGalleryPage(GenerationContext& ctx, const QString& number) {
   int n = 0;
   for (const SiteRow& row : ctx.source.Rows(table)) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
     ItemHeading(f, title);
     MobileText(f, row.String(QStringLiteral("Text")));

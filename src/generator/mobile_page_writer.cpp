@@ -226,7 +226,7 @@ QString DesktopPageLink(const GenerationContext& ctx, const QString& root_prefix
 }
 
 QString MobilePageFile(const GenerationContext& ctx, int nr) {
-  if (nr == 43) return QStringLiteral("termin") + ctx.page_extension;
+  if (nr == store::page::kAppointment) return QStringLiteral("termin") + ctx.page_extension;
   const QString base = PageBaseName(nr);
   return base.isEmpty() ? QString() : base + ctx.page_extension;
 }

@@ -40,7 +40,7 @@ void RunMobileSiteGenerator(GenerationContext& ctx) {
         WriteMobileGalleryPage(ctx, page.number);
         break;
       case OptionalPage::Kind::kVehicles:
-        WriteMobileVehiclePages(ctx, page.group);
+        WriteMobileVehiclePages(ctx, *page.vehicle);
         break;
       case OptionalPage::Kind::kLinks:
         WriteMobileLinksPage(ctx);
@@ -48,7 +48,7 @@ void RunMobileSiteGenerator(GenerationContext& ctx) {
     }
   }
   // The menu links the appointment page when its row is active, so the page is there.
-  if (ctx.IsPageActive(43)) WriteMobileAppointmentPage(ctx);
+  if (ctx.IsPageActive(store::page::kAppointment)) WriteMobileAppointmentPage(ctx);
   WriteMobileContactPages(ctx);
   WriteMobileImprintPage(ctx);
   WriteMobilePrivacyPage(ctx);

@@ -7,17 +7,12 @@
 #include "generator/mobile_page_writer.h"
 #include "generator/page_frame.h"
 #include "generator/picture_writer.h"
+#include "store/site_fields.h"
 
 namespace karvista::generator {
 namespace {
 
-struct Group {
-  const char* prefix;  // table, file base name and picture prefix
-  const char* header_field;
-};
-
-const Group kGroups[] = {{"geb", "TopGHeader"}, {"neu", "TopNHeader"}, {"jahr", "TopJHeader"},
-                         {"tz", "TopTzHeader"}, {"nz", "TopNzHeader"}, {"uf", "TopUfHeader"}};
+namespace fields = store::fields;
 
 constexpr int kListPictureWidth = 80;
 
@@ -25,10 +20,9 @@ void Line(PageFile& f, const QString& s) { f.WriteLine(s); }
 
 // A data field that the group's table has and that holds a value (0 counts as none for
 // the numbers).
-QString Value(const SiteRow& row, const char* field) {
-  const QString name = QLatin1String(field);
-  if (!row.Has(name)) return QString();
-  const QString v = row.String(name).trimmed();
+QString Value(const SiteRow& row, const QString& field) {
+  if (!row.Has(field)) return QString();
+  const QString v = row.String(field).trimmed();
   return v == QLatin1String("0") ? QString() : v;
 }
 
@@ -42,13 +36,15 @@ struct Price {
 std::vector<Price> Prices(const SiteRow& row) {
   std::vector<Price> prices;
   const struct {
-    const char* value;
-    const char* label;
-  } fields[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
-  for (const auto& p : fields) {
+    const QString& value;
+    const QString& label;
+  } price_fields[] = {{fields::kPreis, fields::kPreis1Bez},
+                      {fields::kPreis2, fields::kPreis2Bez},
+                      {fields::kPreis3, fields::kPreis3Bez}};
+  for (const auto& p : price_fields) {
     const QString v = Value(row, p.value);
     if (v.isEmpty()) continue;
-    QString label = row.String(QLatin1String(p.label));
+    QString label = row.String(p.label);
     if (label.isEmpty()) label = QStringLiteral("Preis");
     prices.push_back({label, MobilePriceText(v)});
   }
@@ -56,8 +52,8 @@ std::vector<Price> Prices(const SiteRow& row) {
 }
 
 QString VehicleTitle(const SiteRow& row) {
-  const QString make = row.String(QStringLiteral("Hersteller"));
-  const QString model = row.String(QStringLiteral("Bezeichnung"));
+  const QString make = row.String(fields::kHersteller);
+  const QString model = row.String(fields::kBezeichnung);
   if (make.isEmpty()) return model;
   return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
 }
@@ -67,8 +63,8 @@ QString VehicleTitle(const SiteRow& row) {
 QString ListPicture(GenerationContext& ctx, const QString& table, const SiteRow& row,
                     const QString& stem) {
   if (!HasPicture(row)) return MobileSiteRef(ctx, QString(), QStringLiteral("fix/blank.gif"));
-  const QString ext = FileExtension(row.String(QStringLiteral("Bild-Pfad")));
-  const int b = row.Int(QStringLiteral("Breite"));
+  const QString ext = FileExtension(row.String(fields::kBildPfad));
+  const int b = row.Int(fields::kBreite);
   if (!ctx.preview_mode) {
     const int width = b < kListPictureWidth + 1 ? b : kListPictureWidth;
     return MobileSiteRef(ctx, QString(),
@@ -90,9 +86,10 @@ void DataRow(PageFile& f, const QString& label, const QString& value) {
               QStringLiteral("</td><td class=\"label\">") + value + QStringLiteral("</td></tr>"));
 }
 
-void WriteDetailPage(GenerationContext& ctx, const Group& g, const SiteRow& row, int n) {
-  const QString prefix = QLatin1String(g.prefix);
-  const QString table = prefix;
+void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const SiteRow& row,
+                     int n) {
+  const QString prefix = g.table;
+  const QString table = g.table;
   const QString stem = prefix + QLatin1Char('-') + QString::number(n);
   const QString title = VehicleTitle(row);
   const QString desktop_file = prefix + ctx.page_extension;
@@ -101,38 +98,36 @@ void WriteDetailPage(GenerationContext& ctx, const Group& g, const SiteRow& row,
   MobilePageHead(ctx, f, title, QString(), desktop_file, false);
   Line(f, QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<table class=\"autodaten\">"));
-  DataRow(f, QStringLiteral("Hersteller:"), row.String(QStringLiteral("Hersteller")));
-  DataRow(f, QStringLiteral("Modell:"), row.String(QStringLiteral("Bezeichnung")));
-  DataRow(f, QStringLiteral("Farbe:"), Value(row, "Farbe"));
-  const int kw = row.Int(QStringLiteral("KW"));
-  if (row.Has(QStringLiteral("KW")) && kw != 0)
+  DataRow(f, QStringLiteral("Hersteller:"), row.String(fields::kHersteller));
+  DataRow(f, QStringLiteral("Modell:"), row.String(fields::kBezeichnung));
+  DataRow(f, QStringLiteral("Farbe:"), Value(row, fields::kFarbe));
+  const int kw = row.Int(fields::kKw);
+  if (row.Has(fields::kKw) && kw != 0)
     DataRow(
         f, QStringLiteral("Leistung:"),
         QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) + QStringLiteral(" PS"));
-  const QString ccm = Value(row, "ccm");
+  const QString ccm = Value(row, fields::kCcm);
   if (!ccm.isEmpty()) DataRow(f, QStringLiteral("Hubraum:"), ccm + QStringLiteral(" ccm"));
-  DataRow(f, QStringLiteral("Verbrauch:"), Value(row, "verbrauch"));
-  DataRow(f, QStringLiteral("CO2:"), Value(row, "co2"));
-  DataRow(f, QStringLiteral("HU:"), Value(row, "hu"));
-  DataRow(f, QStringLiteral("AU:"), Value(row, "au"));
-  DataRow(f, QStringLiteral("Erstzulassung:"), Value(row, "Erst"));
-  DataRow(f, QStringLiteral("KM-Stand:"), Value(row, "KM"));
+  DataRow(f, QStringLiteral("Verbrauch:"), Value(row, fields::kVerbrauch));
+  DataRow(f, QStringLiteral("CO2:"), Value(row, fields::kCo2));
+  DataRow(f, QStringLiteral("HU:"), Value(row, fields::kHu));
+  DataRow(f, QStringLiteral("AU:"), Value(row, fields::kAu));
+  DataRow(f, QStringLiteral("Erstzulassung:"), Value(row, fields::kErst));
+  DataRow(f, QStringLiteral("KM-Stand:"), Value(row, fields::kKm));
   const std::vector<Price> prices = Prices(row);
-  const QString vat = row.String(QStringLiteral("Bez"));
+  const QString vat = row.String(fields::kBez);
   for (const Price& p : prices)
     DataRow(f, p.label + QLatin1Char(':'),
             p.text + (vat.isEmpty() ? QString() : QStringLiteral("<br>") + vat));
   Line(f, QStringLiteral("</table>"));
-  WriteMobilePicture(ctx, f, table, row, stem, row.String(QStringLiteral("Bezeichnung")),
-                     QString());
-  WriteMobileFurtherPictures(ctx, f, QLatin1Char('w') + table, row.Int(QStringLiteral("ID")), stem,
-                             1, QString());
-  const QString equipment = row.String(QStringLiteral("Beschreibung"));
+  WriteMobilePicture(ctx, f, table, row, stem, row.String(fields::kBezeichnung), QString());
+  WriteMobileFurtherPictures(ctx, f, g.picture_table, row.Int(fields::kId), stem, 1, QString());
+  const QString equipment = row.String(fields::kBeschreibung);
   if (!equipment.isEmpty()) {
     Line(f, QStringLiteral("<br><strong>Ausstattung:</strong><br>"));
     for (const QString& line : FormattedTextLines(equipment, true)) Line(f, line);
   }
-  const QString co2_class = Value(row, "CO2Eff");
+  const QString co2_class = Value(row, fields::kCo2Eff);
   if (!co2_class.isEmpty() && co2_class != QLatin1String("--")) {
     Line(f, QStringLiteral("<br><strong>CO2-Effizienz:</strong>"));
     Line(f, QStringLiteral("<p>Auf der Grundlage der gemessenen CO2-Emission unter "
@@ -143,13 +138,13 @@ void WriteDetailPage(GenerationContext& ctx, const Group& g, const SiteRow& row,
                                   QStringLiteral(".gif")) +
                 QStringLiteral("\" alt=\"") + Attr(co2_class) + QStringLiteral("\" />"));
   }
-  const QString extra = row.String(QStringLiteral("preiszusatz"));
+  const QString extra = row.String(fields::kPreiszusatz);
   if (!extra.isEmpty()) {
     Line(f, QStringLiteral("<p>"));
     for (const QString& line : MemoLines(extra)) Line(f, line + QStringLiteral("<br>"));
     Line(f, QStringLiteral("</p>"));
   }
-  if (row.Bool(QStringLiteral("CO2Zusatz"))) {
+  if (row.Bool(fields::kCo2Zusatz)) {
     Line(f, QStringLiteral("<p>"));
     Line(f, QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
                            "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
@@ -172,11 +167,9 @@ QString MobilePriceText(const QString& price) {
          QStringLiteral(",- Euro");
 }
 
-void WriteMobileVehiclePages(GenerationContext& ctx, int group) {
-  if (group < 0 || group > 5) return;
-  const Group& g = kGroups[group];
-  const QString prefix = QLatin1String(g.prefix);
-  const QString header = ctx.allgemein.String(QLatin1String(g.header_field));
+void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& g) {
+  const QString prefix = g.table;
+  const QString header = ctx.allgemein.String(g.header_field);
   const QString desktop_file = prefix + ctx.page_extension;
   const SiteRows rows = ctx.source.Rows(prefix);
 
@@ -188,7 +181,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, int group) {
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (row.Bool(QStringLiteral("Geparkt"))) continue;
+    if (row.IsParked()) continue;
     const QString stem = prefix + QLatin1Char('-') + QString::number(n);
     Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
                 QStringLiteral("\" data-transition=\"slide\">"));
@@ -196,13 +189,13 @@ void WriteMobileVehiclePages(GenerationContext& ctx, int group) {
                 QStringLiteral("\" />"));
     Line(f, QStringLiteral("<h3>") + VehicleTitle(row) + QStringLiteral("</h3>"));
     QStringList facts;
-    const int kw = row.Int(QStringLiteral("KW"));
-    if (row.Has(QStringLiteral("KW")) && kw != 0)
+    const int kw = row.Int(fields::kKw);
+    if (row.Has(fields::kKw) && kw != 0)
       facts << QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) +
                    QStringLiteral(" PS");
-    const QString colour = Value(row, "Farbe");
+    const QString colour = Value(row, fields::kFarbe);
     if (!colour.isEmpty()) facts << colour;
-    const QString first = Value(row, "Erst");
+    const QString first = Value(row, fields::kErst);
     if (!first.isEmpty()) facts << QStringLiteral("EZ ") + first;
     if (!facts.isEmpty())
       Line(f, QStringLiteral("<p>") + facts.join(QStringLiteral(", ")) + QStringLiteral("</p>"));
@@ -223,7 +216,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, int group) {
   n = 0;
   for (const SiteRow& row : rows) {
     ++n;
-    if (!row.Bool(QStringLiteral("Geparkt"))) WriteDetailPage(ctx, g, row, n);
+    if (!row.IsParked()) WriteDetailPage(ctx, g, row, n);
   }
 }
 

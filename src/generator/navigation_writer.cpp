@@ -1,5 +1,6 @@
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
+#include "store/site_fields.h"
 
 namespace karvista::generator {
 
@@ -34,10 +35,10 @@ std::vector<NavEntry> ShownMenuEntries(const GenerationContext& ctx, bool with_g
 namespace {
 
 QString EntryLabel(const GenerationContext& ctx, const NavEntry& e) {
-  if (ctx.layout_number == 4 && e.nr == 37 &&
+  if (ctx.layout_number == 4 && e.nr == store::page::kPrivacy &&
       ctx.lay.Int(QStringLiteral("ButtonBreiteQuermenu")) < 141)
     return QStringLiteral("Datenschutz-erklärung");
-  return e.row->String(QStringLiteral("Neu"));
+  return e.row->String(store::fields::kNeu);
 }
 
 QString PageTarget(const GenerationContext& ctx, int nr, const QString& root_prefix) {
@@ -118,7 +119,9 @@ void WriteNavigation(GenerationContext& ctx, PageFile& file, const QString& root
 
 LinkTarget TargetOfPageNumber(const GenerationContext& ctx, int ziel, const QString& root_prefix) {
   LinkTarget target;
-  if (ziel < 0 || ziel >= 48 || ziel == 42 || ziel == 43) return target;
+  if (ziel < 0 || ziel >= store::page::kFirstHeading || ziel == store::page::kDrivers ||
+      ziel == store::page::kAppointment)
+    return target;
   if ((ziel >= 24 && ziel <= 33) || (ziel >= 44 && ziel <= 47)) {
     const SiteRow* row = ctx.MenuRow(ziel);
     if (!row) return target;

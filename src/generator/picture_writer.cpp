@@ -28,7 +28,9 @@ QByteArray Thumbnail(GenerationContext& ctx, const QByteArray& bytes, int width,
 }  // namespace
 
 bool HasPicture(const SiteRow& row) {
-  return !row.String(kBildPfad).trimmed().isEmpty() && row.BlobSize(kBild) > 0;
+  // Tables without a picture slot (the service's right column) have no picture.
+  return row.Defines(kBild) && !row.String(kBildPfad).trimmed().isEmpty() &&
+         row.BlobSize(kBild) > 0;
 }
 
 int ScaledSize(int value, int numerator, int denominator) {

@@ -47,9 +47,7 @@ void WriteRecord(const QString& site_directory, const QStringList& written) {
 
 QList<int> CountedPageNumbers() {
   QList<int> numbers;
-  for (int nr = 1; nr <= 22; ++nr) numbers << nr;
-  numbers << 34 << 35;
-  for (int nr = 38; nr <= 41; ++nr) numbers << nr;
+  for (const store::SitePage* p : store::PagesInRunOrder()) numbers << p->nr;
   return numbers;
 }
 
@@ -109,7 +107,7 @@ void RunModernSiteGenerator(GenerationContext& ctx, GenerationHost& host) {
         WriteGalleryPage(ctx, page.number);
         break;
       case OptionalPage::Kind::kVehicles:
-        WriteVehiclePage(ctx, page.group, page.nr);
+        WriteVehiclePage(ctx, *page.vehicle);
         break;
       case OptionalPage::Kind::kLinks:
         WriteLinksPage(ctx);

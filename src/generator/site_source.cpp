@@ -1,9 +1,20 @@
 #include "generator/site_source.h"
 
+#include "base/error.h"
+#include "store/schema.h"
+#include "store/site_fields.h"
+
 namespace karvista::generator {
 
-SiteColumns::SiteColumns(const QStringList& names) : names_(names) {
+SiteColumns::SiteColumns(const QStringList& names, const QString& table)
+    : names_(names), def_(table.isEmpty() ? nullptr : store::FindTableDef(table)) {
   for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i].toLower(), i);
+}
+
+void SiteColumns::CheckKnown(const QString& name) const {
+  if (def_ && !def_->Field(name))
+    throw Error(
+        QStringLiteral("Das Feld „%1“ gibt es in der Tabelle „%2“ nicht.").arg(name, def_->name));
 }
 
 int SiteColumns::IndexOf(const QString& name) const {
@@ -15,11 +26,17 @@ SiteRow::SiteRow(QSharedPointer<const SiteColumns> columns, std::vector<QVariant
                  qint64 key)
     : columns_(std::move(columns)), values_(std::move(values)), key_(key) {}
 
-bool SiteRow::Has(const QString& field) const { return columns_ && columns_->IndexOf(field) >= 0; }
+bool SiteRow::Has(const QString& field) const {
+  if (!columns_) return false;
+  if (columns_->IndexOf(field) >= 0) return true;
+  columns_->CheckKnown(field);
+  return false;
+}
 
 QVariant SiteRow::Value(const QString& field) const {
   if (!columns_) return QVariant();
   const int i = columns_->IndexOf(field);
+  if (i < 0) columns_->CheckKnown(field);
   if (i < 0 || i >= int(values_.size())) return QVariant();
   return values_[i];
 }
@@ -55,6 +72,14 @@ bool SiteRow::Bool(const QString& field) const {
     return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t");
   }
   return v.toBool();
+}
+
+bool SiteColumns::Defines(const QString& name) const {
+  return IndexOf(name) >= 0 || (def_ && def_->Field(name));
+}
+
+bool SiteRow::IsParked() const {
+  return Defines(store::fields::kGeparkt) && Bool(store::fields::kGeparkt);
 }
 
 qint64 SiteRow::BlobSize(const QString& field) const {

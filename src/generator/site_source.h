@@ -8,25 +8,38 @@
 #include <QVariant>
 #include <vector>
 
+namespace karvista::store {
+struct TableDef;
+}
+
 namespace karvista::generator {
 
 // The column names of one result, shared by all its rows. Names are matched without
 // regard to case, as the table engine does.
 class SiteColumns {
  public:
-  explicit SiteColumns(const QStringList& names);
+  // `table` names the catalogue's table the columns come from; empty for none.
+  explicit SiteColumns(const QStringList& names, const QString& table = QString());
   int IndexOf(const QString& name) const;  // -1 when the column is missing
   const QStringList& names() const { return names_; }
+  // Throws karvista::Error when the table's definition has no such field: a misspelt name
+  // in a writer fails at once instead of reading as empty. A field the definition has but
+  // the columns lack (a fixture leaving it out) simply reads as missing.
+  void CheckKnown(const QString& name) const;
+  // Whether the columns or the table's definition have the field; never throws.
+  bool Defines(const QString& name) const;
 
  private:
   QStringList names_;
   QHash<QString, int> index_;  // lower-cased name -> position
+  const store::TableDef* def_ = nullptr;
 };
 
 // One record as the writers see it: typed, read-only, fields by name without regard to
-// case. A blob column holds only the blob's size in bytes (0 or null when empty); the
-// bytes themselves are read through SiteSource::Blob when a writer needs them, so walking
-// a table never loads pictures.
+// case; asking for a field that the table's definition does not have throws (see
+// SiteColumns::CheckKnown). A blob column holds only the blob's size in bytes (0 or null when
+// empty); the bytes themselves are read through SiteSource::Blob when a writer needs them, so
+// walking a table never loads pictures.
 class SiteRow {
  public:
   SiteRow() = default;
@@ -37,12 +50,18 @@ class SiteRow {
   qint64 key() const { return key_; }
 
   bool Has(const QString& field) const;
+  // For the writers that walk tables of different shapes (a picture slot, a title, the
+  // parked mark): whether the record's table has the field at all. Never throws.
+  bool Defines(const QString& field) const { return columns_ && columns_->Defines(field); }
   QVariant Value(const QString& field) const;  // invalid QVariant when missing
   bool IsNull(const QString& field) const;     // missing, null, or an empty text
   QString String(const QString& field) const;  // empty when missing or null
   int Int(const QString& field, int def = 0) const;
   bool Bool(const QString& field) const;
   qint64 BlobSize(const QString& field) const;
+  // `Geparkt`: a parked record stays in its table but off the site. Tables without the
+  // field (the team, the warranties) have no parked records.
+  bool IsParked() const;
 
  private:
   QSharedPointer<const SiteColumns> columns_;

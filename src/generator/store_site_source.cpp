@@ -36,7 +36,7 @@ const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) co
     info.key = has_id ? QStringLiteral("\"ID\"") : QStringLiteral("rowid");
     info.select = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM ") + store::QuoteIdentifier(name);
-    info.columns = QSharedPointer<const SiteColumns>::create(info.names);
+    info.columns = QSharedPointer<const SiteColumns>::create(info.names, name);
     if (has_id) info.key = QStringLiteral("\"ID\"");
   }
   return infos_.insert(name, info).value();

@@ -67,7 +67,7 @@ void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& ro
   int number = 0;
   for (const SiteRow& row : ctx.source.Rows(table)) {
     ++number;
-    if (row.Bool(QStringLiteral("Geparkt"))) {
+    if (row.IsParked()) {
       file.WriteLine(QStringLiteral("<p></p>"));
       continue;
     }

@@ -8,6 +8,7 @@
 #include "generator/picture_scaler.h"
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
+#include "store/site_fields.h"
 
 namespace karvista::generator {
 namespace {
@@ -27,16 +28,16 @@ QByteArray Scaled(GenerationContext& ctx, const QByteArray& bytes, int width, co
 }
 
 // Step 3: the main picture of vehicle n, and the files it needs.
-void WriteMainPicture(GenerationContext& ctx, PageFile& f, const VehicleGroup& g,
+void WriteMainPicture(GenerationContext& ctx, PageFile& f, const store::VehicleGroup& g,
                       const SiteRow& car, const QString& name) {
   if (!HasPicture(car)) return;
-  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), QStringLiteral("Bild"));
+  const QByteArray bytes = ctx.source.Blob(g.table, car.key(), store::fields::kBild);
   if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
-  const QString ext = FileExtension(car.String(QStringLiteral("Bild-Pfad")));
-  const QString title = Attr(car.String(QStringLiteral("Bezeichnung")));
+  const QString ext = FileExtension(car.String(store::fields::kBildPfad));
+  const QString title = Attr(car.String(store::fields::kBezeichnung));
   const QString full = QStringLiteral("images/") + name + ext;
-  const int b = car.Int(QStringLiteral("Breite"));
-  const int h = car.Int(QStringLiteral("Hoehe"));
+  const int b = car.Int(store::fields::kBreite);
+  const int h = car.Int(store::fields::kHoehe);
   const int w = ctx.CentreWidth();
   // Without a centre width there is nothing to fit into: the picture goes in as it is.
   const bool fits = b <= w || w <= 0;
@@ -88,34 +89,16 @@ void DataRow(PageFile& f, const QString& label, const QString& value) {
               QStringLiteral("</span><br />"));
 }
 
-// Step 4: the technical data, each row only when the table has the field and it is set.
+// Step 4: the technical data.
 void WriteDataRows(PageFile& f, const SiteRow& car) {
   f.WriteLine(QStringLiteral("<p>"));
-  const int kw = car.Int(QStringLiteral("KW"));
-  if (car.Has(QStringLiteral("KW")) && kw != 0)
-    DataRow(f, QStringLiteral("KW (PS)"),
-            Num(kw) + QStringLiteral(" (") + Num(Horsepower(kw)) + QLatin1Char(')'));
-  auto text_row = [&](const char* field, const char* label) {
-    const QString value = car.String(QLatin1String(field));
-    if (car.Has(QLatin1String(field)) && !value.isEmpty()) DataRow(f, QLatin1String(label), value);
-  };
-  text_row("Erst", "Erstzulassung");
-  if (car.Has(QStringLiteral("KM")) && car.Int(QStringLiteral("KM")) != 0)
-    DataRow(f, QStringLiteral("KM-Stand"), car.String(QStringLiteral("KM")));
-  text_row("Farbe", "Farbe");
-  if (car.Has(QStringLiteral("ccm")) && car.Int(QStringLiteral("ccm")) != 0)
-    DataRow(f, QStringLiteral("Hubraum"),
-            car.String(QStringLiteral("ccm")) + QStringLiteral(" ccm"));
-  text_row("verbrauch", "Verbrauch");
-  text_row("co2", "CO2");
-  text_row("hu", "HU");
-  text_row("au", "AU");
+  for (const auto& [label, value] : VehicleDataRows(car)) DataRow(f, label, value);
   f.WriteLine(QStringLiteral("</p>"));
 }
 
 // Step 5: the equipment text, its fragment on one line.
 void WriteEquipment(PageFile& f, const SiteRow& car) {
-  const QString text = car.String(QStringLiteral("Beschreibung"));
+  const QString text = car.String(store::fields::kBeschreibung);
   if (text.isEmpty()) return;
   f.WriteLine(QStringLiteral("<br />"));
   f.WriteLine(QStringLiteral("<p class=\"bold\">Ausstattung:</p>"));
@@ -130,21 +113,23 @@ void WriteEquipment(PageFile& f, const SiteRow& car) {
 // Steps 6 and 7: up to three prices with their remarks, then the price footnote.
 void WritePrices(PageFile& f, const SiteRow& car) {
   const struct {
-    const char* price;
-    const char* remark;
-  } prices[] = {{"Preis", "Preis1Bez"}, {"Preis2", "Preis2Bez"}, {"Preis3", "Preis3Bez"}};
-  const QString bez = car.String(QStringLiteral("Bez"));
+    const QString& price;
+    const QString& remark;
+  } prices[] = {{store::fields::kPreis, store::fields::kPreis1Bez},
+                {store::fields::kPreis2, store::fields::kPreis2Bez},
+                {store::fields::kPreis3, store::fields::kPreis3Bez}};
+  const QString bez = car.String(store::fields::kBez);
   bool any = false;
   for (const auto& p : prices) {
-    if (car.IsNull(QLatin1String(p.price))) continue;
+    if (car.IsNull(p.price)) continue;
     any = true;
-    f.WriteLine(kLabel + PriceText(car.String(QLatin1String(p.price))) + QStringLiteral("</span>"));
-    f.WriteLine(QStringLiteral("<span>") + car.String(QLatin1String(p.remark)) +
-                QStringLiteral("<br />") + kLabel + QStringLiteral("&nbsp;</span>") + bez +
+    f.WriteLine(kLabel + PriceText(car.String(p.price)) + QStringLiteral("</span>"));
+    f.WriteLine(QStringLiteral("<span>") + car.String(p.remark) + QStringLiteral("<br />") +
+                kLabel + QStringLiteral("&nbsp;</span>") + bez +
                 QStringLiteral("<br /></span><br />"));
   }
   if (!any) return;
-  const QString note = car.String(QStringLiteral("preiszusatz"));
+  const QString note = car.String(store::fields::kPreiszusatz);
   if (!note.isEmpty()) {
     for (const QString& line : note.split(base::kCrLf)) {
       f.WriteLine(line);
@@ -156,7 +141,7 @@ void WritePrices(PageFile& f, const SiteRow& car) {
 
 // Step 9: the efficiency label, the small picture linking to the large one.
 void WriteCo2Label(GenerationContext& ctx, PageFile& f, const SiteRow& car, const QString& name) {
-  const QString cls = car.String(QStringLiteral("CO2Eff")).trimmed();
+  const QString cls = car.String(store::fields::kCo2Eff).trimmed();
   if (cls.isEmpty() || cls == QLatin1String("--")) return;
   const QString lower = Attr(cls.toLower());
   f.WriteLine(QStringLiteral("<p class=\"bold\">CO2-Effizienz:</p>"));
@@ -190,13 +175,42 @@ QStringList ConsumptionNoteLines() {
                          "Treuhand GmbH unentgeltlich erhältlich ist.")};
 }
 
-VehicleGroup VehicleGroupOf(int group) {
-  static const char* const kPrefixes[] = {"geb", "neu", "jahr", "tz", "nz", "uf"};
-  static const char* const kHeaders[] = {"TopGHeader",  "TopNHeader",  "TopJHeader",
-                                         "TopTzHeader", "TopNzHeader", "TopUfHeader"};
-  if (group < 0 || group > 5) return {};
-  const QString prefix = QLatin1String(kPrefixes[group]);
-  return {prefix, QLatin1Char('w') + prefix, prefix, QLatin1String(kHeaders[group])};
+std::vector<std::pair<QString, QString>> VehicleDataRows(const SiteRow& car) {
+  namespace f = store::fields;
+  enum class Format { kText, kNumber, kPower, kCapacity };
+  static const struct {
+    const QString& field;
+    const char* label;
+    Format format;
+  } kRows[] = {{f::kKw, "KW (PS)", Format::kPower},
+               {f::kErst, "Erstzulassung", Format::kText},
+               {f::kKm, "KM-Stand", Format::kNumber},
+               {f::kFarbe, "Farbe", Format::kText},
+               {f::kCcm, "Hubraum", Format::kCapacity},
+               {f::kVerbrauch, "Verbrauch", Format::kText},
+               {f::kCo2, "CO2", Format::kText},
+               {f::kHu, "HU", Format::kText},
+               {f::kAu, "AU", Format::kText}};
+  std::vector<std::pair<QString, QString>> rows;
+  for (const auto& r : kRows) {
+    if (!car.Has(r.field)) continue;
+    const QString label = QString::fromUtf8(r.label);
+    if (r.format == Format::kText) {
+      const QString value = car.String(r.field);
+      if (!value.isEmpty()) rows.emplace_back(label, value);
+      continue;
+    }
+    const int number = car.Int(r.field);
+    if (number == 0) continue;
+    if (r.format == Format::kPower)
+      rows.emplace_back(
+          label, Num(number) + QStringLiteral(" (") + Num(Horsepower(number)) + QLatin1Char(')'));
+    else if (r.format == Format::kCapacity)
+      rows.emplace_back(label, car.String(r.field) + QStringLiteral(" ccm"));
+    else
+      rows.emplace_back(label, car.String(r.field));
+  }
+  return rows;
 }
 
 QString PriceText(const QString& price) {
@@ -224,50 +238,48 @@ QString PriceText(const QString& price) {
 
 int Horsepower(int kw) { return int(std::lround(kw * 1.36)); }
 
-void WriteVehiclePage(GenerationContext& ctx, int group, int page_nr) {
-  const VehicleGroup g = VehicleGroupOf(group);
-  if (g.prefix.isEmpty()) return;
-  const QString page_file = g.prefix + ctx.page_extension;
+void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
+  namespace f = store::fields;
+  const QString page_file = g.table + ctx.page_extension;
   const SiteRows cars = ctx.source.Rows(g.table);
 
-  PageFile f(ctx.OutputPath(page_file));
+  PageFile file(ctx.OutputPath(page_file));
   if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
   const QString header = ctx.allgemein.String(g.header_field);
   ctx.keywords.clear();
   for (const SiteRow& car : cars) {
     // A parked vehicle is not on the site, so its name is not among the keywords either.
-    if (car.Bool(QStringLiteral("Geparkt"))) continue;
-    const QString make = car.String(QStringLiteral("Hersteller"));
+    if (car.IsParked()) continue;
+    const QString make = car.String(f::kHersteller);
     if (make.isEmpty()) continue;
-    ctx.keywords << make + QLatin1Char(' ') + car.String(QStringLiteral("Bezeichnung"));
+    ctx.keywords << make + QLatin1Char(' ') + car.String(f::kBezeichnung);
   }
-  PageHeadWriter(ctx, f, header, page_file, page_nr, true, QString());
-  f.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
+  PageHeadWriter(ctx, file, header, page_file, g.page_number, true, QString());
+  file.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())
-    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+    file.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
 
   int n = 0;
   bool first = true;
   for (const SiteRow& car : cars) {
     ++n;  // parked vehicles keep their number, so picture names stay stable
-    if (car.Bool(QStringLiteral("Geparkt"))) continue;
-    if (!first) f.WriteLine(QStringLiteral("<hr />"));
+    if (car.IsParked()) continue;
+    if (!first) file.WriteLine(QStringLiteral("<hr />"));
     first = false;
-    const QString name = g.prefix + QLatin1Char('-') + Num(n);
-    f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.String(QStringLiteral("Hersteller")) +
-                QLatin1Char(' ') + car.String(QStringLiteral("Bezeichnung")) +
-                QStringLiteral("</h2>"));
-    WriteMainPicture(ctx, f, g, car, name);
-    WriteDataRows(f, car);
-    WriteEquipment(f, car);
-    WritePrices(f, car);
-    WriteFurtherPictures(ctx, f, g.picture_table, car.key(), name, name, QString(), true);
-    WriteCo2Label(ctx, f, car, name);
-    if (car.Bool(QStringLiteral("CO2Zusatz"))) WriteConsumptionNote(f);
+    const QString name = g.table + QLatin1Char('-') + Num(n);
+    file.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.String(f::kHersteller) +
+                   QLatin1Char(' ') + car.String(f::kBezeichnung) + QStringLiteral("</h2>"));
+    WriteMainPicture(ctx, file, g, car, name);
+    WriteDataRows(file, car);
+    WriteEquipment(file, car);
+    WritePrices(file, car);
+    WriteFurtherPictures(ctx, file, g.picture_table, car.key(), name, name, QString(), true);
+    WriteCo2Label(ctx, file, car, name);
+    if (car.Bool(f::kCo2Zusatz)) WriteConsumptionNote(file);
   }
-  f.WriteLine(QStringLiteral("</div>"));
-  PageTailWriter(ctx, f, QString(), page_file);
-  f.Close();
+  file.WriteLine(QStringLiteral("</div>"));
+  PageTailWriter(ctx, file, QString(), page_file);
+  file.Close();
 }
 
 }  // namespace karvista::generator

@@ -2,23 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "generator/generation_context.h"
 
 namespace karvista::generator {
 
-// One vehicle offer page per group (0 geb, 1 neu, 2 jahr, 3 tz, 4 nz, 5 uf), written as
-// prefix + PageExtension, with pageNr the group's PageNumber.
-void WriteVehiclePage(GenerationContext& ctx, int group, int page_nr);
+// The offer page of one vehicle group, written as its table name + PageExtension, with
+// pageNr the group's PageNumber.
+void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& group);
 
-// The tables and names of a vehicle group; the prefix is empty for an unknown group.
-struct VehicleGroup {
-  QString table;          // "geb"
-  QString picture_table;  // "wgeb"
-  QString prefix;         // file base name and picture prefix
-  QString header_field;   // allgemein.adt field with the page heading
-};
-VehicleGroup VehicleGroupOf(int group);
+// The technical data of an offer as label and value, in the order the desktop and the
+// classic offer pages show them: a row only where the group's table has the field and its
+// value is set (0 counts as unset for the numbers).
+std::vector<std::pair<QString, QString>> VehicleDataRows(const SiteRow& car);
 
 // A price in whole euros as the offer pages print it: "." between every group of three
 // digits, then ",- Euro" ("999,- Euro", "12.500,- Euro", "1.250.000,- Euro").

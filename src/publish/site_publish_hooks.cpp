@@ -8,23 +8,21 @@
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "store/schema.h"
+#include "store/site_catalogue.h"
 #include "store/site_data_module.h"
+#include "store/site_fields.h"
 
 namespace karvista::publish {
 namespace {
 
 // res.txt and the usage report carry the version the tables are brought to.
 
-const QString kDirty = QStringLiteral("dirty");
-const QString kParked = QStringLiteral("Geparkt");
+const QString& kDirty = store::fields::kDirty;
+const QString& kParked = store::fields::kGeparkt;
 
 bool HasField(const QString& table, const QString& field) {
   const store::TableDef* def = store::FindTableDef(table);
-  if (!def) return false;
-  for (const store::FieldDef& f : def->fields) {
-    if (f.name.compare(field, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
+  return def && def->Field(field);
 }
 
 // One picture (or file) slot of a table: the path field and the blob beside it.
@@ -48,15 +46,17 @@ std::vector<SlotRow> ReadSlots(store::Connection& connection, const QString& tab
                                const std::vector<SlotFields>& fields) {
   std::vector<SlotRow> out;
   if (!connection.TableExists(table)) return out;
-  const bool has_id = HasField(table, QStringLiteral("ID"));
-  const bool has_mid = HasField(table, QStringLiteral("MID"));
+  const bool has_id = HasField(table, store::fields::kId);
+  const bool has_mid = HasField(table, store::fields::kMid);
   const bool has_dirty = HasField(table, kDirty);
   const bool has_parked = HasField(table, kParked);
   QStringList select{has_id ? QStringLiteral("\"ID\" AS k") : QStringLiteral("rowid AS k")};
   select << QStringLiteral("rowid AS r");
   select << (has_mid ? QStringLiteral("\"MID\" AS m") : QStringLiteral("0 AS m"));
-  select << (has_dirty ? QStringLiteral("\"dirty\" AS d") : QStringLiteral("0 AS d"));
-  select << (has_parked ? QStringLiteral("\"Geparkt\" AS g") : QStringLiteral("0 AS g"));
+  select << (has_dirty ? store::QuoteIdentifier(kDirty) + QStringLiteral(" AS d")
+                       : QStringLiteral("0 AS d"));
+  select << (has_parked ? store::QuoteIdentifier(kParked) + QStringLiteral(" AS g")
+                        : QStringLiteral("0 AS g"));
   int i = 0;
   for (const SlotFields& f : fields) {
     select << QStringLiteral("%1 AS p%2").arg(store::QuoteIdentifier(f.path)).arg(i);
@@ -219,15 +219,13 @@ std::vector<PictureTable> DataModuleSiteTables::PictureTables() {
     out.push_back(
         ListTable(c, QLatin1String(t.table), QLatin1String(t.prefix), QString(), true, false));
   }
-  for (const char* group : {"neu", "tz", "nz", "uf", "jahr", "geb"}) {
-    const QString table = QLatin1String(group);
+  for (const store::VehicleGroup* g : store::VehicleGroupsInUploadOrder()) {
     out.push_back(
-        ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true, false));
+        ListTable(c, g->table, g->table + QLatin1Char('-'), g->picture_table, true, false));
   }
-  for (int i = 1; i <= 14; ++i) {
-    const QString table = QStringLiteral("top%1").arg(i);
-    out.push_back(
-        ListTable(c, table, table + QLatin1Char('-'), QLatin1Char('w') + table, true, false));
+  for (int i = 1; i <= store::kFreePageCount; ++i) {
+    const store::SitePage& p = *store::FindPage(store::FreePagePageNumber(i));
+    out.push_back(ListTable(c, p.table, p.table + QLatin1Char('-'), p.picture_table, true, false));
   }
   // The gallery's pictures are named "bg" + item number + "-" + picture number, as its page
   // refers to them.
@@ -256,9 +254,12 @@ std::vector<FileRow> DataModuleSiteTables::FileRows() {
       out.push_back(std::move(r));
     }
   };
-  for (int i = 1; i <= 14; ++i)
-    add(QStringLiteral("dtop%1").arg(i), QStringLiteral("top%1").arg(i), false);
-  add(QStringLiteral("dtops1"), QStringLiteral("tops1"), true);
+  for (int i = 1; i <= store::kFreePageCount; ++i) {
+    const store::SitePage& p = *store::FindPage(store::FreePagePageNumber(i));
+    add(p.document_table, p.table, false);
+  }
+  const store::SitePage& secured = *store::FindPage(store::page::kProtected);
+  add(secured.document_table, secured.table, true);
   return out;
 }
 

@@ -22,6 +22,7 @@
 #include "publish/password_store.h"
 #include "publish/webspace_upload.h"
 #include "store/schema.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::publish {
 namespace {
@@ -39,7 +40,9 @@ QString FileNameOf(const QString& path) { return generator::FileNameOfPath(path)
 struct PageEntry {
   const char* name;
   const char* caption;
-  bool numbered = false;  // also the vehicle detail pages of the mobile site (name + number)
+  // A vehicle group's page: its file and caption come from the catalogue, and the vehicle
+  // detail pages of the mobile site (name + number) go with it.
+  int vehicle_page = 0;
 };
 
 const PageEntry kPages[] = {
@@ -48,18 +51,18 @@ const PageEntry kPages[] = {
     {"angebote", "Übertrage Angebote-Übersicht"},
     {"fahrzeugangebote", "Übertrage Fahrzeugangebote-Übersicht"},
     {"gar", "Übertrage Garantie"},
-    {"geb", "Übertrage Gebrauchtwagen", true},
-    {"jahr", "Übertrage Jahreswagen", true},
+    {nullptr, nullptr, store::page::kUsedCars},
+    {nullptr, nullptr, store::page::kYearCars},
     {"haus", "Übertrage Unser Haus"},
     {"header", "Übertrage Header"},
     {"meinung", "Übertrage E-Mail"},
     {"mail", ""},
     {"links", "Übertrage Links"},
     {"navframe", "Übertrage Navigation"},
-    {"neu", "Übertrage Neuwagen", true},
-    {"tz", "Übertrage Tageszulassungen", true},
-    {"nz", "Übertrage Nutzfahrzeuge", true},
-    {"uf", "Übertrage Unfallwagen", true},
+    {nullptr, nullptr, store::page::kNewCars},
+    {nullptr, nullptr, store::page::kDayRegistrations},
+    {nullptr, nullptr, store::page::kCommercial},
+    {nullptr, nullptr, store::page::kAccidentCars},
     {"service", "Übertrage Service"},
     {"start", "Übertrage Home"},
     {"team", "Übertrage Das Team"},
@@ -205,25 +208,29 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
     PutPage(local_dir + file, file);
   };
   for (const PageEntry& page : kPages) {
-    const QString name = QString::fromUtf8(page.name);
-    const QString caption = QString::fromUtf8(page.caption);
+    const store::VehicleGroup* group = store::FindVehicleGroup(page.vehicle_page);
+    const QString name = group ? group->table : QString::fromUtf8(page.name);
+    const QString caption =
+        group ? QStringLiteral("Übertrage ") + group->caption : QString::fromUtf8(page.caption);
     send(name + ext, caption.isEmpty() ? QString() : caption + caption_suffix);
-    if (!page.numbered) continue;
+    if (!group) continue;
     int k = 0;
     for (const QString& file : NumberedPages(local_dir, name, ext)) {
       send(file, caption + QStringLiteral(" %1").arg(++k) + caption_suffix);
     }
   }
-  for (int t = 1; t <= 14; ++t) {
-    send(QStringLiteral("top%1").arg(t) + ext,
+  for (int t = 1; t <= store::kFreePageCount; ++t) {
+    send(store::PageFileBase(store::FreePagePageNumber(t)) + ext,
          QStringLiteral("Übertrage Topangebote %1").arg(t) + caption_suffix);
   }
-  send(QStringLiteral("galerie1") + ext, QStringLiteral("Übertrage Galerie") + caption_suffix);
+  send(store::PageFileBase(store::page::kGallery) + ext,
+       QStringLiteral("Übertrage Galerie") + caption_suffix);
   send(QStringLiteral("sitemap") + ext, QStringLiteral("Übertrage Sitemap"));
   send(QStringLiteral("404") + ext, QString());
   send(c_.branch.customer_number + QStringLiteral(".xml"), QString());
-  send(QStringLiteral("impressum") + ext, QStringLiteral("Übertrage Impressum") + caption_suffix);
-  send(QStringLiteral("datenschutz") + ext,
+  send(store::PageFileBase(store::page::kImprint) + ext,
+       QStringLiteral("Übertrage Impressum") + caption_suffix);
+  send(store::PageFileBase(store::page::kPrivacy) + ext,
        QStringLiteral("Übertrage Datenschutzerklärung") + caption_suffix);
 
   try {

@@ -2,27 +2,29 @@
 
 #include <QFileInfo>
 
+#include "store/site_catalogue.h"
+#include "store/site_fields.h"
+
 namespace karvista::store {
 
 namespace {
 
 using Fields = std::vector<FieldDef>;
 
-FieldDef S(const char* name, int length) {
-  return {QString::fromUtf8(name), FieldType::kString, length};
-}
-FieldDef I(const char* name) { return {QString::fromUtf8(name), FieldType::kInteger, 0}; }
-FieldDef Small(const char* name) { return {QString::fromUtf8(name), FieldType::kSmallInt, 0}; }
-FieldDef L(const char* name) { return {QString::fromUtf8(name), FieldType::kLogical, 0}; }
-FieldDef Auto(const char* name = "ID") { return {QString::fromUtf8(name), FieldType::kAutoInc, 0}; }
-FieldDef M(const char* name) { return {QString::fromUtf8(name), FieldType::kMemo, 0}; }
-FieldDef B(const char* name) { return {QString::fromUtf8(name), FieldType::kBlob, 0}; }
+FieldDef S(const QString& name, int length) { return {name, FieldType::kString, length}; }
+FieldDef I(const QString& name) { return {name, FieldType::kInteger, 0}; }
+FieldDef Small(const QString& name) { return {name, FieldType::kSmallInt, 0}; }
+FieldDef L(const QString& name) { return {name, FieldType::kLogical, 0}; }
+FieldDef Auto() { return {fields::kId, FieldType::kAutoInc, 0}; }
+FieldDef M(const QString& name) { return {name, FieldType::kMemo, 0}; }
+FieldDef B(const QString& name) { return {name, FieldType::kBlob, 0}; }
 
 void Add(Fields& f, std::initializer_list<FieldDef> more) { f.insert(f.end(), more); }
 
 // Bild, Bild-Pfad, Breite, Hoehe: the picture slot of one record.
 void PictureSlot(Fields& f) {
-  Add(f, {B("Bild"), S("Bild-Pfad", 255), Small("Breite"), Small("Hoehe")});
+  Add(f,
+      {B(fields::kBild), S(fields::kBildPfad, 255), Small(fields::kBreite), Small(fields::kHoehe)});
 }
 
 Fields AllgemeinFields() {
@@ -86,58 +88,61 @@ Fields AllgemeinAFields() {
 }
 
 Fields VehicleFields() {
-  Fields f;
-  Add(f, {Auto(),
-          S("Bezeichnung", 255),
-          S("Hersteller", 50),
-          S("Farbe", 50),
-          I("KW"),
-          I("ccm"),
-          I("KM"),
-          S("Erst", 20),
-          S("HU", 20),
-          S("AU", 20),
-          S("verbrauch", 100),
-          S("co2", 50),
-          S("co2Eff", 10),
-          L("CO2Zusatz"),
-          I("Preis"),
-          I("Preis2"),
-          I("Preis3"),
-          S("Preis1Bez", 50),
-          S("Preis2Bez", 50),
-          S("Preis3Bez", 50),
-          S("Waehrung", 10),
-          S("bez", 100),
-          M("preiszusatz"),
-          M("Beschreibung")});
-  PictureSlot(f);
-  Add(f, {L("Geparkt"), I("repdoc"), L("dirty")});
-  return f;
+  namespace f = fields;
+  Fields v;
+  Add(v, {Auto(),
+          S(f::kBezeichnung, 255),
+          S(f::kHersteller, 50),
+          S(f::kFarbe, 50),
+          I(f::kKw),
+          I(f::kCcm),
+          I(f::kKm),
+          S(f::kErst, 20),
+          S(f::kHu, 20),
+          S(f::kAu, 20),
+          S(f::kVerbrauch, 100),
+          S(f::kCo2, 50),
+          S(f::kCo2Eff, 10),
+          L(f::kCo2Zusatz),
+          I(f::kPreis),
+          I(f::kPreis2),
+          I(f::kPreis3),
+          S(f::kPreis1Bez, 50),
+          S(f::kPreis2Bez, 50),
+          S(f::kPreis3Bez, 50),
+          S(f::kWaehrung, 10),
+          S(f::kBez, 100),
+          M(f::kPreiszusatz),
+          M(f::kBeschreibung)});
+  PictureSlot(v);
+  Add(v, {L(f::kGeparkt), I(f::kRepdoc), L(f::kDirty)});
+  return v;
 }
 
 Fields FreePageFields() {
-  return {Auto(),         S("Titel", 255), M("Text"),        S("Bild-Pfad", 255),
-          B("Bild"),      L("Fett"),       S("Footer", 255), Small("Breite"),
-          Small("Hoehe"), S("bl", 6),      L("Geparkt"),     L("dirty")};
+  namespace f = fields;
+  return {Auto(),           S(f::kTitel, 255), M(f::kText),      S(f::kBildPfad, 255),
+          B(f::kBild),      L("Fett"),         S("Footer", 255), Small(f::kBreite),
+          Small(f::kHoehe), S(f::kBl, 6),      L(f::kGeparkt),   L(f::kDirty)};
 }
 
 Fields PictureFields() {
-  Fields f{I("MID")};
+  Fields f{I(fields::kMid)};
   PictureSlot(f);
-  f.push_back(L("dirty"));
+  f.push_back(L(fields::kDirty));
   return f;
 }
 
 Fields DocumentFields() {
-  return {I("MID"), B("Datei"), S("Datei-Pfad", 255), S("Text", 255), L("dirty")};
+  return {I(fields::kMid), B(fields::kDatei), S(fields::kDateiPfad, 255), S(fields::kText, 255),
+          L(fields::kDirty)};
 }
 
 // The fields lay.adt and presets.adt share.
 Fields LayoutFields() {
   Fields f;
-  Add(f, {S("layout", 50), S("PresetName", 100), S("LogoPosition", 10), S("MenuPosition", 10),
-          S("MenuRahmenArt", 25), S("ButtonPosition", 10), S("Slogan", 50)});
+  Add(f, {S(fields::kLayout, 50), S("PresetName", 100), S("LogoPosition", 10),
+          S("MenuPosition", 10), S("MenuRahmenArt", 25), S("ButtonPosition", 10), S("Slogan", 50)});
   for (const char* g : {"A", "K", "I", "G"}) {
     f.push_back({QStringLiteral("BG%1L").arg(QLatin1String(g)), FieldType::kString, 25});
     f.push_back({QStringLiteral("BG%1V").arg(QLatin1String(g)), FieldType::kString, 10});
@@ -242,25 +247,33 @@ Fields LayoutFields() {
 }
 
 Fields MenuFields() {
-  return {I("nr"),    S("Org", 50),   S("Neu", 50), L("aktiv"),     I("typ"),        L("angebote"),
-          L("autos"), L("temphaupt"), I("ltyp"),    S("lurl", 255), S("lkdnr", 255), L("lframe")};
+  namespace f = fields;
+  return {I(f::kNr),   S(f::kOrg, 50),   S(f::kNeu, 50),    L(f::kAktiv),
+          I(f::kTyp),  L("angebote"),    L("autos"),        L("temphaupt"),
+          I(f::kLtyp), S(f::kLurl, 255), S(f::kLkdnr, 255), L("lframe")};
 }
 
-TableDef Single(const char* name, Fields f) {
-  return {QString::fromUtf8(name), TableKind::kSingle, {}, std::move(f), {}};
+TableDef Single(const char* name, const char* object, Fields f, unsigned roles = kNoRole) {
+  return {QString::fromUtf8(name),  TableKind::kSingle, {}, std::move(f), {}, roles,
+          QString::fromUtf8(object)};
 }
-TableDef List(const char* name, Fields f) {
-  TableDef d{QString::fromUtf8(name), TableKind::kList, {}, std::move(f), {}};
-  if (d.Field(QStringLiteral("ID")))
-    d.indexes.push_back({QStringLiteral("ID"), QStringLiteral("ID")});
+TableDef List(const QString& name, const QString& object, Fields f, unsigned roles = kNoRole) {
+  TableDef d{name, TableKind::kList, {}, std::move(f), {}, roles, object};
+  if (d.Field(fields::kId)) d.indexes.push_back({QStringLiteral("ID"), fields::kId});
   return d;
 }
-TableDef Detail(const QString& name, const QString& master, Fields f) {
+TableDef List(const char* name, const char* object, Fields f, unsigned roles = kNoRole) {
+  return List(QString::fromUtf8(name), QString::fromUtf8(object), std::move(f), roles);
+}
+TableDef Detail(const QString& name, const QString& master, const QString& object, Fields f,
+                unsigned roles) {
   return {name,
           TableKind::kDetail,
           master,
           std::move(f),
-          {{QStringLiteral("MIDKey"), QStringLiteral("MID")}}};
+          {{QStringLiteral("MIDKey"), fields::kMid}},
+          roles,
+          object};
 }
 
 Fields WithId(Fields f) {
@@ -268,85 +281,96 @@ Fields WithId(Fields f) {
   return f;
 }
 
+constexpr unsigned kContentList = kCascaded | kUploaded;
+
 std::vector<TableDef> BuildCatalogue() {
   std::vector<TableDef> t;
-  auto pictures = [&](const char* master) {
-    t.push_back(Detail(QStringLiteral("w") + QLatin1String(master), QLatin1String(master),
-                       PictureFields()));
+  // The picture table of a master: "w" + master, object "Tablew" + the master's code.
+  auto pictures = [&](const QString& master, const QString& object) {
+    t.push_back(Detail(QStringLiteral("w") + master, master, object, PictureFields(),
+                       kPictureTable | kUploaded));
   };
   Fields kontakt{M("KontaktText"), S("Email", 100), L("Teile"), S("Teileanfrage", 100),
                  S("Anfrage", 100)};
-  t.push_back(Single("kontakt", kontakt));
-  for (const char* v : {"neu", "geb", "jahr", "tz", "nz", "uf"}) {
-    t.push_back(List(v, VehicleFields()));
-    pictures(v);
+  t.push_back(Single("kontakt", "TableKontakt", kontakt));
+  for (const VehicleGroup& v : VehicleGroups()) {
+    t.push_back(List(v.table, QStringLiteral("Table") + v.code, VehicleFields(),
+                     kVehicleTable | kContentList));
+    pictures(v.table, QStringLiteral("Tablew") + v.code);
   }
-  t.push_back(Single("allgemein", AllgemeinFields()));
-  t.push_back(Single("allgemeina", AllgemeinAFields()));
-  t.push_back(List("key", {Auto(), S("Text", 100)}));
-  t.push_back(List("tops1key", {Auto(), S("Login", 50), S("Passwort", 50)}));
-  Fields home{Auto(), S("Titel2", 255), L("Ul"), M("Text"), S("Bl", 6), L("Geparkt")};
+  t.push_back(Single("allgemein", "TableAllgemein", AllgemeinFields()));
+  t.push_back(Single("allgemeina", "TableAllgemeinA", AllgemeinAFields()));
+  t.push_back(List("key", "TableKey", {Auto(), S("Text", 100)}));
+  t.push_back(List("tops1key", "TableTopSec1Key", {Auto(), S("Login", 50), S("Passwort", 50)}));
+  Fields home{Auto(), S("Titel2", 255), L("Ul"), M("Text"), S("Bl", 6), L(fields::kGeparkt)};
   PictureSlot(home);
-  home.push_back(L("dirty"));
-  t.push_back(List("home", home));
-  pictures("home");
+  home.push_back(L(fields::kDirty));
+  t.push_back(List("home", "TableHome", home, kContentList));
+  pictures(QStringLiteral("home"), QStringLiteral("TablewBHome"));
   Fields anfahrt{M("Text")};
   PictureSlot(anfahrt);
-  anfahrt.push_back(L("dirty"));
-  t.push_back(Single("anfahrt", anfahrt));
-  Fields uh{Auto(), S("Header", 255), M("Text"), L("Geparkt")};
+  anfahrt.push_back(L(fields::kDirty));
+  t.push_back(Single("anfahrt", "TableAnfahrt", anfahrt, kUploaded));
+  Fields uh{Auto(), S("Header", 255), M("Text"), L(fields::kGeparkt)};
   PictureSlot(uh);
-  uh.push_back(L("dirty"));
-  t.push_back(List("uh", uh));
-  t.push_back(Single("uhh", {M("Text")}));
-  t.push_back(Single("uhf", {S("Footer", 255)}));
+  uh.push_back(L(fields::kDirty));
+  t.push_back(List("uh", "TableUH", uh, kContentList));
+  t.push_back(Single("uhh", "TableUHH", {M("Text")}));
+  t.push_back(Single("uhf", "TableUHF", {S("Footer", 255)}));
   Fields team{Auto(), S("Name", 100), S("Mail", 100), M("Text")};
   PictureSlot(team);
-  team.push_back(L("dirty"));
-  t.push_back(List("team", team));
-  for (int i = 1; i <= 14; ++i) {
-    t.push_back(List("", FreePageFields()));
-    t.back().name = QStringLiteral("top%1").arg(i);
-  }
-  t.push_back(List("tops1", FreePageFields()));
-  t.push_back(List("serr", {Auto(), S("Text", 255)}));
+  team.push_back(L(fields::kDirty));
+  t.push_back(List("team", "TableTeam", team, kContentList));
+  for (int i = 1; i <= kFreePageCount; ++i)
+    t.push_back(List(QStringLiteral("top%1").arg(i), QStringLiteral("TableTop%1").arg(i),
+                     FreePageFields(), kFreePage | kContentList));
+  t.push_back(List("tops1", "TableTopsec1", FreePageFields(), kFreePage | kContentList));
+  t.push_back(List("serr", "TableSerR", {Auto(), S("Text", 255)}));
   Fields serl{Auto(), S("Titel", 255), M("Text")};
   PictureSlot(serl);
-  serl.push_back(L("dirty"));
-  t.push_back(List("serl", serl));
-  for (const char* n : {"tl", "tr"}) {
-    Fields f{Auto(), S("Header1", 100), S("Header2", 100), M("Text"), I("Ziel"), L("Geparkt")};
+  serl.push_back(L(fields::kDirty));
+  t.push_back(List("serl", "TableSerL", serl, kContentList));
+  for (const auto& [n, object] :
+       {std::pair{"tl", "TableTeaserLinks"}, {"tr", "TableTeaserRechts"}}) {
+    Fields f{Auto(),    S("Header1", 100), S("Header2", 100),
+             M("Text"), I("Ziel"),         L(fields::kGeparkt)};
     PictureSlot(f);
-    f.push_back(L("dirty"));
-    t.push_back(List(n, f));
+    f.push_back(L(fields::kDirty));
+    t.push_back(List(n, object, f, kContentList));
   }
-  t.push_back(List("garantie", {Auto(), S("Titel", 255), M("Text")}));
-  t.push_back(List("bg1", {Auto(), S("Titel", 255), M("Text"), L("Geparkt"), L("dirty")}));
-  t.push_back(List("betreff", {Auto(), S("Text", 100)}));
-  t.push_back(List("termin", {Auto(), S("Text", 255)}));
-  t.push_back(List("fkey", {Auto(), S("Text", 100)}));
+  t.push_back(List("garantie", "TableG", {Auto(), S("Titel", 255), M("Text")}));
+  t.push_back(List("bg1", "TableBG1",
+                   {Auto(), S("Titel", 255), M("Text"), L(fields::kGeparkt), L(fields::kDirty)},
+                   kContentList));
+  t.push_back(List("betreff", "TableBetreff", {Auto(), S("Text", 100)}));
+  t.push_back(List("termin", "TableTermin", {Auto(), S("Text", 255)}));
+  t.push_back(List("fkey", "TableFKey", {Auto(), S("Text", 100)}));
   Fields link{Auto(), S("URL", 255), S("Titel", 255), M("Text"), L("fett")};
   PictureSlot(link);
-  link.push_back(L("dirty"));
-  t.push_back(List("link", link));
-  for (int i = 1; i <= 14; ++i) pictures(QStringLiteral("top%1").arg(i).toLatin1().constData());
-  pictures("tops1");
-  pictures("bg1");
-  for (int i = 1; i <= 14; ++i)
-    t.push_back(
-        Detail(QStringLiteral("dtop%1").arg(i), QStringLiteral("top%1").arg(i), DocumentFields()));
-  t.push_back(Detail(QStringLiteral("dtops1"), QStringLiteral("tops1"), DocumentFields()));
-  t.push_back(List("menu", MenuFields()));
+  link.push_back(L(fields::kDirty));
+  t.push_back(List("link", "TableLink", link, kContentList));
+  for (int i = 1; i <= kFreePageCount; ++i)
+    pictures(QStringLiteral("top%1").arg(i), QStringLiteral("TablewBTop%1").arg(i));
+  pictures(QStringLiteral("tops1"), QStringLiteral("TablewBTopsec1"));
+  pictures(QStringLiteral("bg1"), QStringLiteral("TablewBBG1"));
+  for (int i = 1; i <= kFreePageCount; ++i)
+    t.push_back(Detail(QStringLiteral("dtop%1").arg(i), QStringLiteral("top%1").arg(i),
+                       QStringLiteral("TablewDTop%1").arg(i), DocumentFields(),
+                       kDocumentTable | kUploaded));
+  t.push_back(Detail(QStringLiteral("dtops1"), QStringLiteral("tops1"),
+                     QStringLiteral("TablewDTopsec1"), DocumentFields(),
+                     kDocumentTable | kUploaded));
+  t.push_back(List("menu", "TableMenu", MenuFields()));
   Fields lay = LayoutFields();
   // The logo's stored size, as in every picture slot; the page header writes it.
-  Add(lay, {Small("Breite"), Small("Hoehe")});
-  lay.push_back(L("dirty"));
-  t.push_back(Single("lay", lay));
+  Add(lay, {Small(fields::kBreite), Small(fields::kHoehe)});
+  lay.push_back(L(fields::kDirty));
+  t.push_back(Single("lay", "TableLay", lay, kUploaded));
   Fields presets = WithId(LayoutFields());
   Add(presets, {S("Name", 100), L("Fest"), I("kg")});
-  t.push_back(List("presets", presets));
-  t.push_back(List("ac", {Auto(), S("Name", 100), L("Aktiv")}));
-  t.push_back(List("ar", {Auto(), S("Name", 100), L("Aktiv")}));
+  t.push_back(List("presets", "TablePreset", presets));
+  t.push_back(List("ac", "TableAC", {Auto(), S("Name", 100), L("Aktiv")}, kNotOpened));
+  t.push_back(List("ar", "TableAR", {Auto(), S("Name", 100), L("Aktiv")}, kNotOpened));
   return t;
 }
 
@@ -361,6 +385,34 @@ const FieldDef* TableDef::Field(const QString& field_name) const {
 const std::vector<TableDef>& SiteTables() {
   static const std::vector<TableDef> tables = BuildCatalogue();
   return tables;
+}
+
+const TableDef* FindTableDefByObject(const QString& object_name) {
+  for (const TableDef& t : SiteTables())
+    if (t.object_name.compare(object_name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+namespace {
+const TableDef* DetailWith(const QString& master, TableRole role) {
+  const QString m = NormalizeTableName(master);
+  for (const TableDef& t : SiteTables())
+    if (t.kind == TableKind::kDetail && t.Is(role) && t.master == m) return &t;
+  return nullptr;
+}
+}  // namespace
+
+const TableDef* PictureTableOf(const QString& master) { return DetailWith(master, kPictureTable); }
+
+const TableDef* DocumentTableOf(const QString& master) {
+  return DetailWith(master, kDocumentTable);
+}
+
+std::vector<const TableDef*> TablesWith(TableRole role) {
+  std::vector<const TableDef*> out;
+  for (const TableDef& t : SiteTables())
+    if (t.Is(role)) out.push_back(&t);
+  return out;
 }
 
 QString NormalizeTableName(const QString& name) {

@@ -5,6 +5,8 @@
 
 #include "base/paths.h"
 #include "store/schema.h"
+#include "store/site_catalogue.h"
+#include "store/site_fields.h"
 
 namespace karvista::store {
 
@@ -12,132 +14,28 @@ namespace {
 
 const QString kSection = QStringLiteral("Allgemein");
 
-QString L1(const char* s) { return QString::fromUtf8(s); }
-
 // The object name of each table file, as the rest of the program addresses them.
 QString ObjectNameFor(const QString& file) {
-  static const QHash<QString, QString> kNames = [] {
-    QHash<QString, QString> m;
-    const char* const fixed[][2] = {{"allgemein", "TableAllgemein"},
-                                    {"allgemeina", "TableAllgemeinA"},
-                                    {"key", "TableKey"},
-                                    {"fkey", "TableFKey"},
-                                    {"tops1key", "TableTopSec1Key"},
-                                    {"menu", "TableMenu"},
-                                    {"lay", "TableLay"},
-                                    {"presets", "TablePreset"},
-                                    {"home", "TableHome"},
-                                    {"whome", "TablewBHome"},
-                                    {"neu", "TableNeu"},
-                                    {"wneu", "TablewNeu"},
-                                    {"geb", "TableGeb"},
-                                    {"wgeb", "TablewGeb"},
-                                    {"jahr", "TableJahr"},
-                                    {"wjahr", "TablewJahr"},
-                                    {"tz", "TableTz"},
-                                    {"wtz", "TablewTz"},
-                                    {"nz", "TableNz"},
-                                    {"wnz", "TablewNz"},
-                                    {"uf", "TableUf"},
-                                    {"wuf", "TablewUf"},
-                                    {"tops1", "TableTopsec1"},
-                                    {"wtops1", "TablewBTopsec1"},
-                                    {"dtops1", "TablewDTopsec1"},
-                                    {"bg1", "TableBG1"},
-                                    {"wbg1", "TablewBBG1"},
-                                    {"uh", "TableUH"},
-                                    {"uhh", "TableUHH"},
-                                    {"uhf", "TableUHF"},
-                                    {"team", "TableTeam"},
-                                    {"serl", "TableSerL"},
-                                    {"serr", "TableSerR"},
-                                    {"garantie", "TableG"},
-                                    {"anfahrt", "TableAnfahrt"},
-                                    {"link", "TableLink"},
-                                    {"tl", "TableTeaserLinks"},
-                                    {"tr", "TableTeaserRechts"},
-                                    {"kontakt", "TableKontakt"},
-                                    {"betreff", "TableBetreff"},
-                                    {"termin", "TableTermin"},
-                                    {"ac", "TableAC"},
-                                    {"ar", "TableAR"}};
-    for (const auto& p : fixed) m.insert(L1(p[0]), L1(p[1]));
-    for (int i = 1; i <= 14; ++i) {
-      m.insert(QStringLiteral("top%1").arg(i), QStringLiteral("TableTop%1").arg(i));
-      m.insert(QStringLiteral("wtop%1").arg(i), QStringLiteral("TablewBTop%1").arg(i));
-      m.insert(QStringLiteral("dtop%1").arg(i), QStringLiteral("TablewDTop%1").arg(i));
-    }
-    return m;
-  }();
-  return kNames.value(file, QStringLiteral("Table") + file);
+  const TableDef* def = FindTableDef(file);
+  return def ? def->object_name : QStringLiteral("Table") + file;
 }
 
-// Tables whose posts do not mark anything for upload.
-const QSet<QString>& NotDirtied() {
-  static const QSet<QString> k = {
-      QStringLiteral("allgemein"), QStringLiteral("allgemeina"), QStringLiteral("menu"),
-      QStringLiteral("presets"),   QStringLiteral("key"),        QStringLiteral("fkey"),
-      QStringLiteral("tops1key"),  QStringLiteral("kontakt"),    QStringLiteral("betreff"),
-      QStringLiteral("termin"),    QStringLiteral("serr"),       QStringLiteral("garantie"),
-      QStringLiteral("uhh"),       QStringLiteral("uhf"),        QStringLiteral("ac"),
-      QStringLiteral("ar")};
-  return k;
-}
-
-// The content and picture tables that MarkAllDirty and ClearAllDirty touch.
-QStringList DirtyTables() {
-  QStringList t = {QStringLiteral("lay"),   QStringLiteral("anfahrt"), QStringLiteral("home"),
-                   QStringLiteral("whome"), QStringLiteral("uh"),      QStringLiteral("team"),
-                   QStringLiteral("serl"),  QStringLiteral("tl"),      QStringLiteral("tr"),
-                   QStringLiteral("link"),  QStringLiteral("neu"),     QStringLiteral("tz"),
-                   QStringLiteral("nz"),    QStringLiteral("uf"),      QStringLiteral("jahr"),
-                   QStringLiteral("geb")};
-  for (int i = 1; i <= 14; ++i) t << QStringLiteral("top%1").arg(i);
-  t << QStringLiteral("tops1") << QStringLiteral("wneu") << QStringLiteral("wtz")
-    << QStringLiteral("wnz") << QStringLiteral("wuf") << QStringLiteral("wjahr")
-    << QStringLiteral("wgeb");
-  for (int i = 1; i <= 14; ++i) t << QStringLiteral("wtop%1").arg(i);
-  t << QStringLiteral("wtops1");
-  for (int i = 1; i <= 14; ++i) t << QStringLiteral("dtop%1").arg(i);
-  t << QStringLiteral("dtops1") << QStringLiteral("bg1") << QStringLiteral("wbg1");
-  return t;
-}
-
-// List tables whose delete marks later records dirty (with or without detail tables).
-const QSet<QString>& CascadeTables() {
-  static const QSet<QString> k = [] {
-    QSet<QString> s = {QStringLiteral("home"), QStringLiteral("neu"),  QStringLiteral("geb"),
-                       QStringLiteral("jahr"), QStringLiteral("tz"),   QStringLiteral("nz"),
-                       QStringLiteral("uf"),   QStringLiteral("bg1"),  QStringLiteral("tops1"),
-                       QStringLiteral("team"), QStringLiteral("serl"), QStringLiteral("uh"),
-                       QStringLiteral("link"), QStringLiteral("tl"),   QStringLiteral("tr")};
-    for (int i = 1; i <= 14; ++i) s.insert(QStringLiteral("top%1").arg(i));
-    return s;
-  }();
-  return k;
-}
-
-bool IsVehicleTable(const QString& t) {
-  static const QSet<QString> k = {QStringLiteral("neu"),  QStringLiteral("geb"),
-                                  QStringLiteral("jahr"), QStringLiteral("tz"),
-                                  QStringLiteral("nz"),   QStringLiteral("uf")};
-  return k.contains(t);
-}
-
-bool IsFreePage(const QString& t) {
-  return t == QStringLiteral("tops1") ||
-         (t.startsWith(QStringLiteral("top")) && t.mid(3).toInt() >= 1 && !t.endsWith('y'));
+bool HasRole(const QString& file, TableRole role) {
+  const TableDef* def = FindTableDef(file);
+  return def && def->Is(role);
 }
 
 // Fields that receive defaults, so their value does not make a record "not empty".
 const QSet<QString>& SweepExempt() {
-  static const QSet<QString> k = {
-      QStringLiteral("id"),     QStringLiteral("mid"),         QStringLiteral("hoehe"),
-      QStringLiteral("breite"), QStringLiteral("kw"),          QStringLiteral("ccm"),
-      QStringLiteral("km"),     QStringLiteral("bez"),         QStringLiteral("waehrung"),
-      QStringLiteral("fett"),   QStringLiteral("bl"),          QStringLiteral("geparkt"),
-      QStringLiteral("dirty"),  QStringLiteral("preiszusatz"), QStringLiteral("co2zusatz"),
-      QStringLiteral("co2eff")};
+  static const QSet<QString> k = [] {
+    namespace f = fields;
+    QSet<QString> names;
+    for (const QString& n : {f::kId, f::kMid, f::kHoehe, f::kBreite, f::kKw, f::kCcm, f::kKm,
+                             f::kBez, f::kWaehrung, QStringLiteral("fett"), f::kBl, f::kGeparkt,
+                             f::kDirty, f::kPreiszusatz, f::kCo2Zusatz, f::kCo2Eff})
+      names.insert(n.toLower());
+    return names;
+  }();
   return k;
 }
 
@@ -198,11 +96,9 @@ void SiteDataModule::CreateTableObjects() {
     auto t = std::make_unique<TableObject>();
     t->file = def.name;
     t->object = ObjectNameFor(def.name);
-    if (def.name == QStringLiteral("tops1")) {
-      t->page = 1;
-    } else if (def.name.startsWith(QStringLiteral("top")) && def.kind == TableKind::kList) {
-      t->page = def.name.mid(3).toInt();
-    }
+    // The protected page counts as free page 1 here, as the picture manager numbers them.
+    if (def.Is(kFreePage))
+      if (const SitePage* p = FindPageOfTable(def.name)) t->page = qMax(p->free_page, 1);
     t->set = std::make_unique<RecordSet>(connection_, def.name);
     if (def.kind == TableKind::kDetail) t->set->SetIndexName(QStringLiteral("MIDKey"));
     by_name_.insert(t->object.toLower(), t.get());
@@ -231,7 +127,7 @@ const RecordSet& SiteDataModule::Table(const QString& name) const {
 QStringList SiteDataModule::TableObjectNames() const {
   QStringList names;
   for (const QString& f : OpenOrder()) names << ObjectNameFor(f);
-  names << QStringLiteral("TableAC") << QStringLiteral("TableAR");
+  for (const TableDef* def : TablesWith(kNotOpened)) names << def->object_name;
   return names;
 }
 
@@ -245,27 +141,11 @@ int SiteDataModule::PageNumberOf(const QString& object_name) const {
 }
 
 QStringList SiteDataModule::OpenOrder() const {
-  QStringList o = {
-      QStringLiteral("kontakt"),   QStringLiteral("neu"),        QStringLiteral("wneu"),
-      QStringLiteral("allgemein"), QStringLiteral("allgemeina"), QStringLiteral("key"),
-      QStringLiteral("tops1key"),  QStringLiteral("geb"),        QStringLiteral("tz"),
-      QStringLiteral("jahr"),      QStringLiteral("wjahr"),      QStringLiteral("wgeb"),
-      QStringLiteral("wtz"),       QStringLiteral("nz"),         QStringLiteral("uf"),
-      QStringLiteral("wnz"),       QStringLiteral("wuf"),        QStringLiteral("home"),
-      QStringLiteral("whome"),     QStringLiteral("anfahrt"),    QStringLiteral("uh"),
-      QStringLiteral("uhh"),       QStringLiteral("team")};
-  for (int i = 1; i <= 4; ++i) o << QStringLiteral("top%1").arg(i);
-  o << QStringLiteral("serr") << QStringLiteral("serl") << QStringLiteral("tl")
-    << QStringLiteral("tr") << QStringLiteral("garantie");
-  for (int i = 5; i <= 14; ++i) o << QStringLiteral("top%1").arg(i);
-  o << QStringLiteral("tops1") << QStringLiteral("bg1") << QStringLiteral("betreff")
-    << QStringLiteral("termin") << QStringLiteral("uhf") << QStringLiteral("fkey")
-    << QStringLiteral("link");
-  for (int i = 1; i <= 14; ++i) o << QStringLiteral("wtop%1").arg(i);
-  o << QStringLiteral("wtops1") << QStringLiteral("wbg1");
-  for (int i = 1; i <= 14; ++i) o << QStringLiteral("dtop%1").arg(i);
-  o << QStringLiteral("dtops1") << QStringLiteral("menu") << QStringLiteral("lay")
-    << QStringLiteral("presets");
+  // Masters come before their detail tables in the catalogue, so each detail finds its
+  // master open.
+  QStringList o;
+  for (const TableDef& def : SiteTables())
+    if (!def.Is(kNotOpened)) o << def.name;
   return o;
 }
 
@@ -279,15 +159,15 @@ QStringList SiteDataModule::PostOrder() const {
 }
 
 QString SiteDataModule::PictureTableOf(const QString& file) const {
-  if (!CascadeTables().contains(file)) return QString();
-  const QString w = QStringLiteral("w") + file;
-  return FindTableDef(w) ? w : QString();
+  if (!HasRole(file, kCascaded)) return QString();
+  const TableDef* w = store::PictureTableOf(file);
+  return w ? w->name : QString();
 }
 
 QString SiteDataModule::DocumentTableOf(const QString& file) const {
-  if (!IsFreePage(file)) return QString();
-  const QString d = QStringLiteral("d") + file;
-  return FindTableDef(d) ? d : QString();
+  if (!HasRole(file, kFreePage)) return QString();
+  const TableDef* d = store::DocumentTableOf(file);
+  return d ? d->name : QString();
 }
 
 // ---- record rules ----
@@ -297,8 +177,7 @@ void SiteDataModule::InstallRules(TableObject& t) {
   const TableDef* def = FindTableDef(t.file);
   e.after_insert = [this, &t](RecordSet&) { OnNewRecord(t); };
   e.before_post = [this, &t](RecordSet&) { OnBeforePost(t); };
-  if (CascadeTables().contains(t.file))
-    e.before_delete = [this, &t](RecordSet&) { OnBeforeDelete(t); };
+  if (def && def->Is(kCascaded)) e.before_delete = [this, &t](RecordSet&) { OnBeforeDelete(t); };
   if (def && def->kind == TableKind::kDetail) {
     e.before_insert = [this, &t](RecordSet&) { OnBeforeDetailInsert(t); };
     // The master's "+Bilder (n)" follows a picture that comes or goes.
@@ -319,41 +198,39 @@ void SiteDataModule::OnNewRecord(TableObject& t) {
   // Logical fields start as false, never as "unknown"; the defaults below may override.
   for (const FieldDef& f : s.fields())
     if (f.type == FieldType::kLogical && s.IsNull(f.name)) s.SetValue(f.name, false);
-  if (IsVehicleTable(t.file)) {
-    s.SetValue(QStringLiteral("Waehrung"), QStringLiteral("EUR"));
-    s.SetValue(QStringLiteral("bez"), QStringLiteral("gemäß § 25a USTG"));
-    s.SetValue(QStringLiteral("co2Eff"), QStringLiteral("--"));
-    s.SetValue(QStringLiteral("preiszusatz"),
+  if (const VehicleGroup* group = FindVehicleGroupOfTable(t.file);
+      group && group->table == t.file) {
+    s.SetValue(fields::kWaehrung, QStringLiteral("EUR"));
+    s.SetValue(fields::kBez, QStringLiteral("gemäß § 25a USTG"));
+    s.SetValue(fields::kCo2Eff, QStringLiteral("--"));
+    s.SetValue(fields::kPreiszusatz,
                QStringLiteral("Zzgl. evtl. Frachtkosten, inkl. deutschem Brief.\r\nDie Angebote "
                               "sind freibleibend,\r\nIrrtum und Zwischenverkauf vorbehalten."));
-    s.SetValue(QStringLiteral("CO2Zusatz"),
-               t.file == QStringLiteral("neu") || t.file == QStringLiteral("nz"));
-  } else if (IsFreePage(t.file)) {
-    s.SetValue(QStringLiteral("bl"), QStringLiteral("Links"));
+    s.SetValue(fields::kCo2Zusatz, group->new_vehicles);
+  } else if (HasRole(t.file, kFreePage)) {
+    s.SetValue(fields::kBl, QStringLiteral("Links"));
   } else if (t.file == QStringLiteral("home")) {
-    s.SetValue(QStringLiteral("Bl"), QStringLiteral("Mitte"));
+    s.SetValue(fields::kBl, QStringLiteral("Mitte"));
   } else if (t.file == QStringLiteral("tl") || t.file == QStringLiteral("tr")) {
     s.SetValue(QStringLiteral("Ziel"), -1);
-  } else if (t.file.startsWith(QLatin1Char('d')) && s.HasField(QStringLiteral("Datei"))) {
-    s.SetValue(QStringLiteral("Text"), QStringLiteral("Download"));
+  } else if (HasRole(t.file, kDocumentTable)) {
+    s.SetValue(fields::kText, QStringLiteral("Download"));
   }
 }
 
 void SiteDataModule::OnBeforePost(TableObject& t) {
   RecordSet& s = *t.set;
-  if (s.HasField(QStringLiteral("Datei-Pfad")) &&
-      s.AsString(QStringLiteral("Datei-Pfad")).isEmpty())
-    s.SetValue(QStringLiteral("Text"), QStringLiteral("Download"));
+  if (s.HasField(fields::kDateiPfad) && s.AsString(fields::kDateiPfad).isEmpty())
+    s.SetValue(fields::kText, QStringLiteral("Download"));
   if (t.file == QStringLiteral("kontakt"))
     s.SetValue(QStringLiteral("Email"), s.AsString(QStringLiteral("Email")).trimmed());
-  if (t.file == QStringLiteral("presets")) s.SetValue(QStringLiteral("kg"), 7);
-  if (!NotDirtied().contains(t.file) && s.HasField(QStringLiteral("dirty")))
-    s.SetValue(QStringLiteral("dirty"), true);
+  if (t.file == QStringLiteral("presets")) s.SetValue(fields::kKg, 7);
+  if (HasRole(t.file, kUploaded)) s.SetValue(fields::kDirty, true);
 }
 
 void SiteDataModule::OnBeforeDelete(TableObject& t) {
   RecordSet& s = *t.set;
-  const qint64 k = s.AsInteger(QStringLiteral("ID"));
+  const qint64 k = s.AsInteger(fields::kId);
   const QString w = PictureTableOf(t.file);
   const QString d = DocumentTableOf(t.file);
   const Params p{{QStringLiteral("k"), k}};
@@ -400,8 +277,7 @@ void SiteDataModule::OnAfterScroll(TableObject& t) {
   ScrollState st;
   const int count = s.RecordCount();
   const int rec = s.RecNo();
-  st.parked =
-      s.HasField(QStringLiteral("Geparkt")) && rec > 0 && s.AsBoolean(QStringLiteral("Geparkt"));
+  st.parked = s.HasField(fields::kGeparkt) && rec > 0 && s.AsBoolean(fields::kGeparkt);
   if (count >= 2) {
     st.move_up = rec != 1;
     st.move_down = rec != count;
@@ -412,8 +288,8 @@ void SiteDataModule::OnAfterScroll(TableObject& t) {
     if (it == by_name_.constEnd() || !(*it)->set->IsOpen() || rec <= 0) return 0;
     return (*it)->set->RecordCount();
   };
-  const QString w = QStringLiteral("w") + t.file;
-  st.pictures = FindTableDef(w) ? details(w) : 0;
+  const TableDef* w = store::PictureTableOf(t.file);
+  st.pictures = w ? details(w->name) : 0;
   st.documents = details(DocumentTableOf(t.file));
   st.pictures_caption = QStringLiteral("+Bilder (%1)").arg(st.pictures);
   st.documents_caption = QStringLiteral("+Dateien (%1)").arg(st.documents);
@@ -459,8 +335,6 @@ void SiteDataModule::CloseAllTables() {
   auto close = [](RecordSet& s) {
     if (s.IsOpen()) s.Close();
   };
-  for (const char* f : {"allgemein", "allgemeina", "key", "tops1key", "geb", "uf", "nz", "tz"})
-    close(*by_name_.value(L1(f))->set);
   for (auto& t : tables_)
     if (FindTableDef(t->file)->kind == TableKind::kDetail) {
       close(*t->set);
@@ -528,7 +402,7 @@ void SiteDataModule::SweepEmptyRecords() {
       RecordSet& s = *t->set;
       if (!s.IsOpen()) continue;
       s.CheckBrowseMode();
-      if (s.HasField(QStringLiteral("ID"))) {
+      if (s.HasField(fields::kId)) {
         // Find the empty records by one query, so that no picture is read for the test.
         QStringList conditions;
         for (const FieldDef& f : s.fields()) {
@@ -544,7 +418,7 @@ void SiteDataModule::SweepEmptyRecords() {
         const Rows rows = connection_.Query(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID")
                                                 .arg(QuoteIdentifier(t->file), where));
         for (const Row& r : rows)
-          if (s.Locate(QStringLiteral("ID"), r.Int(QStringLiteral("ID")))) s.Delete();
+          if (s.Locate(fields::kId, r.Int(fields::kId))) s.Delete();
         s.First();
       } else {
         s.First();
@@ -594,18 +468,18 @@ void SiteDataModule::MarkAllDirty(bool all_directories) {
       other->Connect();
       c = other.get();
     }
-    for (const QString& t : DirtyTables())
-      if (c->TableExists(t))
-        c->Execute(QStringLiteral("UPDATE %1 SET dirty = 1").arg(QuoteIdentifier(t)));
+    for (const TableDef* t : TablesWith(kUploaded))
+      if (c->TableExists(t->name))
+        c->Execute(QStringLiteral("UPDATE %1 SET dirty = 1").arg(QuoteIdentifier(t->name)));
   }
   RefreshOpenTables();
 }
 
 void SiteDataModule::ClearAllDirty() {
   PostPendingEditsResult();
-  for (const QString& t : DirtyTables())
-    if (connection_.TableExists(t))
-      connection_.Execute(QStringLiteral("UPDATE %1 SET dirty = 0").arg(QuoteIdentifier(t)));
+  for (const TableDef* t : TablesWith(kUploaded))
+    if (connection_.TableExists(t->name))
+      connection_.Execute(QStringLiteral("UPDATE %1 SET dirty = 0").arg(QuoteIdentifier(t->name)));
   RefreshOpenTables();
 }
 
@@ -620,21 +494,24 @@ PageActivity SiteDataModule::IsPageActive(int nr) const {
   PageActivity a;
   const RecordSet& menu = Table(QStringLiteral("TableMenu"));
   if (!menu.IsOpen()) return a;
-  const auto row = menu.Lookup(QStringLiteral("nr"), nr, {QStringLiteral("aktiv;ltyp;lurl;lkdnr")});
+  const auto row =
+      menu.Lookup(fields::kNr, nr,
+                  {fields::kAktiv + QLatin1Char(';') + fields::kLtyp + QLatin1Char(';') +
+                   fields::kLurl + QLatin1Char(';') + fields::kLkdnr});
   if (!row) return a;
   a.found = true;
-  a.active = row->Bool(QStringLiteral("aktiv"));
-  a.ltyp = static_cast<int>(row->Int(QStringLiteral("ltyp")));
-  a.lurl = row->String(QStringLiteral("lurl"));
-  a.lkdnr = row->String(QStringLiteral("lkdnr"));
+  a.active = row->Bool(fields::kAktiv);
+  a.ltyp = static_cast<int>(row->Int(fields::kLtyp));
+  a.lurl = row->String(fields::kLurl);
+  a.lkdnr = row->String(fields::kLkdnr);
   return a;
 }
 
 QString SiteDataModule::MenuLabelBy(const QString& field, const QVariant& key) const {
   const RecordSet& menu = Table(QStringLiteral("TableMenu"));
   if (menu.IsOpen()) {
-    const auto row = menu.Lookup(field, key, {QStringLiteral("Neu")});
-    return row ? row->String(QStringLiteral("Neu")) : QString();
+    const auto row = menu.Lookup(field, key, {fields::kNeu});
+    return row ? row->String(fields::kNeu) : QString();
   }
   // The labels are also read at exit, when packing may already have closed the table.
   if (!connection_.IsConnected() || !connection_.TableExists(QStringLiteral("menu")))
@@ -643,13 +520,13 @@ QString SiteDataModule::MenuLabelBy(const QString& field, const QVariant& key) c
                         .Query(QStringLiteral("SELECT Neu FROM menu WHERE %1 = :key ORDER BY rowid")
                                    .arg(QuoteIdentifier(field)),
                                {{QStringLiteral("key"), key}});
-  return rows.empty() ? QString() : rows.front().String(QStringLiteral("Neu"));
+  return rows.empty() ? QString() : rows.front().String(fields::kNeu);
 }
 
-QString SiteDataModule::MenuLabel(int nr) const { return MenuLabelBy(QStringLiteral("nr"), nr); }
+QString SiteDataModule::MenuLabel(int nr) const { return MenuLabelBy(fields::kNr, nr); }
 
 QString SiteDataModule::MenuLabelByOrg(const QString& org) const {
-  return MenuLabelBy(QStringLiteral("Org"), org);
+  return MenuLabelBy(fields::kOrg, org);
 }
 
 std::vector<std::pair<int, QString>> SiteDataModule::LinkableMenuEntries() {
@@ -659,7 +536,7 @@ std::vector<std::pair<int, QString>> SiteDataModule::LinkableMenuEntries() {
   try {
     for (const Row& row : connection().Query(
              QStringLiteral("SELECT nr, Neu FROM menu WHERE typ <> 0 ORDER BY rowid")))
-      entries.emplace_back(int(row.Int(QStringLiteral("nr"))), row.String(QStringLiteral("Neu")));
+      entries.emplace_back(int(row.Int(fields::kNr)), row.String(fields::kNeu));
   } catch (const Error&) {
     entries.clear();
   }
@@ -703,7 +580,7 @@ void SiteDataModule::SetBranch(int number) {
 
 QString SiteDataModule::CurrentLayoutName() const {
   const RecordSet& lay = Table(QStringLiteral("TableLay"));
-  return lay.IsOpen() && !lay.IsEmpty() ? lay.AsString(QStringLiteral("layout")) : QString();
+  return lay.IsOpen() && !lay.IsEmpty() ? lay.AsString(fields::kLayout) : QString();
 }
 
 void SiteDataModule::ApplyMenuFilter() {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/progress.h"
+#include "generator/memory_site_source.h"
 #include "generator/site_builders.h"
 #include "generator/site_generator.h"
 #include "store/connection.h"
@@ -54,6 +56,32 @@ TEST_F(StoreSiteSourceTest, ReadsRowsWithoutTheirBlobsAndBlobsWhenAsked) {
   EXPECT_FALSE(source.Rows(QStringLiteral("menu")).empty());
   EXPECT_FALSE(source.HasTable(QStringLiteral("gibtesnicht")));
   EXPECT_TRUE(source.Rows(QStringLiteral("gibtesnicht")).empty());
+}
+
+// A writer that misspells a field fails at once, from the store and from a fixture alike,
+// instead of leaving its data row off the page; a field the table has but a fixture leaves
+// out still reads as empty.
+TEST_F(StoreSiteSourceTest, AFieldTheTableDoesNotHaveFailsLoudly) {
+  const StoreSiteSource store(branch_);
+  MemorySiteSource memory;
+  memory.Add(QStringLiteral("home"), {{QStringLiteral("Titel2"), QStringLiteral("Angebot")}});
+  memory.Add(QStringLiteral("eigene"), {{QStringLiteral("Titel"), QStringLiteral("x")}});
+  for (const SiteSource* source : std::initializer_list<const SiteSource*>{&store, &memory}) {
+    const SiteRow row = source->Rows(QStringLiteral("home")).front();
+    EXPECT_EQ(row.String(QStringLiteral("TITEL2")), QStringLiteral("Angebot"));
+    EXPECT_THROW(row.String(QStringLiteral("Titel3")), Error);
+    EXPECT_THROW(row.Has(QStringLiteral("Geparkd")), Error);
+    EXPECT_THROW(row.Bool(QStringLiteral("Geparkd")), Error);
+    EXPECT_FALSE(row.Defines(QStringLiteral("Titel3")));
+    EXPECT_TRUE(row.Defines(QStringLiteral("Geparkt")));
+    EXPECT_FALSE(row.IsParked());
+  }
+  const SiteRow fixture = memory.Rows(QStringLiteral("home")).front();
+  EXPECT_FALSE(fixture.Has(QStringLiteral("Text")));
+  EXPECT_TRUE(fixture.String(QStringLiteral("Text")).isEmpty());
+  // A table the catalogue does not know is not checked.
+  EXPECT_TRUE(
+      memory.Rows(QStringLiteral("eigene")).front().String(QStringLiteral("Irgendwas")).isEmpty());
 }
 
 TEST_F(StoreSiteSourceTest, ARunOverTheStoreWritesTheSite) {

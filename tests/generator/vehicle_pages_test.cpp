@@ -98,7 +98,7 @@ TEST_P(VehicleGoldenTest, WritesTheUsedCarPage) {
   testing::TimeZoneScope zone("Europe/Berlin");
   WriterRun run(source, GetParam().preview);
   WriteSitemapStart(*run.ctx);
-  WriteVehiclePage(*run.ctx, 0, 17);
+  WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(store::page::kUsedCars));
   WriteSitemapEnd(*run.ctx);
   EXPECT_TRUE(testing::MatchesGoldenSite(run.site(), QString::fromUtf8(GetParam().name)));
 }
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(GoldenSites, VehicleGoldenTest,
 TEST(VehiclePageTest, NumbersPicturesWithTheParkedVehicleAndSkipsItsFiles) {
   const MemorySiteSource source = UsedCars();
   WriterRun run(source, false);
-  WriteVehiclePage(*run.ctx, 0, 17);
+  WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(store::page::kUsedCars));
   const QString page = run.Text("geb.php");
   EXPECT_FALSE(page.contains("A3 Sportback"));
   EXPECT_FALSE(run.Exists("images/geb-1.png"));
@@ -144,7 +144,7 @@ TEST(VehiclePageTest, AllParkedGivesTheHeadingAlone) {
   source.Add("geb", {{"Hersteller", "VW"}, {"Bezeichnung", "Polo"}, {"Geparkt", true}});
   source.Add("geb", {{"Hersteller", "VW"}, {"Bezeichnung", "Up"}, {"Geparkt", true}});
   WriterRun run(source, true);
-  WriteVehiclePage(*run.ctx, 0, 17);
+  WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(store::page::kUsedCars));
   const QString page = run.Text("geb.htm");
   EXPECT_TRUE(
       page.contains("<div class=\"inhalt\">\r\n<h1 class=\"u1\">Gebrauchtwagen</h1>\r\n"
@@ -155,18 +155,17 @@ TEST(VehiclePageTest, AllParkedGivesTheHeadingAlone) {
 
 TEST(VehiclePageTest, EveryGroupWritesItsOwnFileHeadingAndPictureNames) {
   const struct {
-    int group;
     int nr;
     const char* prefix;
     const char* heading;
-  } groups[] = {{0, 17, "geb", "Gebrauchtwagen"}, {1, 16, "neu", "Neuwagen"},
-                {2, 18, "jahr", "Jahreswagen"},   {3, 19, "tz", "Tageszulassungen"},
-                {4, 35, "nz", "Nutzfahrzeuge"},   {5, 20, "uf", "Unfallwagen"}};
+  } groups[] = {{17, "geb", "Gebrauchtwagen"}, {16, "neu", "Neuwagen"},
+                {18, "jahr", "Jahreswagen"},   {19, "tz", "Tageszulassungen"},
+                {35, "nz", "Nutzfahrzeuge"},   {20, "uf", "Unfallwagen"}};
   for (const auto& g : groups) {
     SCOPED_TRACE(g.prefix);
     const MemorySiteSource source = UsedCars(QString::fromLatin1(g.prefix));
     WriterRun run(source, false);
-    WriteVehiclePage(*run.ctx, g.group, g.nr);
+    WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(g.nr));
     const QString prefix = QString::fromLatin1(g.prefix);
     const QString page = run.Text(prefix + ".php");
     EXPECT_TRUE(page.contains(QStringLiteral("<h1 class=\"u1\">") + QString::fromUtf8(g.heading)));
@@ -179,7 +178,7 @@ TEST(VehiclePageTest, EveryGroupWritesItsOwnFileHeadingAndPictureNames) {
 TEST(VehiclePageTest, PreviewSavesScaledThumbnailsAndMobileListPictures) {
   const MemorySiteSource source = UsedCars();
   WriterRun run(source, true);
-  WriteVehiclePage(*run.ctx, 0, 17);
+  WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(store::page::kUsedCars));
   const struct {
     const char* file;
     int width;
@@ -205,14 +204,14 @@ TEST(VehiclePageTest, PreviewSavesScaledThumbnailsAndMobileListPictures) {
   narrow.Add("neu", With({{"Hersteller", "Fiat"}, {"Bezeichnung", "500"}},
                          Picture(80, 40, "klein.png", 9)));
   WriterRun small(narrow, true);
-  WriteVehiclePage(*small.ctx, 1, 16);
+  WriteVehiclePage(*small.ctx, *store::FindVehicleGroup(store::page::kNewCars));
   EXPECT_EQ(small.Bytes("images/neu-1l.png"), TestPicture(80, 40, "PNG", 9));
 }
 
 TEST(VehiclePageTest, PublishingDoesNotWriteLocalThumbnails) {
   const MemorySiteSource source = UsedCars();
   WriterRun run(source, false);
-  WriteVehiclePage(*run.ctx, 0, 17);
+  WriteVehiclePage(*run.ctx, *store::FindVehicleGroup(store::page::kUsedCars));
   for (const QString& file : run.Files()) {
     EXPECT_FALSE(file.endsWith("t.png")) << file.toStdString();
     EXPECT_FALSE(file.endsWith("l.png")) << file.toStdString();

@@ -32,6 +32,7 @@
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
 #include "richtext/text_document_bridge.h"
+#include "store/site_catalogue.h"
 #include "store/site_data_module.h"
 
 namespace karvista::gui {
@@ -147,7 +148,7 @@ void PageEditor::BuildPages() {
       host(vehicle);
     } else if (IsCommonPage(nr)) {
       auto* page = new ListPageWidget(CommonPageLayout(nr), b);
-      if (nr == 1) {
+      if (nr == store::page::kDirections) {
         auto* maps = new QPushButton(QStringLiteral("Google-Maps-Assistent"), page);
         maps->setObjectName(QStringLiteral("MapsAssistant"));
         maps->setIcon(MakeCommandIcon(CommandIcon::kHelp));
@@ -156,13 +157,13 @@ void PageEditor::BuildPages() {
                                          &window_);
         });
         page->AddButton(maps);
-      } else if (nr == 22) {
+      } else if (nr == store::page::kProtected) {
         auto* users = new QPushButton(QStringLiteral("Passwörter"), page);
         users->setObjectName(QStringLiteral("BitBtnTopSec1PWV"));
         users->setToolTip(QStringLiteral("Passwortverwaltung für geschützen Bereich"));
         users->setEnabled(false);  // the user list joins with the protected-page users
         page->AddButton(users);
-      } else if (nr == 23) {
+      } else if (nr == store::page::kContact) {
         // `Teileanfrage` and its label only while `Teile` is ticked.
         DataSource* contact = Source(QStringLiteral("TableKontakt"));
         auto* heading = page->findChild<QWidget*>(QStringLiteral("Teileanfrage"));
@@ -301,7 +302,7 @@ void PageEditor::BindCommands() {
 
 void PageEditor::OnTabChanged() {
   QWidget* w = window_.editor_tabs()->currentWidget();
-  const int nr = w ? w->property(kPageNumberProperty).toInt() : -7;
+  const int nr = w ? w->property(kPageNumberProperty).toInt() : store::page::kSettings;
   Bind(nr);
 }
 
@@ -514,7 +515,7 @@ void PageEditor::SetTabVisibleByName(const QString& name, int page_number, bool 
     QWidget* w = tabs->widget(i);
     if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 ||
         (w->property(kPageNumberProperty).toInt() == page_number && page_number >= 0 &&
-         page_number < 48)) {
+         page_number < store::page::kFirstHeading)) {
       tabs->setTabVisible(i, visible);
       return;
     }
@@ -527,7 +528,7 @@ void PageEditor::SetTabCaptionByName(const QString& name, int page_number, const
     QWidget* w = tabs->widget(i);
     if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 ||
         (w->property(kPageNumberProperty).toInt() == page_number && page_number >= 0 &&
-         page_number < 48)) {
+         page_number < store::page::kFirstHeading)) {
       if (!caption.trimmed().isEmpty()) tabs->setTabText(i, caption);
       return;
     }

@@ -11,6 +11,7 @@
 #include "editor/editor_rules.h"
 #include "editor/page_binding.h"
 #include "platform/pick_lists.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::gui {
 namespace {
@@ -61,15 +62,19 @@ EditorPageWidget::EditorPageWidget(int page_number, QWidget* parent)
 // ---- the common page ----
 
 bool IsCommonPage(int nr) {
+  namespace page = store::page;
   return editor::FreePageIndex(nr) > 0 ||
-         QList<int>{0, 1, 2, 3, 4, 21, 22, 23, 34, 37}.contains(nr);
+         QList<int>{page::kHome,    page::kDirections, page::kWarranty,  page::kHaus,
+                    page::kTeam,    page::kLinks,      page::kProtected, page::kContact,
+                    page::kGallery, page::kPrivacy}
+             .contains(nr);
 }
 
 ListPageLayout CommonPageLayout(int nr) {
   ListPageLayout s;
   s.page_number = nr;
-  if (const int n = editor::FreePageIndex(nr); n > 0 || nr == 22) {
-    const bool secure = nr == 22;
+  if (const int n = editor::FreePageIndex(nr); n > 0 || nr == store::page::kProtected) {
+    const bool secure = nr == store::page::kProtected;
     s.table = secure ? QStringLiteral("TableTopsec1") : QStringLiteral("TableTop%1").arg(n);
     s.extras = {{kGeneral,
                  secure ? QStringLiteral("TopSec1Header") : QStringLiteral("Top%1Header").arg(n),

@@ -10,31 +10,20 @@
 #include "editor/editor_rules.h"
 #include "editor/page_binding.h"
 #include "platform/pick_lists.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::gui {
 namespace {
 
 QString HeaderField(int nr) {
-  switch (nr) {
-    case 16:
-      return QStringLiteral("TopNHeader");
-    case 17:
-      return QStringLiteral("TopGHeader");
-    case 18:
-      return QStringLiteral("TopJHeader");
-    case 19:
-      return QStringLiteral("TopTzHeader");
-    case 35:
-      return QStringLiteral("TopNzHeader");
-    default:
-      return QStringLiteral("TopUfHeader");
-  }
+  const store::VehicleGroup* g = store::FindVehicleGroup(nr);
+  return g ? g->header_field : QString();
 }
 
 QStringList VatNotes(int nr) {
   const platform::PickLists& p = platform::EditorPickLists();
-  if (nr == 17) return p.vat_notes_used;
-  if (nr == 18) return p.vat_notes_year_old;
+  if (nr == store::page::kUsedCars) return p.vat_notes_used;
+  if (nr == store::page::kYearCars) return p.vat_notes_year_old;
   return p.vat_notes;
 }
 

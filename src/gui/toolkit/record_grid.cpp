@@ -9,6 +9,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "store/site_fields.h"
+
 namespace karvista::gui {
 namespace {
 
@@ -147,7 +149,7 @@ void RecordGrid::Bind(DataSource* source, const QStringList& title_fields) {
     connect(source_, &DataSource::recordChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::stateChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::fieldEdited, this, [this](const QString& f, QObject*) {
-      if (f.compare(QStringLiteral("Geparkt"), Qt::CaseInsensitive) == 0) UpdateFrame();
+      if (f.compare(store::fields::kGeparkt, Qt::CaseInsensitive) == 0) UpdateFrame();
     });
   }
   Sync();
@@ -187,7 +189,7 @@ void RecordGrid::SetNeutral(bool neutral) {
 QColor RecordGrid::frame_colour() const {
   if (neutral_ || !source_ || !source_->HasRecord()) return palette().color(QPalette::Window);
   const bool parked =
-      source_->HasField(QStringLiteral("Geparkt")) && source_->Bool(QStringLiteral("Geparkt"));
+      source_->HasField(store::fields::kGeparkt) && source_->Bool(store::fields::kGeparkt);
   return parked ? kParked : kSelection;
 }
 

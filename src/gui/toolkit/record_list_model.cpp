@@ -4,6 +4,7 @@
 #include "richtext/rtf_reader.h"
 #include "store/connection.h"
 #include "store/schema.h"
+#include "store/site_fields.h"
 
 namespace karvista::gui {
 namespace {
@@ -53,8 +54,8 @@ std::vector<RecordListModel::Entry> RecordListModel::ReadEntries() const {
   for (const QString& f : fields_)
     if (set.HasField(f)) present << f;
   for (const QString& f : present) columns << store::QuoteIdentifier(f);
-  const bool parked = set.HasField(QStringLiteral("Geparkt"));
-  if (parked) columns << QStringLiteral("Geparkt");
+  const bool parked = set.HasField(store::fields::kGeparkt);
+  if (parked) columns << store::fields::kGeparkt;
   QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
                     .arg(columns.join(QStringLiteral(", ")), set.tableName());
   try {
@@ -63,7 +64,7 @@ std::vector<RecordListModel::Entry> RecordListModel::ReadEntries() const {
       e.id = row.Int(QStringLiteral("ID"));
       for (const QString& f : fields_)
         e.texts << (present.contains(f) ? ListText(row.String(f)) : QString());
-      e.parked = parked && row.Bool(QStringLiteral("Geparkt"));
+      e.parked = parked && row.Bool(store::fields::kGeparkt);
       out.push_back(std::move(e));
     }
   } catch (const Error&) {
