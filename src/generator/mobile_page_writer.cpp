@@ -64,7 +64,7 @@ void WriteMobileNavigation(GenerationContext& ctx, PageFile& f, const QString& r
   bool block_open = false;
   const QString ajax = ctx.preview_mode ? QStringLiteral("data-ajax=\"false\"") : QString();
   for (const MobileNavEntry& e : MobileMenuEntries(ctx)) {
-    const QString label = e.row->String(QStringLiteral("Neu"));
+    const QString label = e.row->Html(QStringLiteral("Neu"));
     if (e.kind == MobileNavEntry::Kind::kHeading) {
       if (block_open) {
         Line(f, QStringLiteral("</ul>"));
@@ -138,9 +138,9 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     Line(f, QStringLiteral("<div text-align=\"left\">"));
     Line(f, QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"3\" width=\"1\">"));
     for (int i = 1; i <= 6; ++i) {
-      const QString vtag = a.String(QStringLiteral("VTag%1").arg(i));
+      const QString vtag = a.Html(QStringLiteral("VTag%1").arg(i));
       if (vtag.isEmpty()) continue;
-      const QString btag = a.String(QStringLiteral("BTag%1").arg(i));
+      const QString btag = a.Html(QStringLiteral("BTag%1").arg(i));
       Line(f, QStringLiteral("<tr>"));
       Line(f, QStringLiteral("<td width=\"10\">") + vtag + QStringLiteral("</td>"));
       if (!btag.isEmpty()) {
@@ -151,17 +151,17 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
       }
       Line(f, QStringLiteral("<td width=\"25\">von</td>"));
       Line(f, QStringLiteral("<td width=\"33\" align=\"right\">") +
-                  OpeningTime(a.String(QStringLiteral("VZ%1").arg(i))) + QStringLiteral("</td>"));
+                  OpeningTime(a.Html(QStringLiteral("VZ%1").arg(i))) + QStringLiteral("</td>"));
       Line(f, QStringLiteral("<td width=\"20\" align=\"center\">bis</td>"));
       Line(f, QStringLiteral("<td width=\"25\">") +
-                  OpeningTime(a.String(QStringLiteral("BZ%1").arg(i))) + QStringLiteral("</td>"));
+                  OpeningTime(a.Html(QStringLiteral("BZ%1").arg(i))) + QStringLiteral("</td>"));
       Line(f, QStringLiteral("<td width=\"25\">Uhr</td>"));
       Line(f, QStringLiteral("</tr>"));
     }
     Line(f, QStringLiteral("</table>"));
     QStringList free_lines;
     for (const char* field : {"Ftext", "Ftext2"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) free_lines << v;
     }
     if (!free_lines.isEmpty())
@@ -176,7 +176,7 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     Line(f, QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"3\">"));
     QStringList address;
     for (const char* field : {"N1L", "N1R", "N2", "N3"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) address << v;
     }
     if (!address.isEmpty())
@@ -197,7 +197,7 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     for (const char* field : {"T1", "T2", "T3"}) {
       const QString v = a.String(QLatin1String(field));
       if (v.isEmpty()) continue;
-      Line(f, QStringLiteral("<tr><td>") + v + QStringLiteral("</td></tr>"));
+      Line(f, QStringLiteral("<tr><td>") + Html(v) + QStringLiteral("</td></tr>"));
       const QString number = DialNumber(v);
       if (number.isEmpty()) continue;
       Line(f, QStringLiteral("<tr><td><a href=\"tel:") + number +
@@ -288,8 +288,8 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
     Line(f, QStringLiteral("</script>"));
   }
   const QString window_title = ctx.allgemein.String(QStringLiteral("Fenster"));
-  Line(f, QStringLiteral("<title>") + window_title + QStringLiteral(" - ") + description +
-              QStringLiteral("</title>"));
+  Line(f, QStringLiteral("<title>") + Html(window_title) + QStringLiteral(" - ") +
+              Html(description) + QStringLiteral("</title>"));
   Line(f, QStringLiteral("<meta name=\"application-name\" content=\"") + Attr(window_title) +
               QStringLiteral("\"/>"));
   if (!ctx.preview_mode) Line(f, QStringLiteral("<?php include 'msiteheader.php';?>"));
@@ -298,7 +298,7 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
   Line(f, QStringLiteral("<div data-role=\"page\" id=\"page\" data-add-back-btn=\"true\" "
                          "data-back-btn-text=\"Zurück\">"));
   Line(f, QStringLiteral("<div data-role=\"header\" data-id=\"foo1\" data-position=\"fixed\">"));
-  Line(f, QStringLiteral("<h1>") + HeaderTitle(ctx) + QStringLiteral("</h1>"));
+  Line(f, QStringLiteral("<h1>") + Html(HeaderTitle(ctx)) + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<a href=\"") + root_prefix + QStringLiteral("index") +
               ctx.page_extension +
               QStringLiteral("\" data-role=\"button\" data-icon=\"home\" data-inline=\"true\" "

@@ -21,8 +21,8 @@ QString LogoElement(GenerationContext& ctx, const QString& root_prefix) {
 }
 
 void WriteTitles(GenerationContext& ctx, PageFile& file) {
-  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
-  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
+  const QString l = ctx.allgemein.Html(QStringLiteral("HeaderN1L"));
+  const QString r = ctx.allgemein.Html(QStringLiteral("HeaderN1R"));
   if (!l.isEmpty() || !r.isEmpty()) {
     const QString right =
         QStringLiteral("<span class=\"hervortitel\">") + r + QStringLiteral("</span>");
@@ -36,7 +36,7 @@ void WriteTitles(GenerationContext& ctx, PageFile& file) {
       file.WriteLine(QStringLiteral("<h1 class=\"header\">") + right + QStringLiteral("</h1>"));
     }
   }
-  const QString slogan = ctx.allgemein.String(QStringLiteral("HeaderSlogan"));
+  const QString slogan = ctx.allgemein.Html(QStringLiteral("HeaderSlogan"));
   if (!slogan.isEmpty())
     file.WriteLine(QStringLiteral("<h2 class=\"header\">") + slogan + QStringLiteral("</h2>"));
 }
@@ -184,8 +184,8 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
     }
   }
 
-  file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.String(QStringLiteral("Fenster")) +
-                 QStringLiteral(" - ") + description + QStringLiteral("</title>"));
+  file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.Html(QStringLiteral("Fenster")) +
+                 QStringLiteral(" - ") + Html(description) + QStringLiteral("</title>"));
   WriteGeneratorMetas(file, description, QStringLiteral("\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"revisit-after\" content=\"30 days\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +

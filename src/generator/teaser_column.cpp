@@ -9,7 +9,7 @@ namespace karvista::generator {
 QStringList MemoLines(const QString& text) {
   if (text.isEmpty()) return {};
   if (text.startsWith(QLatin1String("{\\rtf"))) return FormattedTextLines(text);
-  return text.split(base::kCrLf);
+  return HtmlLines(text);
 }
 
 namespace {
@@ -73,7 +73,7 @@ void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& ro
     }
     file.WriteLine(left ? QStringLiteral("<div class=\"infoboxlinks\">")
                         : QStringLiteral("<div class=\"infoboxrechts\">"));
-    const QString header = row.String(QStringLiteral("Header1"));
+    const QString header = row.Html(QStringLiteral("Header1"));
     if (!header.isEmpty())
       file.WriteLine(QStringLiteral("<h1 class=\"infoheader\">") + header +
                      QStringLiteral("</h1>"));

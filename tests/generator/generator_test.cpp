@@ -228,7 +228,7 @@ TEST(GenerateSiteTest, FieldTextsInAttributesAreEscaped) {
   EXPECT_TRUE(
       index.contains("content=\"18&quot; Alufelgen im Angebot,Öffnungszeiten über "
                      "Weihnachten,Autohaus Sonnenberg,"));
-  EXPECT_TRUE(index.contains("<h2 class=\"u2\">18\" Alufelgen im Angebot</h2>"));
+  EXPECT_TRUE(index.contains("<h2 class=\"u2\">18&quot; Alufelgen im Angebot</h2>"));
   EXPECT_TRUE(
       index.contains("<li><a href=\"http://www.hersteller.example/?a=1&amp;b=2\" target=\"_blank\" "
                      "title=\"Hersteller\">Hersteller</a></li>"));
