@@ -87,6 +87,9 @@ void WriteContactPage(ClassicRun& run) {
               QStringLiteral("\">"));
   f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(anfrage) +
               QStringLiteral("\">"));
+  // The mail script sends the visitor to the thank-you page of this extension.
+  f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"endung\" value=\"") +
+              Attr(ctx.page_extension) + QStringLiteral("\">"));
   if (!parts) Privacy(f, false);
   f.WriteLine(QStringLiteral("</form>"));
 
@@ -124,6 +127,8 @@ void WriteContactPage(ClassicRun& run) {
                 QStringLiteral("\">"));
     f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(teile) +
                 QStringLiteral("\">"));
+    f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"endung\" value=\"") +
+                Attr(ctx.page_extension) + QStringLiteral("\">"));
     f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
     Privacy(f, true);
     f.WriteLine(QStringLiteral("</form>"));

@@ -125,7 +125,16 @@ void WriteClassicBanner(ClassicRun& run) {
   PrepareSiteLogo(ctx, /*measure_unsized=*/true);
   const int header_height = ctx.lay.Int(QStringLiteral("HeaderHoehe"));
   const int bar_height = ctx.lay.Int(QStringLiteral("HoeheBalken"));
-  const QString padding = Num(ctx.lay.Int(QStringLiteral("Abstand")));
+  const int abstand = std::max(0, ctx.lay.Int(QStringLiteral("Abstand")));
+  // The banner frame does not scroll: the logo with its padding above and below must fit
+  // the row over the separator bar, or the bar is pushed out of sight.
+  const int row_height = std::max(
+      0, ctx.lay.Int(QStringLiteral("HeaderHoehe")) - ctx.lay.Int(QStringLiteral("HoeheBalken")));
+  int vertical = abstand;
+  if (ctx.logo.present && ctx.logo.height + 2 * vertical > row_height)
+    vertical = std::max(0, (row_height - ctx.logo.height) / 2);
+  const QString padding =
+      vertical == abstand ? Num(abstand) : Num(vertical) + QStringLiteral("px ") + Num(abstand);
   const QString position = ctx.lay.String(QStringLiteral("logoposition"));
   const bool centre = Is(position, "Mitte");
   const bool logo_right = Is(position, "Rechts");
@@ -134,7 +143,8 @@ void WriteClassicBanner(ClassicRun& run) {
   if (ctx.logo.present)
     logo_cell = QStringLiteral("<img SRC=\"images/logo") + ctx.logo.ext +
                 QStringLiteral("\" BORDER=0 height=") + Num(ctx.logo.height) +
-                QStringLiteral(" width=") + Num(ctx.logo.width) + QLatin1Char('>');
+                QStringLiteral(" width=") + Num(ctx.logo.width) + QStringLiteral(" alt=\"") +
+                Attr(HeaderTitle(ctx)) + QStringLiteral("\">");
   QStringList address;
   if (a.Bool(QStringLiteral("AdresseZeigen"))) {
     const QString n1l = a.Html(QStringLiteral("N1L"));
@@ -227,7 +237,8 @@ void WriteClassicNavigation(ClassicRun& run) {
               QStringLiteral("; border-width:") +
               Num(lay.Int(QStringLiteral("MenuRahmenStaerke"))) + QStringLiteral("px; padding:") +
               Num(lay.Int(QStringLiteral("AbstandMenuText"))) +
-              QStringLiteral("px; text-decoration:none; }"));
+              QStringLiteral("px; text-decoration:none; box-sizing:border-box; max-width:100%; "
+                             "margin-left:auto; margin-right:auto; }"));
   f.WriteLine(
       QStringLiteral("div.menu { font-family:\"Arial\";font-weight:bold; text-align:center;}"));
   f.WriteLine(QStringLiteral("body { background-color:") + c.menu_hinter + QStringLiteral("; }"));

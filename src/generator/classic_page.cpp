@@ -307,6 +307,8 @@ void WriteClassicFurtherPictures(ClassicRun& run, PageFile& f,
       ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
       const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
                           Num(tw) + QStringLiteral("\" height=\"") + Num(th) +
+                          QStringLiteral("\" alt=\"") +
+                          Attr(ctx.allgemein.String(QStringLiteral("Fenster"))) +
                           QStringLiteral("\" border=\"0\">");
       cells << (small ? img
                       : QStringLiteral("<a href=\"") +

@@ -74,6 +74,7 @@ void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, boo
   Buttons(f);
   Hidden(f, "empfaenger", ctx.settings.customer_number);
   Hidden(f, "grund", anfrage);
+  Hidden(f, "endung", ctx.page_extension);
   if (!parts) {
     f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
     f.WriteLine(QStringLiteral("<LEGEND>Datenschutzerklärung</LEGEND>"));
@@ -115,6 +116,7 @@ void PartsForm(GenerationContext& ctx, PageFile& f, const QString& action) {
   Buttons(f);
   Hidden(f, "empfaenger", ctx.settings.customer_number);
   Hidden(f, "grund", heading);
+  Hidden(f, "endung", ctx.page_extension);
   f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
   f.WriteLine(QStringLiteral("<h2 class=\"u2\">Datenschutzerklärung</h2>"));
   PrivacyParagraphs(f, true);

@@ -106,7 +106,7 @@ void WriteHomePage(GenerationContext& ctx) {
     if (!picture.isEmpty()) Line(f, picture);
     Paragraph(f, row.String(QStringLiteral("Text")));
     WriteFurtherPictures(ctx, f, QStringLiteral("whome"), row.Int(QStringLiteral("ID")), group,
-                         group, page.root(), true);
+                         group, page.root(), true, row.String(QStringLiteral("Titel2")));
     Line(f, QStringLiteral("</div>"));
     Line(f, QStringLiteral("<div class=\"clearfloats\"></div>"));
   }
@@ -370,10 +370,10 @@ void WriteLinksPage(GenerationContext& ctx) {
         if (!url.isEmpty())
           Line(f, QStringLiteral("<a href=\"") + url +
                       QStringLiteral("\" target=\"_blank\"><img class=\"border pic\" src=\"") +
-                      src + QStringLiteral("\"></a>"));
+                      src + QStringLiteral("\" alt=\"") + Attr(title) + QStringLiteral("\"></a>"));
         else
           Line(f, QStringLiteral("<div><img class=\"border pic\" src=\"") + src +
-                      QStringLiteral("\"></div>"));
+                      QStringLiteral("\" alt=\"") + Attr(title) + QStringLiteral("\"></div>"));
       }
     }
     Line(f, QStringLiteral("</div>"));

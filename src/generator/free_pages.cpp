@@ -66,7 +66,8 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
     WriteFormattedText(f, row.String(QStringLiteral("Text")));
     f.WriteLine(QStringLiteral("</p>"));
     f.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
-    WriteFurtherPictures(ctx, f, pictures, row.Int(QStringLiteral("ID")), stem, stem, root, true);
+    WriteFurtherPictures(ctx, f, pictures, row.Int(QStringLiteral("ID")), stem, stem, root, true,
+                         heading);
     const SiteRows docs = ctx.source.Details(documents, row.Int(QStringLiteral("ID")));
     bool intro = false;
     for (const SiteRow& doc : docs) {
@@ -129,7 +130,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
     const QString group = QStringLiteral("bg") + QString::number(n);
     f.WriteLine(QStringLiteral("<div class=\"wbilder center\">"));
     WriteFurtherPictures(ctx, f, QLatin1Char('w') + table, row.Int(QStringLiteral("ID")), group,
-                         group, QString(), false);
+                         group, QString(), false, title);
     f.WriteLine(QStringLiteral("</div>"));
     f.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
   }

@@ -193,7 +193,21 @@ void WritePrivacyPage(GenerationContext& ctx) {
   f.Close();
 }
 
+namespace {
+
+// The error page and the sitemap page have no mobile page: they name none.
+struct WithoutMobilePage {
+  explicit WithoutMobilePage(GenerationContext& ctx) : ctx_(ctx) {
+    ctx_.mobile_counterpart = false;
+  }
+  ~WithoutMobilePage() { ctx_.mobile_counterpart = true; }
+  GenerationContext& ctx_;
+};
+
+}  // namespace
+
 void WriteErrorPage(GenerationContext& ctx) {
+  const WithoutMobilePage no_mobile(ctx);
   const QString page_file = QStringLiteral("404") + ctx.page_extension;
   ctx.keywords.clear();
   PageFile f(ctx.OutputPath(page_file));
@@ -212,6 +226,7 @@ void WriteErrorPage(GenerationContext& ctx) {
 }
 
 void WriteSitemapPage(GenerationContext& ctx) {
+  const WithoutMobilePage no_mobile(ctx);
   const QString page_file = QStringLiteral("sitemap") + ctx.page_extension;
   ctx.keywords.clear();
   PageFile f(ctx.OutputPath(page_file));

@@ -229,7 +229,7 @@ void WriteMobileFurtherPictures(GenerationContext& ctx, PageFile& f, const QStri
               QStringLiteral("\" class=\"wbilder\" style=\"display: none;\">"));
   for (const Shown& s : shown)
     Line(f, QStringLiteral("<img id=\"") + s.id + QStringLiteral("\" src=\"") + up +
-                QStringLiteral("fix/preload.gif\"><br>"));
+                QStringLiteral("fix/preload.gif\" alt=\"\"><br>"));
   Line(f, QStringLiteral("</div>"));
   Line(f, QStringLiteral("<script>"));
   Line(f, QStringLiteral("function lade_wbilder") + n + QStringLiteral("() {"));

@@ -178,7 +178,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
     Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
                 QStringLiteral("\" data-transition=\"slide\">"));
     Line(f, QStringLiteral("<img src=\"") + ListPicture(ctx, prefix, row, stem) +
-                QStringLiteral("\" />"));
+                QStringLiteral("\" alt=\"") + Attr(VehicleTitle(row)) + QStringLiteral("\" />"));
     Line(f, QStringLiteral("<h3>") + Html(VehicleTitle(row)) + QStringLiteral("</h3>"));
     QStringList facts;
     const int kw = row.Int(fields::kKw);

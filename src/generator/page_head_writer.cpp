@@ -147,16 +147,17 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
                     const QString& page_file, int active_nr, bool indexable,
                     const QString& root_prefix) {
   ctx.PageHeadWritten();
-  const QString& url = ctx.settings.current_site_url;
   if (!ctx.preview_mode) WriteMobileRedirect(ctx, file, root_prefix, page_file);
   file.WriteLine(QStringLiteral("<!DOCTYPE html>"));
   WriteSavedFromComment(ctx, file);
   file.WriteLine(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"de\">"));
   file.WriteLine(QStringLiteral("<head>"));
-  file.WriteLine(
-      QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
-                     "href=\"http://") +
-      Attr(url) + QStringLiteral("/mobil/") + page_file + QStringLiteral("\">"));
+  const QString alternate = ctx.AbsoluteUrl(QStringLiteral("mobil/") + page_file);
+  if (ctx.mobile_counterpart && !alternate.isEmpty())
+    file.WriteLine(
+        QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
+                       "href=\"") +
+        Attr(alternate) + QStringLiteral("\">"));
   file.WriteLine(
       QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
   file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));

@@ -87,7 +87,7 @@ void PageTailWriter(GenerationContext& ctx, PageFile& file, const QString& root_
                    QStringLiteral("\">") + QString::fromUtf8(item.label) +
                    QStringLiteral("</a></li>"));
   }
-  if (!ctx.preview_mode) {
+  if (!ctx.preview_mode && ctx.mobile_counterpart) {
     file.WriteLine(QStringLiteral("<?php"));
     file.WriteLine(QStringLiteral("if( $force_desktop == 'true' ){"));
     file.WriteLine(QStringLiteral("  echo '<li class=\"subnavi\"><a href=\"/mobil/") + page_file +

@@ -29,7 +29,10 @@ QString TeaserPicture(GenerationContext& ctx, const SiteRow& row, const QString&
   const bool fits = b <= column_width || column_width <= 0;
   const int w = fits ? b : column_width;
   const int hh = fits ? h : ScaledSize(h, column_width, b);
-  const QString header = Attr(row.String(QStringLiteral("Header1")));
+  // The picture may be the box's link: it is named by the box's heading, else the site's.
+  QString heading = row.String(QStringLiteral("Header1"));
+  if (heading.isEmpty()) heading = ctx.allgemein.String(QStringLiteral("Fenster"));
+  const QString header = Attr(heading);
   if (!ctx.preview_mode) {
     ctx.SaveSiteFile(file, bytes);
     const QString src =

@@ -272,7 +272,9 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
     WriteDataRows(file, car);
     WriteEquipment(file, car);
     WritePrices(file, car);
-    WriteFurtherPictures(ctx, file, g.picture_table, car.key(), name, name, QString(), true);
+    WriteFurtherPictures(
+        ctx, file, g.picture_table, car.key(), name, name, QString(), true,
+        car.String(f::kHersteller) + QLatin1Char(' ') + car.String(f::kBezeichnung));
     WriteCo2Label(ctx, file, car, name);
     if (car.Bool(f::kCo2Zusatz)) WriteConsumptionNote(file);
   }

@@ -201,7 +201,7 @@ TEST(GenerateSiteTest, TheProtectedPageReachesTheSiteThroughTheParentFolder) {
   EXPECT_TRUE(
       page.contains("<a href=\"images/topsec1-1-1.png\" rel=\"QV2box[topsec1-1]\"><img "
                     "class=\"border pic\" src=\"images/topsec1-1-1.png\" width=\"120\" "
-                    "height=\"80\" /></a>"));
+                    "height=\"80\" alt=\"Händlerpreise\" /></a>"));
   EXPECT_FALSE(page.contains("p=topsec1"));
   EXPECT_TRUE(run->Exists("gesichert/images/topsec1-1-1.png"));
   EXPECT_TRUE(page.contains("href=\"data/haendler.pdf\""));
