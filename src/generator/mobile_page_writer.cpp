@@ -127,7 +127,7 @@ void WriteMobileNavigation(GenerationContext& ctx, PageFile& f, const QString& r
 }
 
 // The number a call button dials: the digits of the telephone line (a leading "+" kept),
-// so that "Tel. 0761 / 12 34-0" becomes "0761123440". Only a line that is a number, after a
+// so that "Tel. 0761 / 12 34-0" becomes "076112340". Only a line that is a number, after a
 // label such as "Tel." or "Telefon:", is dialled: opening hours typed into a telephone
 // field ("Mo-Fr 8-18 Uhr") are no number.
 QString DialNumber(const QString& line) {
