@@ -4,7 +4,8 @@
 // qv2mail.conf.php, chosen by the customer number in "empfaenger". The form never names an
 // address itself, and no field can add a header: single-line fields with line breaks are
 // refused, the visitor's address must be a valid address, and the subject is MIME-encoded.
-// On success the visitor is sent to the thank-you page mail.php of the same folder.
+// On success the visitor is sent to the thank-you page of the same folder: mail.php, or
+// mail.htm when the desktop form names ".htm" in "endung" (a classic site has no mail.php).
 
 define('QV2MAIL', true);
 
@@ -176,4 +177,6 @@ $headers = [
 if (!mail($to, encode_header($subject), $body, $headers, '-f' . $from)) {
     fail(500, ['Die Nachricht konnte im Moment nicht versendet werden. Bitte versuchen Sie es später noch einmal oder rufen Sie uns an.']);
 }
-header('Location: mail.php', true, 303);
+// Only the two extensions of generated pages are taken: the field never names another page.
+$thanks = (($_POST['endung'] ?? '') === '.htm') ? 'mail.htm' : 'mail.php';
+header('Location: ' . $thanks, true, 303);

@@ -36,7 +36,7 @@ void Privacy(PageFile& f, bool order) {
 
 void SubHeading(PageFile& f, const QString& text) {
   if (text.isEmpty()) return;
-  f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + text +
+  f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + Html(text) +
               QStringLiteral("</strong></big></font></p>"));
 }
 
@@ -72,7 +72,7 @@ void WriteContactPage(ClassicRun& run) {
       QStringLiteral("</font></td><td><select size=\"1\" name=\"betreff\" tabindex=\"1\">"));
   f.WriteLine(QStringLiteral("<option selected>Bitte wählen Sie den Betreff Ihrer Mail</option>"));
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("betreff")))
-    f.WriteLine(QStringLiteral("<option>") + row.String(QStringLiteral("Text")) +
+    f.WriteLine(QStringLiteral("<option>") + row.Html(QStringLiteral("Text")) +
                 QStringLiteral("</option>"));
   f.WriteLine(QStringLiteral("</select></td></tr>"));
   FieldRow(f, QStringLiteral("Name:"), true, Input("name", QStringLiteral(" size=\"30\"")));
@@ -87,6 +87,9 @@ void WriteContactPage(ClassicRun& run) {
               QStringLiteral("\">"));
   f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(anfrage) +
               QStringLiteral("\">"));
+  // The mail script sends the visitor to the thank-you page of this extension.
+  f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"endung\" value=\"") +
+              Attr(ctx.page_extension) + QStringLiteral("\">"));
   if (!parts) Privacy(f, false);
   f.WriteLine(QStringLiteral("</form>"));
 
@@ -124,6 +127,8 @@ void WriteContactPage(ClassicRun& run) {
                 QStringLiteral("\">"));
     f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"grund\" value=\"") + Attr(teile) +
                 QStringLiteral("\">"));
+    f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"endung\" value=\"") +
+                Attr(ctx.page_extension) + QStringLiteral("\">"));
     f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
     Privacy(f, true);
     f.WriteLine(QStringLiteral("</form>"));

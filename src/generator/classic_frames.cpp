@@ -25,7 +25,7 @@ void FrameHead(ClassicRun& run, PageFile& f, const QString& title) {
   WriteSavedFromComment(run.ctx, f);
   f.WriteLine(QStringLiteral(
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"));
-  f.WriteLine(QStringLiteral("<title>") + title + QStringLiteral("</title>"));
+  f.WriteLine(QStringLiteral("<title>") + Html(title) + QStringLiteral("</title>"));
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void WriteClassicFrameset(ClassicRun& run, const QString& page_name) {
     if (e.kind != NavEntry::Kind::kPage) continue;
     f.WriteLine(QStringLiteral("<h1><a href=\"") +
                 ctx.SiteRef(QString(), ClassicPageFile(ctx, e.nr)) + QStringLiteral("\">") +
-                e.row->String(QStringLiteral("Neu")) + QStringLiteral("</a></h1>"));
+                e.row->Html(QStringLiteral("Neu")) + QStringLiteral("</a></h1>"));
   }
   f.WriteLine(QStringLiteral("</body>"));
   f.WriteLine(QStringLiteral("</noframes>"));
@@ -125,7 +125,16 @@ void WriteClassicBanner(ClassicRun& run) {
   PrepareSiteLogo(ctx, /*measure_unsized=*/true);
   const int header_height = ctx.lay.Int(QStringLiteral("HeaderHoehe"));
   const int bar_height = ctx.lay.Int(QStringLiteral("HoeheBalken"));
-  const QString padding = Num(ctx.lay.Int(QStringLiteral("Abstand")));
+  const int abstand = std::max(0, ctx.lay.Int(QStringLiteral("Abstand")));
+  // The banner frame does not scroll: the logo with its padding above and below must fit
+  // the row over the separator bar, or the bar is pushed out of sight.
+  const int row_height = std::max(
+      0, ctx.lay.Int(QStringLiteral("HeaderHoehe")) - ctx.lay.Int(QStringLiteral("HoeheBalken")));
+  int vertical = abstand;
+  if (ctx.logo.present && ctx.logo.height + 2 * vertical > row_height)
+    vertical = std::max(0, (row_height - ctx.logo.height) / 2);
+  const QString padding =
+      vertical == abstand ? Num(abstand) : Num(vertical) + QStringLiteral("px ") + Num(abstand);
   const QString position = ctx.lay.String(QStringLiteral("logoposition"));
   const bool centre = Is(position, "Mitte");
   const bool logo_right = Is(position, "Rechts");
@@ -134,11 +143,12 @@ void WriteClassicBanner(ClassicRun& run) {
   if (ctx.logo.present)
     logo_cell = QStringLiteral("<img SRC=\"images/logo") + ctx.logo.ext +
                 QStringLiteral("\" BORDER=0 height=") + Num(ctx.logo.height) +
-                QStringLiteral(" width=") + Num(ctx.logo.width) + QLatin1Char('>');
+                QStringLiteral(" width=") + Num(ctx.logo.width) + QStringLiteral(" alt=\"") +
+                Attr(HeaderTitle(ctx)) + QStringLiteral("\">");
   QStringList address;
   if (a.Bool(QStringLiteral("AdresseZeigen"))) {
-    const QString n1l = a.String(QStringLiteral("N1L"));
-    const QString n1r = a.String(QStringLiteral("N1R"));
+    const QString n1l = a.Html(QStringLiteral("N1L"));
+    const QString n1r = a.Html(QStringLiteral("N1R"));
     QString first = n1l;
     if (!n1r.isEmpty())
       first += (first.isEmpty() ? QString() : QStringLiteral(" ")) +
@@ -146,13 +156,13 @@ void WriteClassicBanner(ClassicRun& run) {
                QStringLiteral("</font>");
     if (!first.isEmpty()) address << first;
     for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) address << v;
     }
     const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
     if (!mail.isEmpty())
       address << QStringLiteral("<a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") +
-                     base::ObfuscateMailAddress(mail) + QStringLiteral("</a>");
+                     base::ObfuscateMailAddress(Html(mail)) + QStringLiteral("</a>");
   }
 
   // The banner is one column: the logo and address row above the separator bar, which
@@ -201,7 +211,7 @@ void WriteClassicBanner(ClassicRun& run) {
   f.WriteLine(QStringLiteral("<tr>"));
   f.WriteLine(QStringLiteral("<td WIDTH=\"100%\" HEIGHT=\"") + Num(bar_height) +
               QStringLiteral("px\" BGCOLOR=\"") +
-              ctx.lay.String(QStringLiteral("FarbeBalken")).trimmed().left(7) +
+              ClassicColour(ctx.lay.String(QStringLiteral("FarbeBalken"))) +
               QStringLiteral("\" style=\"font-size: 1px\"><span style=\"font-size:1px\">_</span>"
                              "</td>"));
   f.WriteLine(QStringLiteral("</tr>"));
@@ -227,7 +237,8 @@ void WriteClassicNavigation(ClassicRun& run) {
               QStringLiteral("; border-width:") +
               Num(lay.Int(QStringLiteral("MenuRahmenStaerke"))) + QStringLiteral("px; padding:") +
               Num(lay.Int(QStringLiteral("AbstandMenuText"))) +
-              QStringLiteral("px; text-decoration:none; }"));
+              QStringLiteral("px; text-decoration:none; box-sizing:border-box; max-width:100%; "
+                             "margin-left:auto; margin-right:auto; }"));
   f.WriteLine(
       QStringLiteral("div.menu { font-family:\"Arial\";font-weight:bold; text-align:center;}"));
   f.WriteLine(QStringLiteral("body { background-color:") + c.menu_hinter + QStringLiteral("; }"));
@@ -250,7 +261,7 @@ void WriteClassicNavigation(ClassicRun& run) {
     if (e.kind == NavEntry::Kind::kPage) {
       f.WriteLine(QStringLiteral("<a class=\"menu\" href=\"") +
                   ctx.SiteRef(QString(), ClassicPageFile(ctx, e.nr)) + QStringLiteral("\">") +
-                  label + QStringLiteral("</a>"));
+                  Html(label) + QStringLiteral("</a>"));
     } else if (e.kind == NavEntry::Kind::kLink) {
       const int ltyp = e.row->Int(QStringLiteral("ltyp"));
       const LinkEntry link =
@@ -263,8 +274,8 @@ void WriteClassicNavigation(ClassicRun& run) {
                                                : QStringLiteral(" target=\"_blank\"");
       const QString title = ltyp == 20 ? QStringLiteral("Autogasrechner") : Attr(label);
       f.WriteLine(QStringLiteral("<a class=\"menu\"  href=\"") + link.href + QLatin1Char('"') +
-                  target + QStringLiteral(" title=\"") + title + QStringLiteral("\">") + label +
-                  QStringLiteral("</a>"));
+                  target + QStringLiteral(" title=\"") + title + QStringLiteral("\">") +
+                  Html(label) + QStringLiteral("</a>"));
     }
   }
   f.WriteLine(QStringLiteral("</div>"));

@@ -17,8 +17,21 @@ constexpr int kPopupMargin = 20;
 
 QString Num(int v) { return QString::number(v); }
 
+}  // namespace
+
+QString ClassicColour(const QString& stored) {
+  // A colour stands in the pages' own style elements: only "#" and letters or digits are
+  // taken, so no text of the layout table can end the element or open a PHP block.
+  const QString colour = stored.trimmed().left(7);
+  for (const QChar c : colour)
+    if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('#'))) return QString();
+  return colour;
+}
+
+namespace {
+
 QString Colour(const SiteRow& lay, const char* field) {
-  return lay.String(QLatin1String(field)).trimmed().left(7);
+  return ClassicColour(lay.String(QLatin1String(field)));
 }
 
 // The keywords element of the classic pages: the key.adt texts, then the further fkey.adt ones.
@@ -130,7 +143,7 @@ void WriteClassicPageStart(ClassicRun& run, PageFile& f, const QString& title,
   f.WriteLine(QStringLiteral("<meta name=\"keywords\" content=\"") + KeywordsContent(ctx) +
               QStringLiteral("\">"));
   f.WriteLine(RobotsMeta(indexable, QStringLiteral("\">")));
-  f.WriteLine(QStringLiteral("<title>") + title + QStringLiteral("</title>"));
+  f.WriteLine(QStringLiteral("<title>") + Html(title) + QStringLiteral("</title>"));
   WriteClassicPopupScript(ctx, f);
   // A page opened alone (from a search engine, a bookmark) loads the frameset instead.
   f.WriteLine(QStringLiteral("<script language=\"JavaScript\"><!--"));
@@ -184,14 +197,14 @@ void WriteClassicPageEnd(PageFile& f) {
 
 void ClassicHeading(PageFile& f, const QString& text) {
   if (text.isEmpty()) return;
-  f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><big><strong>") + text +
-              QStringLiteral("</strong></big></big></font></p>"));
+  f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><big><strong>") +
+              Html(text) + QStringLiteral("</strong></big></big></font></p>"));
 }
 
 void ClassicFooter(ClassicRun& run, PageFile& f, const QString& text) {
   if (text.isEmpty()) return;
   f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" color=\"") +
-              run.colours.hervor_text + QStringLiteral("\"><strong>") + text +
+              run.colours.hervor_text + QStringLiteral("\"><strong>") + Html(text) +
               QStringLiteral("</strong></font></p>"));
 }
 
@@ -290,6 +303,8 @@ void WriteClassicFurtherPictures(ClassicRun& run, PageFile& f,
       ctx.SaveSiteFile(ctx.AreaFile(full), bytes);
       const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" width=\"") +
                           Num(tw) + QStringLiteral("\" height=\"") + Num(th) +
+                          QStringLiteral("\" alt=\"") +
+                          Attr(ctx.allgemein.String(QStringLiteral("Fenster"))) +
                           QStringLiteral("\" border=\"0\">");
       cells << (small ? img
                       : QStringLiteral("<a href=\"") +
@@ -318,9 +333,9 @@ void WriteClassicOpeningHours(const GenerationContext& ctx, PageFile& f) {
   const SiteRow& a = ctx.allgemein;
   QStringList rows;
   for (int i = 1; i <= 6; ++i) {
-    const QString from_day = a.String(QStringLiteral("VTag%1").arg(i)).trimmed();
+    const QString from_day = a.Html(QStringLiteral("VTag%1").arg(i)).trimmed();
     if (from_day.isEmpty()) continue;
-    const QString to_day = a.String(QStringLiteral("BTag%1").arg(i)).trimmed();
+    const QString to_day = a.Html(QStringLiteral("BTag%1").arg(i)).trimmed();
     auto cell = [](const QString& attrs, const QString& text) {
       return QStringLiteral("<td") + attrs +
              QStringLiteral("><font face=\"Arial\" size=\"2\"><b>") + text +
@@ -334,9 +349,9 @@ void WriteClassicOpeningHours(const GenerationContext& ctx, PageFile& f) {
       row += QStringLiteral("<td></td><td></td>");
     row += cell(QString(), QStringLiteral("von")) +
            cell(QStringLiteral(" align=\"right\""),
-                OpeningTime(a.String(QStringLiteral("VZ%1").arg(i)))) +
+                OpeningTime(a.Html(QStringLiteral("VZ%1").arg(i)))) +
            cell(QStringLiteral(" align=\"center\""), QStringLiteral("bis")) +
-           cell(QString(), OpeningTime(a.String(QStringLiteral("BZ%1").arg(i)))) +
+           cell(QString(), OpeningTime(a.Html(QStringLiteral("BZ%1").arg(i)))) +
            cell(QString(), QStringLiteral("Uhr")) + QStringLiteral("</tr>");
     rows << row;
   }
@@ -350,7 +365,7 @@ void WriteClassicOpeningHours(const GenerationContext& ctx, PageFile& f) {
     f.WriteLine(QStringLiteral("</table>"));
   }
   for (const char* field : {"Ftext", "Ftext2"}) {
-    const QString v = a.String(QLatin1String(field));
+    const QString v = a.Html(QLatin1String(field));
     if (!v.isEmpty())
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><b>") + v +
                   QStringLiteral("</b></font></p>"));

@@ -28,6 +28,9 @@ struct ClassicColours {
   QString titel_hervor;       // FarbeTitelHervor
 };
 ClassicColours ReadClassicColours(const SiteRow& lay);
+// A colour of lay.adt as "#rrggbb" for the pages (at most 7 characters); empty when it holds
+// anything but "#", letters and digits.
+QString ClassicColour(const QString& stored);
 
 // The state of a classic run around the shared generation context.
 struct ClassicRun {

@@ -21,12 +21,15 @@ bool Is(const QString& value, const char* name) {
 const QString kItemTable =
     QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"10\" width=\"100%\">");
 
-// A text cell: the bold heading (when set), a line break and the text lines.
-void TextCell(PageFile& f, const QString& width, const QString& heading, const QStringList& text) {
+// A text cell: the bold heading (when set), a line break and the text lines. The heading is
+// plain text unless heading_is_html (a link around the escaped title).
+void TextCell(PageFile& f, const QString& width, const QString& heading, const QStringList& text,
+              bool heading_is_html = false) {
   QString open = QStringLiteral("<td width=\"") + width +
                  QStringLiteral("\" valign=\"top\"><font face=\"Arial\">");
   if (!heading.isEmpty())
-    open += QStringLiteral("<strong>") + heading + QStringLiteral("</strong><br>");
+    open += QStringLiteral("<strong>") + (heading_is_html ? heading : Html(heading)) +
+            QStringLiteral("</strong><br>");
   // The cell opens on the text's first line and closes on its last, so that a one-line
   // text stands in one line with its cell.
   const QString close = QStringLiteral("</font></td>");
@@ -102,7 +105,7 @@ void WriteClassicHomePage(ClassicRun& run) {
   PageFile& f = page.file();
   if (!title1.isEmpty())
     f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><strong><big><marquee>") +
-                title1 + QStringLiteral("</marquee></big></strong></font></p>"));
+                Html(title1) + QStringLiteral("</marquee></big></strong></font></p>"));
   const QString window_title = ctx.allgemein.String(QStringLiteral("Fenster"));
   std::vector<ClassicFurtherGroup> further;
   int n = 0;
@@ -113,7 +116,7 @@ void WriteClassicHomePage(ClassicRun& run) {
     const QString title2 = row.String(QStringLiteral("Titel2"));
     if (!title2.isEmpty())
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") +
-                  title2 + QStringLiteral("</strong></big></font></p>"));
+                  Html(title2) + QStringLiteral("</strong></big></font></p>"));
     const QString bl = row.String(QStringLiteral("Bl"));
     const QString picture = ClassicPicture(run, {QStringLiteral("home"), &row, stem, window_title,
                                                  int(ctx.CentreWidth() * 47 / 100), QString()});
@@ -189,8 +192,8 @@ void WriteClassicTeamPage(ClassicRun& run) {
     QStringList text;
     const QString mail = row.String(QStringLiteral("Mail")).trimmed();
     if (!mail.isEmpty())
-      text << QStringLiteral("<a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") + mail +
-                  QStringLiteral("</a><br>");
+      text << QStringLiteral("<a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") +
+                  Html(mail) + QStringLiteral("</a><br>");
     text << ClassicTextLines(row.String(QStringLiteral("Text")));
     f.WriteLine(QStringLiteral("<tr>"));
     PictureCell(f, QStringLiteral("30%"), picture);
@@ -218,7 +221,7 @@ void WriteClassicServicePage(ClassicRun& run) {
   for (const auto& column : columns) {
     const QString sub = ctx.allgemein.String(QLatin1String(column.heading_field));
     if (!sub.isEmpty())
-      f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + sub +
+      f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") + Html(sub) +
                   QStringLiteral("</strong></big></font></p>"));
     f.WriteLine(kItemTable);
     int n = 0;
@@ -260,7 +263,7 @@ void WriteClassicWarrantyPage(ClassicRun& run) {
     if (row.IsParked()) continue;
     f.WriteLine(QStringLiteral("<tr>"));
     TextCell(f, QStringLiteral("100%"), row.String(QStringLiteral("Titel")),
-             ClassicTextLines(row.String(QStringLiteral("Text"))));
+             ClassicTextLines(row.String(QStringLiteral("Text"))), true);
     f.WriteLine(QStringLiteral("</tr>"));
   }
   f.WriteLine(QStringLiteral("</table>"));
@@ -328,14 +331,14 @@ void WriteClassicLinksPage(ClassicRun& run) {
     if (!picture.isEmpty() && !url.isEmpty() && !picture.startsWith(QLatin1String("<a ")))
       picture = QStringLiteral("<a href=\"") + url + QStringLiteral("\" target=\"_blank\">") +
                 picture + QStringLiteral("</a>");
-    const QString heading = url.isEmpty() ? title
+    const QString heading = url.isEmpty() ? Html(title)
                                           : QStringLiteral("<a href=\"") + url +
-                                                QStringLiteral("\" target=\"_blank\">") + title +
-                                                QStringLiteral("</a>");
+                                                QStringLiteral("\" target=\"_blank\">") +
+                                                Html(title) + QStringLiteral("</a>");
     f.WriteLine(QStringLiteral("<tr>"));
     if (!picture.isEmpty()) PictureCell(f, QStringLiteral("30%"), picture);
     TextCell(f, picture.isEmpty() ? QStringLiteral("100%") : QStringLiteral("70%"), heading,
-             ClassicTextLines(row.String(QStringLiteral("Text"))));
+             ClassicTextLines(row.String(QStringLiteral("Text"))), true);
     f.WriteLine(QStringLiteral("</tr>"));
   }
   f.WriteLine(QStringLiteral("</table>"));
@@ -401,7 +404,7 @@ void WriteClassicFreePage(ClassicRun& run, const QString& number) {
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><a "
                                  "target=\"_blank\" href=\"") +
                   ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
-                  caption + QStringLiteral("</a></font></p>"));
+                  Html(caption) + QStringLiteral("</a></font></p>"));
     }
   }
   area.reset();
@@ -424,8 +427,8 @@ void WriteClassicGalleryPage(ClassicRun& run, const QString& number) {
     if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
     if (!title.isEmpty())
-      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") + title +
-                  QStringLiteral("</strong></big></font></p>"));
+      f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\"><big><strong>") +
+                  Html(title) + QStringLiteral("</strong></big></font></p>"));
     const QStringList text = ClassicTextLines(row.String(QStringLiteral("Text")));
     if (!text.isEmpty()) {
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\">"));
@@ -461,9 +464,7 @@ void WriteClassicPrivacyPage(ClassicRun& run) {
   PageFile& f = page.file();
   ClassicHeading(f, QStringLiteral("Datenschutzerklärung"));
   f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"2\">"));
-  const QString ds = ctx.allgemein.String(QStringLiteral("ds"));
-  if (!ds.isEmpty())
-    for (const QString& line : ds.split(base::kCrLf)) f.WriteLine(line + QStringLiteral("<br>"));
+  for (const QString& line : PrivacyLines(ctx)) f.WriteLine(line + QStringLiteral("<br>"));
   f.WriteLine(QStringLiteral("</font></p>"));
   page.Finish();
 }

@@ -25,7 +25,8 @@ QString SmallCell(const QString& text) {
 QStringList DataRows(const SiteRow& car) {
   QStringList rows;
   for (const auto& [label, value] : VehicleDataRows(car))
-    rows << QStringLiteral("<tr>") + SmallCell(label) + SmallCell(value) + QStringLiteral("</tr>");
+    rows << QStringLiteral("<tr>") + SmallCell(label) + SmallCell(Html(value)) +
+                QStringLiteral("</tr>");
   return rows;
 }
 
@@ -55,13 +56,13 @@ void WritePrices(PageFile& f, const SiteRow& car) {
   } prices[] = {{store::fields::kPreis, store::fields::kPreis1Bez},
                 {store::fields::kPreis2, store::fields::kPreis2Bez},
                 {store::fields::kPreis3, store::fields::kPreis3Bez}};
-  const QString bez = car.String(store::fields::kBez);
+  const QString bez = car.Html(store::fields::kBez);
   QStringList rows;
   for (const auto& p : prices) {
     if (car.IsNull(p.price)) continue;
     rows << QStringLiteral("<tr><td valign=\"top\"><font face=\"Arial\"><b>") +
-                PriceText(car.String(p.price)) + QStringLiteral("</b></font></td>") +
-                SmallCell(QStringList({car.String(p.remark), bez})
+                Html(PriceText(car.String(p.price))) + QStringLiteral("</b></font></td>") +
+                SmallCell(QStringList({car.Html(p.remark), bez})
                               .filter(QRegularExpression(QStringLiteral("\\S")))
                               .join(QStringLiteral("<br>"))) +
                 QStringLiteral("</tr>");
@@ -73,7 +74,7 @@ void WritePrices(PageFile& f, const SiteRow& car) {
   const QString note = car.String(store::fields::kPreiszusatz);
   if (!note.isEmpty()) {
     f.WriteLine(QStringLiteral("<p><font face=\"Arial\" size=\"1\">"));
-    for (const QString& line : note.split(base::kCrLf)) f.WriteLine(line + QStringLiteral("<br>"));
+    for (const QString& line : HtmlLines(note)) f.WriteLine(line + QStringLiteral("<br>"));
     f.WriteLine(QStringLiteral("</font></p>"));
   }
 }
@@ -130,8 +131,8 @@ void WriteClassicVehiclePage(ClassicRun& run, const store::VehicleGroup& g) {
     first = false;
     const QString name = g.table + QLatin1Char('-') + Num(n);
     f.WriteLine(QStringLiteral("<p><font face=\"Arial\"><big><strong>") +
-                car.String(fields::kHersteller) + QLatin1Char(' ') +
-                car.String(fields::kBezeichnung) + QStringLiteral("</strong></big></font></p>"));
+                car.Html(fields::kHersteller) + QLatin1Char(' ') + car.Html(fields::kBezeichnung) +
+                QStringLiteral("</strong></big></font></p>"));
     // Picture and technical data side by side: the picture first, as on the modern page.
     const QString picture = MainPicture(run, g, car, name);
     const QStringList data = DataRows(car);

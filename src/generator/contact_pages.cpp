@@ -57,13 +57,13 @@ void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, boo
   const QString anfrage = ctx.kontakt.String(QStringLiteral("Anfrage"));
   f.WriteLine(QStringLiteral("<FORM method=\"POST\" action=\"") + action +
               QStringLiteral("\" onsubmit=\"return Form_Validator(this)\" name=\"Form\">"));
-  f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + anfrage + QStringLiteral("</h2>"));
+  f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + Html(anfrage) + QStringLiteral("</h2>"));
   f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
   f.WriteLine(QStringLiteral("<LABEL for=anrede>Betreff:") + kStar + QStringLiteral("</LABEL>"));
   f.WriteLine(QStringLiteral("<select size=\"1\" name=\"betreff\" tabindex=\"1\">"));
   f.WriteLine(QStringLiteral("<option selected>Bitte wählen Sie den Betreff Ihrer Mail</option>"));
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("betreff")))
-    f.WriteLine(QStringLiteral("<option>") + row.String(QStringLiteral("Text")) +
+    f.WriteLine(QStringLiteral("<option>") + row.Html(QStringLiteral("Text")) +
                 QStringLiteral("</option>"));
   f.WriteLine(QStringLiteral("</select>"));
   f.WriteLine(QStringLiteral("<br />"));
@@ -74,6 +74,7 @@ void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, boo
   Buttons(f);
   Hidden(f, "empfaenger", ctx.settings.customer_number);
   Hidden(f, "grund", anfrage);
+  Hidden(f, "endung", ctx.page_extension);
   if (!parts) {
     f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
     f.WriteLine(QStringLiteral("<LEGEND>Datenschutzerklärung</LEGEND>"));
@@ -90,7 +91,7 @@ void PartsForm(GenerationContext& ctx, PageFile& f, const QString& action) {
   f.WriteLine(QStringLiteral("<DIV class=\"clearfloats\"><br /></DIV>"));
   f.WriteLine(QStringLiteral("<form method=\"POST\" action=\"") + action +
               QStringLiteral("\" onsubmit=\"return Form_Validator2(this)\" name=\"FormT\">"));
-  f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
+  f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + Html(heading) + QStringLiteral("</h2>"));
   f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
   Input(f, "s2", QStringLiteral("Schlüsselnr. Feld 2(Alt)<br />Feld 2.1(Neu)"), true,
         QStringLiteral(" size=6"));
@@ -115,6 +116,7 @@ void PartsForm(GenerationContext& ctx, PageFile& f, const QString& action) {
   Buttons(f);
   Hidden(f, "empfaenger", ctx.settings.customer_number);
   Hidden(f, "grund", heading);
+  Hidden(f, "endung", ctx.page_extension);
   f.WriteLine(QStringLiteral("<input type=\"hidden\" name=\"mailtyp\" value=\"Bestellung\">"));
   f.WriteLine(QStringLiteral("<h2 class=\"u2\">Datenschutzerklärung</h2>"));
   PrivacyParagraphs(f, true);
@@ -136,7 +138,7 @@ void WriteContactPage(GenerationContext& ctx) {
   PageHeadWriter(ctx, f, header, page_file, 23, true, QString());
   f.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())
-    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + Html(header) + QStringLiteral("</h1>"));
   const QString intro = ctx.kontakt.String(QStringLiteral("KontaktText"));
   if (!intro.isEmpty()) {
     f.WriteLine(QStringLiteral("<div class=\"bold\">"));
@@ -160,7 +162,7 @@ void WriteNotePage(GenerationContext& ctx, const QString& page_file, const QStri
   PageHeadWriter(ctx, f, header, page_file, 23, true, QString());
   f.WriteLine(QStringLiteral("<div class=\"") + box_class + QStringLiteral("\">"));
   if (with_heading && !header.isEmpty())
-    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + Html(header) + QStringLiteral("</h1>"));
   f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + text + QStringLiteral("</h2>"));
   f.WriteLine(QStringLiteral("</div>"));
   PageTailWriter(ctx, f, QString(), page_file);

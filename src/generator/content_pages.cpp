@@ -62,7 +62,7 @@ struct Page {
 
 void Heading(PageFile& f, const QString& text) {
   if (!text.isEmpty())
-    Line(f, QStringLiteral("<h1 class=\"u1\">") + text + QStringLiteral("</h1>"));
+    Line(f, QStringLiteral("<h1 class=\"u1\">") + Html(text) + QStringLiteral("</h1>"));
 }
 
 void Paragraph(PageFile& f, const QString& stored_text) {
@@ -96,7 +96,7 @@ void WriteHomePage(GenerationContext& ctx) {
     if (row.IsParked()) continue;
     const QString bl = row.String(QStringLiteral("Bl"));
     const QString group = QStringLiteral("home-") + QString::number(n);
-    Line(f, QStringLiteral("<h2 class=\"u2\">") + row.String(QStringLiteral("Titel2")) +
+    Line(f, QStringLiteral("<h2 class=\"u2\">") + row.Html(QStringLiteral("Titel2")) +
                 QStringLiteral("</h2>"));
     Line(f, QStringLiteral("<div class=\"inhalt center\">"));
     PictureRequest request{
@@ -106,12 +106,12 @@ void WriteHomePage(GenerationContext& ctx) {
     if (!picture.isEmpty()) Line(f, picture);
     Paragraph(f, row.String(QStringLiteral("Text")));
     WriteFurtherPictures(ctx, f, QStringLiteral("whome"), row.Int(QStringLiteral("ID")), group,
-                         group, page.root(), true);
+                         group, page.root(), true, row.String(QStringLiteral("Titel2")));
     Line(f, QStringLiteral("</div>"));
     Line(f, QStringLiteral("<div class=\"clearfloats\"></div>"));
   }
-  Line(f, QStringLiteral("<h3 class=\"fuss\">") +
-              ctx.allgemein.String(QStringLiteral("fusszeile")) + QStringLiteral("</h3>"));
+  Line(f, QStringLiteral("<h3 class=\"fuss\">") + ctx.allgemein.Html(QStringLiteral("fusszeile")) +
+              QStringLiteral("</h3>"));
   Line(f, QStringLiteral("</div>"));
   page.Finish();
 }
@@ -134,7 +134,7 @@ void WriteHausPage(GenerationContext& ctx) {
     ++n;
     if (row.IsParked()) continue;
     const QString heading = row.String(QStringLiteral("Header"));
-    Line(f, QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
+    Line(f, QStringLiteral("<h2 class=\"u2\">") + Html(heading) + QStringLiteral("</h2>"));
     const QString stem = QStringLiteral("haus-") + QString::number(n);
     PictureRequest request{QStringLiteral("uh"),
                            &row,
@@ -149,7 +149,7 @@ void WriteHausPage(GenerationContext& ctx) {
     Paragraph(f, row.String(QStringLiteral("Text")));
   }
   Line(f, QStringLiteral("<h3 class=\"fuss\">") +
-              ctx.source.Single(QStringLiteral("uhf")).String(QStringLiteral("Footer")) +
+              ctx.source.Single(QStringLiteral("uhf")).Html(QStringLiteral("Footer")) +
               QStringLiteral("</h3>"));
   Line(f, QStringLiteral("</div>"));
   page.Finish();
@@ -180,17 +180,17 @@ void WriteTeamPage(GenerationContext& ctx) {
     Line(f, QStringLiteral("</div>"));
     Line(f, written % 2 == 0 ? QStringLiteral("<div class=\"teamtext second\">")
                              : QStringLiteral("<div class=\"teamtext\">"));
-    Line(f, QStringLiteral("<h2 class=\"u2\">") + name + QStringLiteral("</h2>"));
+    Line(f, QStringLiteral("<h2 class=\"u2\">") + Html(name) + QStringLiteral("</h2>"));
     const QString mail = row.String(QStringLiteral("Mail")).trimmed();
     if (!mail.isEmpty())
       Line(f, QStringLiteral("<p class=\"u2\"><a href=\"mailto:") + Attr(mail) +
-                  QStringLiteral("\">") + mail + QStringLiteral("</a></p>"));
+                  QStringLiteral("\">") + Html(mail) + QStringLiteral("</a></p>"));
     Paragraph(f, row.String(QStringLiteral("Text")));
     Line(f, QStringLiteral("</div>"));
     Line(f, QStringLiteral("<div class=\"clearfloats\"></div>"));
   }
   Line(f, QStringLiteral("<h3 class=\"fuss\">") +
-              ctx.allgemein.String(QStringLiteral("TeamFooterText")) + QStringLiteral("</h3>"));
+              ctx.allgemein.Html(QStringLiteral("TeamFooterText")) + QStringLiteral("</h3>"));
   Line(f, QStringLiteral("</div>"));
   page.Finish();
 }
@@ -216,8 +216,7 @@ void WriteServicePage(GenerationContext& ctx) {
   } columns[] = {{"serl", "ServiceL", "service-"}, {"serr", "ServiceR", "servicer-"}};
   for (const auto& column : columns) {
     Line(f, QStringLiteral("<h2 class=\"u2s\">") +
-                ctx.allgemein.String(QLatin1String(column.heading_field)) +
-                QStringLiteral("</h2>"));
+                ctx.allgemein.Html(QLatin1String(column.heading_field)) + QStringLiteral("</h2>"));
     Line(f, QStringLiteral("<ul>"));
     int n = 0;
     for (const SiteRow& row : ctx.source.Rows(QLatin1String(column.table))) {
@@ -227,7 +226,7 @@ void WriteServicePage(GenerationContext& ctx) {
       const QString title =
           row.Defines(QStringLiteral("Titel")) ? row.String(QStringLiteral("Titel")) : QString();
       if (!title.isEmpty())
-        Line(f, QStringLiteral("<li><h3>") + title + QStringLiteral("</h3></li>"));
+        Line(f, QStringLiteral("<li><h3>") + Html(title) + QStringLiteral("</h3></li>"));
       const QString stem = QLatin1String(column.stem) + QString::number(n);
       PictureRequest request{QLatin1String(column.table),
                              &row,
@@ -262,7 +261,7 @@ void WriteWarrantyPage(GenerationContext& ctx) {
   Line(f, QStringLiteral("<ul>"));
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("garantie"))) {
     if (row.IsParked()) continue;
-    Line(f, QStringLiteral("<li><h3>") + row.String(QStringLiteral("Titel")) +
+    Line(f, QStringLiteral("<li><h3>") + row.Html(QStringLiteral("Titel")) +
                 QStringLiteral("</h3></li>"));
     Paragraph(f, row.String(QStringLiteral("Text")));
   }
@@ -371,19 +370,20 @@ void WriteLinksPage(GenerationContext& ctx) {
         if (!url.isEmpty())
           Line(f, QStringLiteral("<a href=\"") + url +
                       QStringLiteral("\" target=\"_blank\"><img class=\"border pic\" src=\"") +
-                      src + QStringLiteral("\"></a>"));
+                      src + QStringLiteral("\" alt=\"") + Attr(title) + QStringLiteral("\"></a>"));
         else
           Line(f, QStringLiteral("<div><img class=\"border pic\" src=\"") + src +
-                      QStringLiteral("\"></div>"));
+                      QStringLiteral("\" alt=\"") + Attr(title) + QStringLiteral("\"></div>"));
       }
     }
     Line(f, QStringLiteral("</div>"));
     Line(f, QStringLiteral("<div class=\"teamtext\">"));
     if (!url.isEmpty())
       Line(f, QStringLiteral("<h2 class=\"u2\"><a href=\"") + url +
-                  QStringLiteral("\" target=\"_blank\">") + title + QStringLiteral("</a></h2>"));
+                  QStringLiteral("\" target=\"_blank\">") + Html(title) +
+                  QStringLiteral("</a></h2>"));
     else
-      Line(f, QStringLiteral("<h2 class=\"u2\">") + title + QStringLiteral("</h2>"));
+      Line(f, QStringLiteral("<h2 class=\"u2\">") + Html(title) + QStringLiteral("</h2>"));
     Paragraph(f, row.String(QStringLiteral("Text")));
     Line(f, QStringLiteral("</div>"));
     Line(f, QStringLiteral("<div class=\"clearfloats\"></div>"));

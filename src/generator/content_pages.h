@@ -29,6 +29,9 @@ QString LegalFormSuffix(const QString& legal_form);
 // The lines of the imprint text, from the company name to the liability note; each line
 // but the last ends in line_break ("<br />" on the desktop pages, "<br>" on the mobile ones).
 QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break);
+// The privacy statement `ds` of allgemein as escaped lines: a plain memo, though an older
+// editor stored it as RTF, which is read as its text, so the page never shows RTF code.
+QStringList PrivacyLines(const GenerationContext& ctx);
 
 // The class attribute of a picture by its position `bl`, and the width available to it.
 QString PositionClass(const QString& bl);

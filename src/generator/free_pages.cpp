@@ -40,7 +40,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
   PageHeadWriter(ctx, f, header, page_file, FreePageNumber(number), true, root);
   f.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())
-    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+    f.WriteLine(QStringLiteral("<h1 class=\"u1\">") + Html(header) + QStringLiteral("</h1>"));
   const QString prefix = QStringLiteral("top") + number + QLatin1Char('-');
   // The items' pictures and files lie in the page's own folder; head and tail refer to the
   // open ones.
@@ -55,7 +55,7 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
     first = false;
     QString heading = row.String(QStringLiteral("Titel"));
     if (heading.isEmpty()) heading = row.String(QStringLiteral("Header"));
-    f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + heading + QStringLiteral("</h2>"));
+    f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + Html(heading) + QStringLiteral("</h2>"));
     const QString stem = prefix + QString::number(n);
     const QString bl = row.String(QStringLiteral("bl"));
     PictureRequest request{
@@ -66,7 +66,8 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
     WriteFormattedText(f, row.String(QStringLiteral("Text")));
     f.WriteLine(QStringLiteral("</p>"));
     f.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
-    WriteFurtherPictures(ctx, f, pictures, row.Int(QStringLiteral("ID")), stem, stem, root, true);
+    WriteFurtherPictures(ctx, f, pictures, row.Int(QStringLiteral("ID")), stem, stem, root, true,
+                         heading);
     const SiteRows docs = ctx.source.Details(documents, row.Int(QStringLiteral("ID")));
     bool intro = false;
     for (const SiteRow& doc : docs) {
@@ -85,12 +86,12 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
       if (caption.isEmpty()) caption = QStringLiteral("Download");
       f.WriteLine(QStringLiteral("<p class=\"wbilder\"><a target=\"_blank\" href=\"") +
                   ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
-                  caption + QStringLiteral("</a><br /></p>"));
+                  Html(caption) + QStringLiteral("</a><br /></p>"));
     }
   }
   area.reset();
   const QString footer = rows.empty() ? QString() : rows.front().String(QStringLiteral("Footer"));
-  f.WriteLine(QStringLiteral("<h3 class=\"fuss\">") + footer + QStringLiteral("</h3>"));
+  f.WriteLine(QStringLiteral("<h3 class=\"fuss\">") + Html(footer) + QStringLiteral("</h3>"));
   f.WriteLine(QStringLiteral("</div>"));
   PageTailWriter(ctx, f, root, page_file);
   f.Close();
@@ -111,13 +112,15 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
   PageFile f(ctx.OutputPath(page_file));
   PageHeadWriter(ctx, f, header, page_file, 34, true, QString());
   f.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
-  if (!header.isEmpty()) f.WriteLine(QStringLiteral("<h1>") + header + QStringLiteral("</h1>"));
+  if (!header.isEmpty())
+    f.WriteLine(QStringLiteral("<h1>") + Html(header) + QStringLiteral("</h1>"));
   int n = 0;
   for (const SiteRow& row : rows) {
     ++n;
     if (row.IsParked()) continue;
     const QString title = row.String(QStringLiteral("Titel"));
-    if (!title.isEmpty()) f.WriteLine(QStringLiteral("<h2>") + title + QStringLiteral("</h2>"));
+    if (!title.isEmpty())
+      f.WriteLine(QStringLiteral("<h2>") + Html(title) + QStringLiteral("</h2>"));
     const QString text = row.String(QStringLiteral("Text"));
     if (!text.isEmpty()) {
       f.WriteLine(QStringLiteral("<p>"));
@@ -127,7 +130,7 @@ void WriteGalleryPage(GenerationContext& ctx, const QString& number) {
     const QString group = QStringLiteral("bg") + QString::number(n);
     f.WriteLine(QStringLiteral("<div class=\"wbilder center\">"));
     WriteFurtherPictures(ctx, f, QLatin1Char('w') + table, row.Int(QStringLiteral("ID")), group,
-                         group, QString(), false);
+                         group, QString(), false, title);
     f.WriteLine(QStringLiteral("</div>"));
     f.WriteLine(QStringLiteral("<div class=\"clearfloats\"></div>"));
   }

@@ -90,6 +90,27 @@ GenerationContext::GenerationContext(const SiteSource& source_in,
   if (!site_directory.isEmpty() && !site_directory.endsWith(QLatin1Char('/')))
     site_directory += QLatin1Char('/');
   preview_mode = settings.preview_mode;
+  site_url = SiteAddress(settings.current_site_url);
+}
+
+QString SiteAddress(const QString& stored) {
+  QString url = stored.trimmed();
+  for (const char* scheme : {"http://", "https://"})
+    if (url.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+      url = url.mid(int(qstrlen(scheme)));
+  while (url.endsWith(QLatin1Char('/'))) url.chop(1);
+  // The address goes into links, the sitemap and the PHP redirects' strings: characters
+  // that an address does not have would break out of them.
+  for (const QChar c : url) {
+    if (c.unicode() > 127) return QString();
+    if (!c.isLetterOrNumber() && !QStringLiteral(".-_~/:%").contains(c)) return QString();
+  }
+  return url;
+}
+
+QString GenerationContext::AbsoluteUrl(const QString& path) const {
+  if (site_url.isEmpty()) return QString();
+  return QStringLiteral("http://") + site_url + QLatin1Char('/') + path;
 }
 
 GenerationContext::~GenerationContext() = default;

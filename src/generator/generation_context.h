@@ -39,6 +39,10 @@ struct SiteRunSettings {
   QDateTime now;  // the run's clock (footer year, sitemap time); null = now
 };
 
+// The site address of SiteRunSettings::current_site_url as the pages use it: without scheme
+// and trailing "/"; empty when it holds characters that no address has.
+QString SiteAddress(const QString& stored);
+
 // What a run needs of the editor around it. The desktop program implements it with the
 // data module and the main window; the command line and the tests use the defaults.
 // Takes the program-wide options of a run from the settings file (section Optionen): the map
@@ -85,6 +89,13 @@ class GenerationContext {
 
   bool preview_mode = true;
   bool generating = false;
+  // The site's address without scheme ("www.autohaus.example"), as the absolute links,
+  // the redirects and the sitemap use it; empty when the branch has none (a new branch, an
+  // own account before its first publication) or it holds anything an address cannot.
+  QString site_url;
+  // The page being written has a page of the same name on the mobile site (404 and the
+  // sitemap page have none): only then does it name one.
+  bool mobile_counterpart = true;
   QString site_directory;
   QString page_extension = QStringLiteral(".htm");
   QString link_prefix;
@@ -102,6 +113,11 @@ class GenerationContext {
   // 2 "Modern Normal", 3 "Modern Untermenu", 4 "Modern Quer", 0 "Classic".
   int layout_number = 2;
   bool IsClassic() const { return layout_number == 0; }
+  // Pages that the web server runs as PHP: a publishing run's ".php" pages. A classic run
+  // can write ".htm" pages when publishing, which must carry no PHP.
+  bool WritesPhp() const { return !preview_mode && page_extension == QLatin1String(".php"); }
+  // "http://" + site_url + "/" + path; empty without an address.
+  QString AbsoluteUrl(const QString& path) const;
 
   // Reads the single records and the menu again (the start of every run).
   void LoadSiteRecords();

@@ -5,7 +5,7 @@
 
 namespace karvista::generator {
 
-QString Attr(const QString& text) {
+QString Html(const QString& text) {
   QString out;
   out.reserve(text.size() + 8);
   for (const QChar c : text) {
@@ -26,6 +26,19 @@ QString Attr(const QString& text) {
         out += c;
     }
   }
+  return out;
+}
+
+QStringList HtmlLines(const QString& memo) {
+  if (memo.isEmpty()) return {};
+  QStringList lines = memo.split(base::kCrLf);
+  for (QString& line : lines) line = Html(line);
+  return lines;
+}
+
+QString WithoutPhp(const QString& html) {
+  QString out = html;
+  out.replace(QLatin1String("<?"), QLatin1String("&lt;?"));
   return out;
 }
 
@@ -60,7 +73,7 @@ QStringList FormattedTextLines(const QString& stored_text, bool mobile) {
   const QString html = richtext::RichTextToHtml(
       stored_text, mobile ? richtext::HtmlVariant::kMobile : richtext::HtmlVariant::kDesktop);
   if (html.isEmpty()) return {};
-  return html.split(base::kCrLf);
+  return WithoutPhp(html).split(base::kCrLf);
 }
 
 QString WithScheme(const QString& url) {

@@ -3,6 +3,7 @@
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/server_files.h"
+#include "richtext/rtf_reader.h"
 
 namespace karvista::generator {
 namespace {
@@ -99,19 +100,19 @@ QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break
   QStringList lines;
   const QString legal_form = a.String(QStringLiteral("Typ"));
   const LegalForm* form = FindLegalForm(legal_form);
-  lines << a.String(QStringLiteral("Firma")) + LegalFormSuffix(legal_form) + line_break;
+  lines << a.Html(QStringLiteral("Firma")) + LegalFormSuffix(legal_form) + line_break;
   for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-    const QString v = a.String(QLatin1String(field));
+    const QString v = a.Html(QLatin1String(field));
     if (!v.isEmpty()) lines << v + line_break;
   }
   const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
   if (!mail.isEmpty())
-    lines << QStringLiteral("Mail: ") + base::ObfuscateMailAddress(mail) + line_break;
+    lines << QStringLiteral("Mail: ") + base::ObfuscateMailAddress(Html(mail)) + line_break;
   if (form) {
     bool any = false;
     for (int i = 0; i < 5; ++i) {
       if (!form->labels[i]) continue;
-      const QString value = a.String(QStringLiteral("Z%1").arg(i + 2));
+      const QString value = a.Html(QStringLiteral("Z%1").arg(i + 2));
       if (value.trimmed().isEmpty()) continue;
       if (!any) lines << line_break;
       any = true;
@@ -130,7 +131,7 @@ QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break
       {"WINr", "Wirtschafts-Identifikationsnummer gemäß § 139c Abgabenordnung:", true},
       {"InV", "Inhaltlich Verantwortlicher gemäß § 55 Abs. 2 RStV: ", false}};
   for (const auto& item : numbers) {
-    const QString v = a.String(QLatin1String(item.field));
+    const QString v = a.Html(QLatin1String(item.field));
     if (v.trimmed().isEmpty()) continue;
     lines << line_break;
     lines << QString::fromUtf8(item.label) + (item.own_line ? line_break : QString()) + v +
@@ -157,6 +158,10 @@ QStringList ImprintLines(const GenerationContext& ctx, const QString& line_break
   return lines;
 }
 
+QStringList PrivacyLines(const GenerationContext& ctx) {
+  return HtmlLines(richtext::PlainTextOfMemo(ctx.allgemein.String(QStringLiteral("ds"))));
+}
+
 void WriteImprintPage(GenerationContext& ctx) {
   const QString page_file = QStringLiteral("impressum") + ctx.page_extension;
   ctx.keywords.clear();
@@ -181,17 +186,28 @@ void WritePrivacyPage(GenerationContext& ctx) {
   Line(f, QStringLiteral("<div class=\"inhalt\">"));
   Line(f, QStringLiteral("<h1 class=\"u1\">Datenschutzerklärung</h1>"));
   Line(f, QStringLiteral("<p style=\"text-align:left;\">"));
-  const QString ds = ctx.allgemein.String(QStringLiteral("ds"));
-  if (!ds.isEmpty()) {
-    for (const QString& line : ds.split(base::kCrLf)) Line(f, line + QStringLiteral("<br />"));
-  }
+  for (const QString& line : PrivacyLines(ctx)) Line(f, line + QStringLiteral("<br />"));
   Line(f, QStringLiteral("</p>"));
   Line(f, QStringLiteral("</div>"));
   PageTailWriter(ctx, f, QString(), page_file);
   f.Close();
 }
 
+namespace {
+
+// The error page and the sitemap page have no mobile page: they name none.
+struct WithoutMobilePage {
+  explicit WithoutMobilePage(GenerationContext& ctx) : ctx_(ctx) {
+    ctx_.mobile_counterpart = false;
+  }
+  ~WithoutMobilePage() { ctx_.mobile_counterpart = true; }
+  GenerationContext& ctx_;
+};
+
+}  // namespace
+
 void WriteErrorPage(GenerationContext& ctx) {
+  const WithoutMobilePage no_mobile(ctx);
   const QString page_file = QStringLiteral("404") + ctx.page_extension;
   ctx.keywords.clear();
   PageFile f(ctx.OutputPath(page_file));
@@ -210,6 +226,7 @@ void WriteErrorPage(GenerationContext& ctx) {
 }
 
 void WriteSitemapPage(GenerationContext& ctx) {
+  const WithoutMobilePage no_mobile(ctx);
   const QString page_file = QStringLiteral("sitemap") + ctx.page_extension;
   ctx.keywords.clear();
   PageFile f(ctx.OutputPath(page_file));
@@ -220,7 +237,7 @@ void WriteSitemapPage(GenerationContext& ctx) {
   const bool grouped = ctx.layout_number == 3 || ctx.layout_number == 4;
   bool open = false;
   for (const NavEntry& e : ShownMenuEntries(ctx, grouped)) {
-    const QString label = e.row->String(QStringLiteral("Neu"));
+    const QString label = e.row->Html(QStringLiteral("Neu"));
     if (e.kind == NavEntry::Kind::kHeading) {
       if (open) {
         Line(f, QStringLiteral("</ul>"));

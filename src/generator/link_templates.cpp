@@ -48,10 +48,14 @@ bool StartsWithScript(const QString& url) {
 }
 
 // "[url]" gets the entry's address, with "http://" unless it names its scheme already.
+// An address keeps no quote: templates put it into Fenster('[url]',...), where a quote
+// would end the script's string. A "javascript" entry is the dealer's own script.
 QString UrlValue(const QString& lurl) {
-  if (lurl.startsWith(QLatin1String("http"), Qt::CaseInsensitive) || StartsWithScript(lurl))
-    return Attr(lurl);
-  return QStringLiteral("http://") + Attr(lurl);
+  if (StartsWithScript(lurl)) return Attr(lurl);
+  QString url = lurl;
+  url.replace(QLatin1Char('\''), QLatin1String("%27"));
+  if (lurl.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) return Attr(url);
+  return QStringLiteral("http://") + Attr(url);
 }
 
 // The plain link kinds only wrap the address; without ablink.dat they still lead there
@@ -63,11 +67,25 @@ QString PlainTemplate(const LinkTemplates& templates, const QString& key) {
 
 }  // namespace
 
+// A value placed inside the quoted JavaScript string of Fenster('...'): a quote or a
+// backslash from the entry would end the string and run as script.
+QString ScriptStringValue(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\\'), QLatin1String("%5C"))
+      .replace(QLatin1Char('\''), QLatin1String("%27"));
+  return out;
+}
+
 LinkEntry BuildLinkEntry(const LinkTemplates& templates, int ltyp, const QString& lurl,
-                         const QString& lkdnr, const QString& label) {
+                         const QString& lkdnr, const QString& raw_label) {
   LinkEntry entry;
-  const QString title = Attr(label);
-  if (ltyp == 0 || ltyp == 21) {
+  const QString label = Html(raw_label);
+  const QString& title = label;
+  const QString key = QString::number(ltyp);
+  // A type that ablink.dat has no template for (an old or damaged file) leads to the
+  // entry's own address, as the plain kinds do, instead of to an empty pop-up.
+  const bool templated = ltyp == 19 || ltyp == 20 || !templates.Template(key).isEmpty();
+  if (ltyp == 0 || ltyp == 21 || !templated) {
     QString url = PlainTemplate(templates, QStringLiteral("21"));
     url.replace(QLatin1String("[url]"), UrlValue(lurl));
     entry.href = url;
@@ -92,7 +110,6 @@ LinkEntry BuildLinkEntry(const LinkTemplates& templates, int ltyp, const QString
                  QStringLiteral("\">") + label + QStringLiteral("</a></li>");
     return entry;
   }
-  const QString key = QString::number(ltyp);
   QString url = templates.Template(key);
   QString link_title = title;
   if (ltyp == 20) {
@@ -102,14 +119,14 @@ LinkEntry BuildLinkEntry(const LinkTemplates& templates, int ltyp, const QString
                                    ? parts
                                    : QStringList{QStringLiteral("1.709"), QStringLiteral("0.779"),
                                                  QStringLiteral("10"), QStringLiteral("12000")};
-    url.replace(QLatin1String("[benzinpreis]"), Attr(values[0]));
-    url.replace(QLatin1String("[gaspreis]"), Attr(values[1]));
-    url.replace(QLatin1String("[verbrauch]"), Attr(values[2]));
-    url.replace(QLatin1String("[fahrleistung]"), Attr(values[3]));
+    url.replace(QLatin1String("[benzinpreis]"), Attr(ScriptStringValue(values[0])));
+    url.replace(QLatin1String("[gaspreis]"), Attr(ScriptStringValue(values[1])));
+    url.replace(QLatin1String("[verbrauch]"), Attr(ScriptStringValue(values[2])));
+    url.replace(QLatin1String("[fahrleistung]"), Attr(ScriptStringValue(values[3])));
     url.replace(QLatin1String("[system]"), QLatin1String("af"));
     link_title = QStringLiteral("Autogasrechner");
   } else {
-    url.replace(QLatin1String("[kdnr]"), Attr(lkdnr));
+    url.replace(QLatin1String("[kdnr]"), Attr(ScriptStringValue(lkdnr)));
   }
   entry.href = QStringLiteral("Javascript:Fenster('") + url + QStringLiteral("','") +
                templates.Width(key) + QStringLiteral("','") + templates.Height(key) +

@@ -45,18 +45,23 @@ class MobilePage {
 };
 
 void Heading1(PageFile& f, const QString& text) {
-  if (!text.isEmpty()) Line(f, QStringLiteral("<h1>") + text + QStringLiteral("</h1>"));
+  if (!text.isEmpty()) Line(f, QStringLiteral("<h1>") + Html(text) + QStringLiteral("</h1>"));
 }
 
-void ItemHeading(PageFile& f, const QString& text, const char* element = "h4") {
-  if (text.isEmpty()) return;
+// A heading given as HTML (a link around the escaped title).
+void ItemHeadingHtml(PageFile& f, const QString& html, const char* element = "h4") {
+  if (html.isEmpty()) return;
   const QString e = QLatin1String(element);
-  Line(f, QLatin1Char('<') + e + QLatin1Char('>') + text + QStringLiteral("</") + e +
+  Line(f, QLatin1Char('<') + e + QLatin1Char('>') + html + QStringLiteral("</") + e +
               QLatin1Char('>'));
 }
 
+void ItemHeading(PageFile& f, const QString& text, const char* element = "h4") {
+  ItemHeadingHtml(f, Html(text), element);
+}
+
 void FooterText(PageFile& f, const QString& text) {
-  if (!text.isEmpty()) Line(f, QStringLiteral("<h2>") + text + QStringLiteral("</h2>"));
+  if (!text.isEmpty()) Line(f, QStringLiteral("<h2>") + Html(text) + QStringLiteral("</h2>"));
 }
 
 void MobileText(PageFile& f, const QString& stored_text) {
@@ -88,7 +93,7 @@ void WriteMobileDocuments(GenerationContext& ctx, PageFile& f, const QString& ta
     Line(f,
          QStringLiteral("<li><a href=\"") +
              MobileSiteRef(ctx, root_prefix, ctx.AreaFile(QStringLiteral("data/") + Attr(name))) +
-             QStringLiteral("\" target=\"_blank\" rel=\"external\">") + caption +
+             QStringLiteral("\" target=\"_blank\" rel=\"external\">") + Html(caption) +
              QStringLiteral("</a></li>"));
   }
   if (intro) Line(f, QStringLiteral("</ul>"));
@@ -183,8 +188,12 @@ void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& tabl
 // text.
 void WriteMobileItem(GenerationContext& ctx, MobilePage& page, const QString& table,
                      const SiteRow& row, const QString& heading, const QString& title,
-                     const QString& stem, const char* element = "h4") {
-  ItemHeading(page.f(), heading, element);
+                     const QString& stem, const char* element = "h4",
+                     bool heading_is_html = false) {
+  if (heading_is_html)
+    ItemHeadingHtml(page.f(), heading, element);
+  else
+    ItemHeading(page.f(), heading, element);
   WriteMobilePicture(ctx, page.f(), table, row, stem, title, page.root());
   MobileText(page.f(), row.String(QStringLiteral("Text")));
 }
@@ -220,7 +229,7 @@ void WriteMobileFurtherPictures(GenerationContext& ctx, PageFile& f, const QStri
               QStringLiteral("\" class=\"wbilder\" style=\"display: none;\">"));
   for (const Shown& s : shown)
     Line(f, QStringLiteral("<img id=\"") + s.id + QStringLiteral("\" src=\"") + up +
-                QStringLiteral("fix/preload.gif\"><br>"));
+                QStringLiteral("fix/preload.gif\" alt=\"\"><br>"));
   Line(f, QStringLiteral("</div>"));
   Line(f, QStringLiteral("<script>"));
   Line(f, QStringLiteral("function lade_wbilder") + n + QStringLiteral("() {"));
@@ -299,7 +308,7 @@ void WriteMobileTeamPage(GenerationContext& ctx) {
     const QString mail = row.String(QStringLiteral("Mail")).trimmed();
     if (!mail.isEmpty())
       Line(f, QStringLiteral("<p><a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") +
-                  base::ObfuscateMailAddress(mail) + QStringLiteral("</a></p>"));
+                  base::ObfuscateMailAddress(Html(mail)) + QStringLiteral("</a></p>"));
     MobileText(f, row.String(QStringLiteral("Text")));
   }
   FooterText(f, ctx.allgemein.String(QStringLiteral("TeamFooterText")));
@@ -374,12 +383,12 @@ void WriteMobileLinksPage(GenerationContext& ctx) {
     QString title = row.String(QStringLiteral("Titel"));
     if (title.isEmpty()) title = QStringLiteral("Link");
     const QString heading = url.isEmpty()
-                                ? title
+                                ? Html(title)
                                 : QStringLiteral("<a href=\"") + url +
                                       QStringLiteral("\" target=\"_blank\" rel=\"external\">") +
-                                      title + QStringLiteral("</a>");
+                                      Html(title) + QStringLiteral("</a>");
     WriteMobileItem(ctx, page, QStringLiteral("link"), row, heading, title,
-                    QStringLiteral("link-") + QString::number(n));
+                    QStringLiteral("link-") + QString::number(n), "h4", true);
   }
   page.Finish();
 }
@@ -462,9 +471,7 @@ void WriteMobilePrivacyPage(GenerationContext& ctx) {
   PageFile& f = page.f();
   Line(f, QStringLiteral("<h1>Datenschutzerklärung</h1>"));
   Line(f, QStringLiteral("<p style=\"text-align:left;\">"));
-  const QString ds = ctx.allgemein.String(QStringLiteral("ds"));
-  if (!ds.isEmpty())
-    for (const QString& line : ds.split(base::kCrLf)) Line(f, line + QStringLiteral("<br>"));
+  for (const QString& line : PrivacyLines(ctx)) Line(f, line + QStringLiteral("<br>"));
   Line(f, QStringLiteral("</p>"));
   page.Finish();
 }
@@ -486,7 +493,7 @@ void WriteMobileContactPages(GenerationContext& ctx) {
     Line(f, QStringLiteral("<select name=\"betreff\" id=\"betreff\" class=\"required\" required>"));
     Line(f, QStringLiteral("<option value=\"\">Bitte wählen Sie den Betreff Ihrer Mail</option>"));
     for (const SiteRow& row : ctx.source.Rows(QStringLiteral("betreff")))
-      Line(f, QStringLiteral("<option>") + row.String(QStringLiteral("Text")) +
+      Line(f, QStringLiteral("<option>") + row.Html(QStringLiteral("Text")) +
                   QStringLiteral("</option>"));
     Line(f, QStringLiteral("</select>"));
     Line(f, QStringLiteral("</div>"));
@@ -567,7 +574,7 @@ void WriteMobileAppointmentPage(GenerationContext& ctx) {
                   QStringLiteral("\" value=\"") + Attr(choices[i]) + QStringLiteral("\"") +
                   (i == 0 ? QStringLiteral(" class=\"required\" required") : QString()) +
                   QStringLiteral(">"));
-      Line(f, QStringLiteral("<label for=\"") + id + QStringLiteral("\">") + choices[i] +
+      Line(f, QStringLiteral("<label for=\"") + id + QStringLiteral("\">") + Html(choices[i]) +
                   QStringLiteral("</label>"));
     }
     Line(f, QStringLiteral("</fieldset>"));

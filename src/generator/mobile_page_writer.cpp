@@ -51,7 +51,16 @@ std::vector<MobileNavEntry> MobileMenuEntries(const GenerationContext& ctx) {
       entries.push_back({MobileNavEntry::Kind::kPage, &row, nr});
     }
   }
-  return entries;
+  // A heading without entries up to the next heading would open an empty group.
+  std::vector<MobileNavEntry> shown;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const bool heading = entries[i].kind == MobileNavEntry::Kind::kHeading;
+    if (heading &&
+        (i + 1 == entries.size() || entries[i + 1].kind == MobileNavEntry::Kind::kHeading))
+      continue;
+    shown.push_back(entries[i]);
+  }
+  return shown;
 }
 
 void WriteMobileNavigation(GenerationContext& ctx, PageFile& f, const QString& root_prefix) {
@@ -62,7 +71,7 @@ void WriteMobileNavigation(GenerationContext& ctx, PageFile& f, const QString& r
   bool block_open = false;
   const QString ajax = ctx.preview_mode ? QStringLiteral("data-ajax=\"false\"") : QString();
   for (const MobileNavEntry& e : MobileMenuEntries(ctx)) {
-    const QString label = e.row->String(QStringLiteral("Neu"));
+    const QString label = e.row->Html(QStringLiteral("Neu"));
     if (e.kind == MobileNavEntry::Kind::kHeading) {
       if (block_open) {
         Line(f, QStringLiteral("</ul>"));
@@ -116,8 +125,26 @@ void WriteMobileNavigation(GenerationContext& ctx, PageFile& f, const QString& r
 }
 
 // The number a call button dials: the digits of the telephone line (a leading "+" kept),
-// so that "Tel. 0761 / 12 34-0" becomes "0761123440".
+// so that "Tel. 0761 / 12 34-0" becomes "076112340". Only a line that is a number, after a
+// label such as "Tel." or "Telefon:", is dialled: opening hours typed into a telephone
+// field ("Mo-Fr 8-18 Uhr") are no number.
 QString DialNumber(const QString& line) {
+  int start = 0;
+  while (start < line.size() && (line[start].isLetter() || line[start] == QLatin1Char('.') ||
+                                 line[start] == QLatin1Char(':') || line[start].isSpace()))
+    ++start;
+  const QString rest = line.mid(start).trimmed();
+  if (rest.isEmpty() ||
+      !(rest[0].isDigit() || rest[0] == QLatin1Char('+') || rest[0] == QLatin1Char('(')))
+    return QString();
+  int digits = 0;
+  for (const QChar c : rest) {
+    if (c.isDigit() && c.unicode() < 128)
+      ++digits;
+    else if (!c.isSpace() && !QStringLiteral("+/-().").contains(c))
+      return QString();
+  }
+  if (digits < 5) return QString();
   QString number;
   for (const QChar c : line) {
     if (c.isDigit() && c.unicode() < 128) number += c;
@@ -136,9 +163,9 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     Line(f, QStringLiteral("<div text-align=\"left\">"));
     Line(f, QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"3\" width=\"1\">"));
     for (int i = 1; i <= 6; ++i) {
-      const QString vtag = a.String(QStringLiteral("VTag%1").arg(i));
+      const QString vtag = a.Html(QStringLiteral("VTag%1").arg(i));
       if (vtag.isEmpty()) continue;
-      const QString btag = a.String(QStringLiteral("BTag%1").arg(i));
+      const QString btag = a.Html(QStringLiteral("BTag%1").arg(i));
       Line(f, QStringLiteral("<tr>"));
       Line(f, QStringLiteral("<td width=\"10\">") + vtag + QStringLiteral("</td>"));
       if (!btag.isEmpty()) {
@@ -149,17 +176,17 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
       }
       Line(f, QStringLiteral("<td width=\"25\">von</td>"));
       Line(f, QStringLiteral("<td width=\"33\" align=\"right\">") +
-                  OpeningTime(a.String(QStringLiteral("VZ%1").arg(i))) + QStringLiteral("</td>"));
+                  OpeningTime(a.Html(QStringLiteral("VZ%1").arg(i))) + QStringLiteral("</td>"));
       Line(f, QStringLiteral("<td width=\"20\" align=\"center\">bis</td>"));
       Line(f, QStringLiteral("<td width=\"25\">") +
-                  OpeningTime(a.String(QStringLiteral("BZ%1").arg(i))) + QStringLiteral("</td>"));
+                  OpeningTime(a.Html(QStringLiteral("BZ%1").arg(i))) + QStringLiteral("</td>"));
       Line(f, QStringLiteral("<td width=\"25\">Uhr</td>"));
       Line(f, QStringLiteral("</tr>"));
     }
     Line(f, QStringLiteral("</table>"));
     QStringList free_lines;
     for (const char* field : {"Ftext", "Ftext2"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) free_lines << v;
     }
     if (!free_lines.isEmpty())
@@ -174,7 +201,7 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     Line(f, QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"3\">"));
     QStringList address;
     for (const char* field : {"N1L", "N1R", "N2", "N3"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) address << v;
     }
     if (!address.isEmpty())
@@ -195,7 +222,7 @@ void WriteContactBox(GenerationContext& ctx, PageFile& f) {
     for (const char* field : {"T1", "T2", "T3"}) {
       const QString v = a.String(QLatin1String(field));
       if (v.isEmpty()) continue;
-      Line(f, QStringLiteral("<tr><td>") + v + QStringLiteral("</td></tr>"));
+      Line(f, QStringLiteral("<tr><td>") + Html(v) + QStringLiteral("</td></tr>"));
       const QString number = DialNumber(v);
       if (number.isEmpty()) continue;
       Line(f, QStringLiteral("<tr><td><a href=\"tel:") + number +
@@ -233,8 +260,8 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
                     const QString& root_prefix, const QString& page_file, bool with_forms) {
   // The WaitWindow's bar counts the desktop pages; a mobile page only lets the window breathe.
   ctx.progress.ProcessEvents();
-  const QString site = ctx.settings.current_site_url;
-  if (!ctx.preview_mode) {
+  // A ".htm" page of a classic run is sent as it is: PHP there would reach the browser.
+  if (ctx.WritesPhp()) {
     Line(f, QStringLiteral("<?php"));
     Line(f, QStringLiteral("include '") + root_prefix +
                 QStringLiteral("../detectmobilebrowser.php';"));
@@ -243,17 +270,21 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
     Line(f, QStringLiteral("}"));
     Line(f, QStringLiteral("$detect = new Mobile_Detect();"));
     Line(f, QStringLiteral("if( !$detect->isMobile() ){"));
-    Line(f, QStringLiteral("\theader('Location: http://") + site + QLatin1Char('/') + page_file +
+    const QString target =
+        ctx.site_url.isEmpty() ? QString() : QStringLiteral("http://") + ctx.site_url;
+    Line(f, QStringLiteral("\theader('Location: ") + target + QLatin1Char('/') + page_file +
                 QStringLiteral("', true, 301);"));
     Line(f, QStringLiteral("}"));
     Line(f, QStringLiteral("?>"));
   }
   Line(f, QStringLiteral("<!DOCTYPE html> "));
   Line(f, QStringLiteral("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=10\">"));
-  Line(f, QStringLiteral("<html>"));
+  Line(f, QStringLiteral("<html lang=\"de\">"));
   Line(f, QStringLiteral("<head>"));
-  Line(f, QStringLiteral("<link rel=\"canonical\" href=\"http://") + site + QLatin1Char('/') +
-              page_file + QStringLiteral("\">"));
+  const QString canonical = ctx.AbsoluteUrl(page_file);
+  if (!canonical.isEmpty())
+    Line(f, QStringLiteral("<link rel=\"canonical\" href=\"") + Attr(canonical) +
+                QStringLiteral("\">"));
   Line(f, QStringLiteral("<meta charset=\"utf-8\">"));
   Line(f, QStringLiteral("<meta name=\"Generator\" content=\"Karvista ") + base::ReleaseText() +
               QStringLiteral("\">"));
@@ -286,17 +317,21 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
     Line(f, QStringLiteral("</script>"));
   }
   const QString window_title = ctx.allgemein.String(QStringLiteral("Fenster"));
-  Line(f, QStringLiteral("<title>") + window_title + QStringLiteral(" - ") + description +
-              QStringLiteral("</title>"));
+  Line(f, QStringLiteral("<title>") + Html(window_title) + QStringLiteral(" - ") +
+              Html(description) + QStringLiteral("</title>"));
   Line(f, QStringLiteral("<meta name=\"application-name\" content=\"") + Attr(window_title) +
               QStringLiteral("\"/>"));
-  if (!ctx.preview_mode) Line(f, QStringLiteral("<?php include 'msiteheader.php';?>"));
+  Line(f, QStringLiteral("<meta name=\"description\" content=\"") +
+              Attr(description.isEmpty() ? window_title : description) + QStringLiteral("\">"));
+  if (ctx.WritesPhp()) Line(f, QStringLiteral("<?php include 'msiteheader.php';?>"));
   Line(f, QStringLiteral("</head>"));
   Line(f, QStringLiteral("<body>"));
   Line(f, QStringLiteral("<div data-role=\"page\" id=\"page\" data-add-back-btn=\"true\" "
                          "data-back-btn-text=\"Zurück\">"));
-  Line(f, QStringLiteral("<div data-role=\"header\" data-id=\"foo1\" data-position=\"fixed\">"));
-  Line(f, QStringLiteral("<h1>") + HeaderTitle(ctx) + QStringLiteral("</h1>"));
+  // jQuery Mobile switches zooming off around fixed toolbars unless told not to.
+  Line(f, QStringLiteral("<div data-role=\"header\" data-id=\"foo1\" data-position=\"fixed\" "
+                         "data-disable-page-zoom=\"false\">"));
+  Line(f, QStringLiteral("<h1>") + Html(HeaderTitle(ctx)) + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<a href=\"") + root_prefix + QStringLiteral("index") +
               ctx.page_extension +
               QStringLiteral("\" data-role=\"button\" data-icon=\"home\" data-inline=\"true\" "
@@ -325,7 +360,8 @@ void MobilePageTail(GenerationContext& ctx, PageFile& f, const QString& root_pre
               QStringLiteral("\" rel=\"external\">") + kMobileVersionSentence +
               QStringLiteral("</a></p>"));
   Line(f, QStringLiteral("</div><!-- /content -->"));
-  Line(f, QStringLiteral("<div data-role=\"footer\"   data-id=\"foo2\"  data-position=\"fixed\">"));
+  Line(f, QStringLiteral("<div data-role=\"footer\"   data-id=\"foo2\"  data-position=\"fixed\" "
+                         "data-disable-page-zoom=\"false\">"));
   Line(f, QStringLiteral("<a href=\"javascript:scrollTo(0,0)\"  data-role=\"button\" "
                          "data-icon=\"arrow-u\" data-inline=\"true\">Anfang</a>"));
   const QString& ext = ctx.page_extension;
@@ -340,7 +376,7 @@ void MobilePageTail(GenerationContext& ctx, PageFile& f, const QString& root_pre
                              "data-transition=\"slide\">Datenschutzerklärung</a>"));
   Line(f, QStringLiteral("  </div>"));
   Line(f, QStringLiteral("</div><!-- /page -->"));
-  if (!ctx.preview_mode) Line(f, QStringLiteral("<?php include 'msitefooter.php';?>"));
+  if (ctx.WritesPhp()) Line(f, QStringLiteral("<?php include 'msitefooter.php';?>"));
   Line(f, QStringLiteral("</body>"));
   Line(f, QStringLiteral("</html>"));
 }

@@ -7,6 +7,7 @@
 #include "generator/mobile_page_writer.h"
 #include "generator/page_frame.h"
 #include "generator/picture_writer.h"
+#include "generator/vehicle_pages.h"
 #include "store/site_fields.h"
 
 namespace karvista::generator {
@@ -26,8 +27,6 @@ QString Value(const SiteRow& row, const QString& field) {
   return v == QLatin1String("0") ? QString() : v;
 }
 
-QString Horsepower(int kw) { return QString::number(std::lround(kw * 1.36)); }
-
 struct Price {
   QString label;
   QString text;
@@ -46,7 +45,7 @@ std::vector<Price> Prices(const SiteRow& row) {
     if (v.isEmpty()) continue;
     QString label = row.String(p.label);
     if (label.isEmpty()) label = QStringLiteral("Preis");
-    prices.push_back({label, MobilePriceText(v)});
+    prices.push_back({Html(label), Html(MobilePriceText(v))});
   }
   return prices;
 }
@@ -96,26 +95,25 @@ void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const
   PageFile f(
       ctx.OutputPath(QStringLiteral("mobil/") + prefix + QString::number(n) + ctx.page_extension));
   MobilePageHead(ctx, f, title, QString(), desktop_file, false);
-  Line(f, QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
+  Line(f, QStringLiteral("<h1>") + Html(title) + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<table class=\"autodaten\">"));
-  DataRow(f, QStringLiteral("Hersteller:"), row.String(fields::kHersteller));
-  DataRow(f, QStringLiteral("Modell:"), row.String(fields::kBezeichnung));
-  DataRow(f, QStringLiteral("Farbe:"), Value(row, fields::kFarbe));
+  DataRow(f, QStringLiteral("Hersteller:"), row.Html(fields::kHersteller));
+  DataRow(f, QStringLiteral("Modell:"), row.Html(fields::kBezeichnung));
+  DataRow(f, QStringLiteral("Farbe:"), Html(Value(row, fields::kFarbe)));
   const int kw = row.Int(fields::kKw);
   if (row.Has(fields::kKw) && kw != 0)
-    DataRow(
-        f, QStringLiteral("Leistung:"),
-        QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) + QStringLiteral(" PS"));
+    DataRow(f, QStringLiteral("Leistung:"),
+            QString::number(kw) + QStringLiteral(" kW / ") + QString::number(Horsepower(kw)) +
+                QStringLiteral(" PS"));
   const QString ccm = Value(row, fields::kCcm);
-  if (!ccm.isEmpty()) DataRow(f, QStringLiteral("Hubraum:"), ccm + QStringLiteral(" ccm"));
-  DataRow(f, QStringLiteral("Verbrauch:"), Value(row, fields::kVerbrauch));
-  DataRow(f, QStringLiteral("CO2:"), Value(row, fields::kCo2));
-  DataRow(f, QStringLiteral("HU:"), Value(row, fields::kHu));
-  DataRow(f, QStringLiteral("AU:"), Value(row, fields::kAu));
-  DataRow(f, QStringLiteral("Erstzulassung:"), Value(row, fields::kErst));
-  DataRow(f, QStringLiteral("KM-Stand:"), Value(row, fields::kKm));
+  if (!ccm.isEmpty()) DataRow(f, QStringLiteral("Hubraum:"), Html(ccm) + QStringLiteral(" ccm"));
+  for (const auto& [label, field] :
+       {std::pair{"Verbrauch:", &fields::kVerbrauch}, std::pair{"CO2:", &fields::kCo2},
+        std::pair{"HU:", &fields::kHu}, std::pair{"AU:", &fields::kAu},
+        std::pair{"Erstzulassung:", &fields::kErst}, std::pair{"KM-Stand:", &fields::kKm}})
+    DataRow(f, QString::fromUtf8(label), Html(Value(row, *field)));
   const std::vector<Price> prices = Prices(row);
-  const QString vat = row.String(fields::kBez);
+  const QString vat = row.Html(fields::kBez);
   for (const Price& p : prices)
     DataRow(f, p.label + QLatin1Char(':'),
             p.text + (vat.isEmpty() ? QString() : QStringLiteral("<br>") + vat));
@@ -146,13 +144,7 @@ void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const
   }
   if (row.Bool(fields::kCo2Zusatz)) {
     Line(f, QStringLiteral("<p>"));
-    Line(f, QStringLiteral("Weitere Informationen zum offiziellen Kraftstoffverbrauch und den "
-                           "offiziellen spezifischen CO2-Emissionen neuer Personenkraftwagen"));
-    Line(f, QStringLiteral("können dem \"Leitfaden über den Kraftstoffverbrauch, die "
-                           "CO2-Emissionen und den Stromverbrauch neuer Personenkraftwagen\" "
-                           "entnommen werden,"));
-    Line(f, QStringLiteral("der an allen Verkaufsstellen und bei der DAT Deutsche Automobil "
-                           "Treuhand GmbH unentgeltlich erhältlich ist."));
+    for (const QString& line : ConsumptionNoteLines()) Line(f, line);
     Line(f, QStringLiteral("</p>"));
   }
   MobilePageTail(ctx, f, QString(), desktop_file, false, false);
@@ -175,7 +167,7 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
 
   PageFile f(ctx.OutputPath(QStringLiteral("mobil/") + prefix + ctx.page_extension));
   MobilePageHead(ctx, f, header, QString(), desktop_file, false);
-  Line(f, QStringLiteral("\t\t\t<h3>") + header + QStringLiteral("</h3>"));
+  Line(f, QStringLiteral("\t\t\t<h3>") + Html(header) + QStringLiteral("</h3>"));
   Line(f, QStringLiteral("<ul data-role=\"listview\" data-filter=\"true\" "
                          "data-filter-placeholder=\"Suche\">"));
   int n = 0;
@@ -186,17 +178,17 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
     Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
                 QStringLiteral("\" data-transition=\"slide\">"));
     Line(f, QStringLiteral("<img src=\"") + ListPicture(ctx, prefix, row, stem) +
-                QStringLiteral("\" />"));
-    Line(f, QStringLiteral("<h3>") + VehicleTitle(row) + QStringLiteral("</h3>"));
+                QStringLiteral("\" alt=\"") + Attr(VehicleTitle(row)) + QStringLiteral("\" />"));
+    Line(f, QStringLiteral("<h3>") + Html(VehicleTitle(row)) + QStringLiteral("</h3>"));
     QStringList facts;
     const int kw = row.Int(fields::kKw);
     if (row.Has(fields::kKw) && kw != 0)
-      facts << QString::number(kw) + QStringLiteral(" kW / ") + Horsepower(kw) +
+      facts << QString::number(kw) + QStringLiteral(" kW / ") + QString::number(Horsepower(kw)) +
                    QStringLiteral(" PS");
     const QString colour = Value(row, fields::kFarbe);
-    if (!colour.isEmpty()) facts << colour;
+    if (!colour.isEmpty()) facts << Html(colour);
     const QString first = Value(row, fields::kErst);
-    if (!first.isEmpty()) facts << QStringLiteral("EZ ") + first;
+    if (!first.isEmpty()) facts << QStringLiteral("EZ ") + Html(first);
     if (!facts.isEmpty())
       Line(f, QStringLiteral("<p>") + facts.join(QStringLiteral(", ")) + QStringLiteral("</p>"));
     const std::vector<Price> prices = Prices(row);

@@ -84,11 +84,12 @@ void WriteNavigation(GenerationContext& ctx, PageFile& file, const QString& root
         const QString g = QString::number(e.group);
         if (ctx.layout_number == 3) {
           file.WriteLine(QStringLiteral("<li><a href=\"#\" onclick=\"javascript:zeigen('submenue") +
-                         g + QStringLiteral("' )\">") + label + QStringLiteral("</a>"));
+                         g + QStringLiteral("' )\">") + Html(label) + QStringLiteral("</a>"));
           file.WriteLine(QStringLiteral("<ul id=\"submenue") + g +
                          QStringLiteral("\" class=\"submenue\">"));
         } else {
-          file.WriteLine(QStringLiteral("<li><a href=\"#\">") + label + QStringLiteral("</a>"));
+          file.WriteLine(QStringLiteral("<li><a href=\"#\">") + Html(label) +
+                         QStringLiteral("</a>"));
           file.WriteLine(QStringLiteral("<ul>"));
         }
         group_open = true;
@@ -96,8 +97,8 @@ void WriteNavigation(GenerationContext& ctx, PageFile& file, const QString& root
       }
       case NavEntry::Kind::kPage: {
         const QString start = QStringLiteral("<li><a href=\"") +
-                              PageTarget(ctx, e.nr, root_prefix) + QStringLiteral("\">") + label +
-                              QStringLiteral("</a>");
+                              PageTarget(ctx, e.nr, root_prefix) + QStringLiteral("\">") +
+                              Html(label) + QStringLiteral("</a>");
         file.WriteLine(group_open ? start : start + QStringLiteral("</li>"));
         break;
       }

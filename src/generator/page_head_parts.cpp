@@ -22,8 +22,12 @@ void WriteMobileRedirect(const GenerationContext& ctx, PageFile& f, const QStrin
   f.WriteLine(QStringLiteral("\t$force_desktop = false;"));
   f.WriteLine(QStringLiteral("\t$detect = new Mobile_Detect();"));
   f.WriteLine(QStringLiteral("\tif( $detect->isMobile() ){"));
-  f.WriteLine(QStringLiteral(" header('Location: http://") + ctx.settings.current_site_url +
-              QStringLiteral("/mobil/") + mobile_page + QStringLiteral("', true, 301);"));
+  // Without the site's address the redirect stays on this host.
+  const QString target =
+      ctx.site_url.isEmpty() ? QString() : QStringLiteral("http://") + ctx.site_url;
+  if (ctx.mobile_counterpart)
+    f.WriteLine(QStringLiteral(" header('Location: ") + target + QStringLiteral("/mobil/") +
+                mobile_page + QStringLiteral("', true, 301);"));
   f.WriteLine(QStringLiteral("\t}"));
   f.WriteLine(QStringLiteral("}"));
   f.WriteLine(QStringLiteral("?>"));
@@ -31,7 +35,7 @@ void WriteMobileRedirect(const GenerationContext& ctx, PageFile& f, const QStrin
 
 void WriteSavedFromComment(const GenerationContext& ctx, PageFile& f) {
   if (!ctx.preview_mode) return;
-  const QString& url = ctx.settings.current_site_url;
+  const QString& url = ctx.site_url;
   if (url.isEmpty())
     f.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
   else

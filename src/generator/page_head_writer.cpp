@@ -21,8 +21,8 @@ QString LogoElement(GenerationContext& ctx, const QString& root_prefix) {
 }
 
 void WriteTitles(GenerationContext& ctx, PageFile& file) {
-  const QString l = ctx.allgemein.String(QStringLiteral("HeaderN1L"));
-  const QString r = ctx.allgemein.String(QStringLiteral("HeaderN1R"));
+  const QString l = ctx.allgemein.Html(QStringLiteral("HeaderN1L"));
+  const QString r = ctx.allgemein.Html(QStringLiteral("HeaderN1R"));
   if (!l.isEmpty() || !r.isEmpty()) {
     const QString right =
         QStringLiteral("<span class=\"hervortitel\">") + r + QStringLiteral("</span>");
@@ -36,7 +36,7 @@ void WriteTitles(GenerationContext& ctx, PageFile& file) {
       file.WriteLine(QStringLiteral("<h1 class=\"header\">") + right + QStringLiteral("</h1>"));
     }
   }
-  const QString slogan = ctx.allgemein.String(QStringLiteral("HeaderSlogan"));
+  const QString slogan = ctx.allgemein.Html(QStringLiteral("HeaderSlogan"));
   if (!slogan.isEmpty())
     file.WriteLine(QStringLiteral("<h2 class=\"header\">") + slogan + QStringLiteral("</h2>"));
 }
@@ -147,16 +147,17 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
                     const QString& page_file, int active_nr, bool indexable,
                     const QString& root_prefix) {
   ctx.PageHeadWritten();
-  const QString& url = ctx.settings.current_site_url;
   if (!ctx.preview_mode) WriteMobileRedirect(ctx, file, root_prefix, page_file);
   file.WriteLine(QStringLiteral("<!DOCTYPE html>"));
   WriteSavedFromComment(ctx, file);
   file.WriteLine(QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"de\">"));
   file.WriteLine(QStringLiteral("<head>"));
-  file.WriteLine(
-      QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
-                     "href=\"http://") +
-      Attr(url) + QStringLiteral("/mobil/") + page_file + QStringLiteral("\">"));
+  const QString alternate = ctx.AbsoluteUrl(QStringLiteral("mobil/") + page_file);
+  if (ctx.mobile_counterpart && !alternate.isEmpty())
+    file.WriteLine(
+        QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
+                       "href=\"") +
+        Attr(alternate) + QStringLiteral("\">"));
   file.WriteLine(
       QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
   file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));
@@ -184,8 +185,8 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
     }
   }
 
-  file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.String(QStringLiteral("Fenster")) +
-                 QStringLiteral(" - ") + description + QStringLiteral("</title>"));
+  file.WriteLine(QStringLiteral("<title>") + ctx.allgemein.Html(QStringLiteral("Fenster")) +
+                 QStringLiteral(" - ") + Html(description) + QStringLiteral("</title>"));
   WriteGeneratorMetas(file, description, QStringLiteral("\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"revisit-after\" content=\"30 days\" />"));
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +

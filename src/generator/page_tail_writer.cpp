@@ -13,41 +13,41 @@ void WriteContactBox(GenerationContext& ctx, PageFile& file) {
   file.WriteLine(QStringLiteral("<div class=\"infoboxrechts\">"));
   if (address) {
     file.WriteLine(QStringLiteral("<h1 class=\"infoheader\">Kontakt</h1>"));
-    file.WriteLine(QStringLiteral("<p class=\"bold\">") + a.String(QStringLiteral("N1L")) +
+    file.WriteLine(QStringLiteral("<p class=\"bold\">") + a.Html(QStringLiteral("N1L")) +
                    QStringLiteral("<br />"));
-    file.WriteLine(a.String(QStringLiteral("N1R")) + QStringLiteral("</p>"));
+    file.WriteLine(a.Html(QStringLiteral("N1R")) + QStringLiteral("</p>"));
     file.WriteLine(QStringLiteral("<p class=\"bold\">"));
     for (const char* field : {"N2", "N3", "T1", "T2", "T3"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) file.WriteLine(v + QStringLiteral("<br />"));
     }
     file.WriteLine(QStringLiteral("</p>"));
     const QString mail = ctx.kontakt.String(QStringLiteral("Email")).trimmed();
     if (!mail.isEmpty())
       file.WriteLine(QStringLiteral("<p><a href=\"mailto:") + Attr(mail) + QStringLiteral("\">") +
-                     base::ObfuscateMailAddress(mail) + QStringLiteral("</a></p>"));
+                     base::ObfuscateMailAddress(Html(mail)) + QStringLiteral("</a></p>"));
   }
   if (hours) {
     file.WriteLine(QStringLiteral("<p>Unsere Öffnungszeiten:<br />"));
     for (int i = 1; i <= 6; ++i) {
-      const QString from_day = a.String(QStringLiteral("VTag%1").arg(i));
+      const QString from_day = a.Html(QStringLiteral("VTag%1").arg(i));
       if (from_day.trimmed().isEmpty()) continue;
-      const QString to_day = a.String(QStringLiteral("BTag%1").arg(i));
+      const QString to_day = a.Html(QStringLiteral("BTag%1").arg(i));
       file.WriteLine(QStringLiteral("<span class=\"tage\">") + from_day);
       if (!to_day.trimmed().isEmpty()) file.WriteLine(QStringLiteral("-") + to_day);
       file.WriteLine(QStringLiteral("</span>"));
       file.WriteLine(QStringLiteral("<span class=\"von\">von</span>"));
       file.WriteLine(QStringLiteral("<span class=\"zeit\">") +
-                     OpeningTime(a.String(QStringLiteral("VZ%1").arg(i))) +
+                     OpeningTime(a.Html(QStringLiteral("VZ%1").arg(i))) +
                      QStringLiteral("</span>"));
       file.WriteLine(QStringLiteral("<span class=\"strich\">-</span>"));
       file.WriteLine(QStringLiteral("<span class=\"zeit\">") +
-                     OpeningTime(a.String(QStringLiteral("BZ%1").arg(i))) +
+                     OpeningTime(a.Html(QStringLiteral("BZ%1").arg(i))) +
                      QStringLiteral("</span>"));
       file.WriteLine(QStringLiteral("<br />"));
     }
     for (const char* field : {"Ftext", "Ftext2"}) {
-      const QString v = a.String(QLatin1String(field));
+      const QString v = a.Html(QLatin1String(field));
       if (!v.isEmpty()) file.WriteLine(v + QStringLiteral("<br />"));
     }
     file.WriteLine(QStringLiteral("</p>"));
@@ -71,8 +71,8 @@ void PageTailWriter(GenerationContext& ctx, PageFile& file, const QString& root_
   file.WriteLine(QStringLiteral("<div id=\"subnavigation\">"));
   file.WriteLine(QStringLiteral("<ul>"));
   file.WriteLine(QStringLiteral("<li class=\"subnavi\">(c) ") + QString::number(ctx.Year()) +
-                 QLatin1Char(' ') + ctx.allgemein.String(QStringLiteral("N1L")) + QLatin1Char(' ') +
-                 ctx.allgemein.String(QStringLiteral("N1R")) + QStringLiteral("</li>"));
+                 QLatin1Char(' ') + ctx.allgemein.Html(QStringLiteral("N1L")) + QLatin1Char(' ') +
+                 ctx.allgemein.Html(QStringLiteral("N1R")) + QStringLiteral("</li>"));
   const struct {
     const char* name;
     const char* label;
@@ -87,7 +87,7 @@ void PageTailWriter(GenerationContext& ctx, PageFile& file, const QString& root_
                    QStringLiteral("\">") + QString::fromUtf8(item.label) +
                    QStringLiteral("</a></li>"));
   }
-  if (!ctx.preview_mode) {
+  if (!ctx.preview_mode && ctx.mobile_counterpart) {
     file.WriteLine(QStringLiteral("<?php"));
     file.WriteLine(QStringLiteral("if( $force_desktop == 'true' ){"));
     file.WriteLine(QStringLiteral("  echo '<li class=\"subnavi\"><a href=\"/mobil/") + page_file +

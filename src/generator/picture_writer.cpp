@@ -60,7 +60,8 @@ QString ContentPicture(GenerationContext& ctx, const PictureRequest& request) {
              QStringLiteral("\" rel=\"QV2box[") + request.group + QStringLiteral("]\"><img") + c +
              QStringLiteral(" title=\"") + heading + QStringLiteral("\" src=\"") + src +
              QStringLiteral("\" width=\"") + Num(w) + QStringLiteral("\" height=\"") +
-             Num(ScaledSize(h, w, b)) + QStringLiteral("\" /></a>");
+             Num(ScaledSize(h, w, b)) + QStringLiteral("\" alt=\"") + heading +
+             QStringLiteral("\" /></a>");
     }
   } else {
     const QString thumb = QStringLiteral("images/") + request.stem + QLatin1Char('t') + ext;
@@ -100,9 +101,12 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
 
 void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString& picture_table,
                           qint64 mid, const QString& stem, const QString& group,
-                          const QString& root_prefix, bool with_intro) {
+                          const QString& root_prefix, bool with_intro, const QString& alt) {
   const SiteRows rows = ctx.source.Details(picture_table, mid);
   if (rows.empty()) return;
+  // A picture that links to its large form names the link: the item's title, else the
+  // site's.
+  const QString name = Attr(alt.isEmpty() ? ctx.allgemein.String(QStringLiteral("Fenster")) : alt);
   if (with_intro) {
     file.WriteLine(QStringLiteral("<br />"));
     file.WriteLine(
@@ -116,8 +120,8 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
     const PictureHandle picture = ctx.pictures().Open(picture_table, row, kBild);
     if (!picture) continue;
     const QString ext = FileExtension(row.String(kBildPfad));
-    const QString name = stem + QLatin1Char('-') + Num(m);
-    const QString full = QStringLiteral("images/") + name + ext;
+    const QString file_stem = stem + QLatin1Char('-') + Num(m);
+    const QString full = QStringLiteral("images/") + file_stem + ext;
     const int b = row.Int(QStringLiteral("Breite"));
     const int h = row.Int(QStringLiteral("Hoehe"));
     const bool small = b < kFurtherThumbWidth + 1;
@@ -125,12 +129,13 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
     const int th = small ? h : ScaledSize(h, kFurtherThumbWidth, b);
     QString src;
     if (!ctx.preview_mode) {
-      src = ctx.InProtectedArea()
-                ? ctx.AreaRef(root_prefix, full)
-                : ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
-                                               QStringLiteral("&amp;ex=t&amp;p=") + name + ext);
+      src =
+          ctx.InProtectedArea()
+              ? ctx.AreaRef(root_prefix, full)
+              : ctx.SiteRef(root_prefix, QStringLiteral("images/showthump.php?b=") + Num(tw) +
+                                             QStringLiteral("&amp;ex=t&amp;p=") + file_stem + ext);
     } else {
-      const QString thumb = QStringLiteral("images/") + name + QLatin1Char('t') + ext;
+      const QString thumb = QStringLiteral("images/") + file_stem + QLatin1Char('t') + ext;
       if (small)
         SavePictureFile(ctx, ctx.AreaFile(thumb), picture);
       else
@@ -139,7 +144,7 @@ void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString&
     }
     const QString img = QStringLiteral("<img class=\"border pic\" src=\"") + src +
                         QStringLiteral("\" width=\"") + Num(tw) + QStringLiteral("\" height=\"") +
-                        Num(th) + QStringLiteral("\" />");
+                        Num(th) + QStringLiteral("\" alt=\"") + name + QStringLiteral("\" />");
     if (small)
       file.WriteLine(img);
     else

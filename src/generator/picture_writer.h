@@ -39,6 +39,7 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
 // vehicle, home and free pages do; the gallery writes only the pictures.
 void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString& picture_table,
                           qint64 mid, const QString& stem, const QString& group,
-                          const QString& root_prefix, bool with_intro);
+                          const QString& root_prefix, bool with_intro,
+                          const QString& alt = QString());
 
 }  // namespace karvista::generator

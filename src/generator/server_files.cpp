@@ -93,10 +93,10 @@ QString SitemapTime(const QDateTime& when) {
 }
 
 void WriteSitemapStart(GenerationContext& ctx) {
-  if (ctx.preview_mode) return;
+  // A sitemap names absolute addresses: without the site's address there is none to write.
+  if (ctx.preview_mode || ctx.site_url.isEmpty()) return;
   const QString name = ctx.settings.customer_number + QStringLiteral(".xml");
-  ctx.sitemap =
-      std::make_shared<SitemapWriter>(ctx.OutputPath(name), ctx.settings.current_site_url);
+  ctx.sitemap = std::make_shared<SitemapWriter>(ctx.OutputPath(name), ctx.site_url);
 }
 
 void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority) {

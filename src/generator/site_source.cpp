@@ -1,6 +1,7 @@
 #include "generator/site_source.h"
 
 #include "base/error.h"
+#include "generator/html_text.h"
 #include "store/schema.h"
 #include "store/site_fields.h"
 
@@ -53,6 +54,8 @@ QString SiteRow::String(const QString& field) const {
   if (!v.isValid() || v.isNull()) return QString();
   return v.toString();
 }
+
+QString SiteRow::Html(const QString& field) const { return generator::Html(String(field)); }
 
 int SiteRow::Int(const QString& field, int def) const {
   const QVariant v = Value(field);

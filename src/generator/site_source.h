@@ -56,6 +56,8 @@ class SiteRow {
   QVariant Value(const QString& field) const;  // invalid QVariant when missing
   bool IsNull(const QString& field) const;     // missing, null, or an empty text
   QString String(const QString& field) const;  // empty when missing or null
+  // A plain-text field as it goes into a page: String() escaped for HTML (see Html()).
+  QString Html(const QString& field) const;
   int Int(const QString& field, int def = 0) const;
   bool Bool(const QString& field) const;
   qint64 BlobSize(const QString& field) const;

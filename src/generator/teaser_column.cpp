@@ -9,7 +9,7 @@ namespace karvista::generator {
 QStringList MemoLines(const QString& text) {
   if (text.isEmpty()) return {};
   if (text.startsWith(QLatin1String("{\\rtf"))) return FormattedTextLines(text);
-  return text.split(base::kCrLf);
+  return HtmlLines(text);
 }
 
 namespace {
@@ -29,7 +29,10 @@ QString TeaserPicture(GenerationContext& ctx, const SiteRow& row, const QString&
   const bool fits = b <= column_width || column_width <= 0;
   const int w = fits ? b : column_width;
   const int hh = fits ? h : ScaledSize(h, column_width, b);
-  const QString header = Attr(row.String(QStringLiteral("Header1")));
+  // The picture may be the box's link: it is named by the box's heading, else the site's.
+  QString heading = row.String(QStringLiteral("Header1"));
+  if (heading.isEmpty()) heading = ctx.allgemein.String(QStringLiteral("Fenster"));
+  const QString header = Attr(heading);
   if (!ctx.preview_mode) {
     ctx.SaveSiteFile(file, bytes);
     const QString src =
@@ -73,7 +76,7 @@ void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& ro
     }
     file.WriteLine(left ? QStringLiteral("<div class=\"infoboxlinks\">")
                         : QStringLiteral("<div class=\"infoboxrechts\">"));
-    const QString header = row.String(QStringLiteral("Header1"));
+    const QString header = row.Html(QStringLiteral("Header1"));
     if (!header.isEmpty())
       file.WriteLine(QStringLiteral("<h1 class=\"infoheader\">") + header +
                      QStringLiteral("</h1>"));

@@ -79,7 +79,7 @@ void WriteMainPicture(GenerationContext& ctx, PageFile& f, const store::VehicleG
 }
 
 void DataRow(PageFile& f, const QString& label, const QString& value) {
-  f.WriteLine(kLabel + label + QStringLiteral("</span><span>") + value +
+  f.WriteLine(kLabel + label + QStringLiteral("</span><span>") + Html(value) +
               QStringLiteral("</span><br />"));
 }
 
@@ -112,20 +112,19 @@ void WritePrices(PageFile& f, const SiteRow& car) {
   } prices[] = {{store::fields::kPreis, store::fields::kPreis1Bez},
                 {store::fields::kPreis2, store::fields::kPreis2Bez},
                 {store::fields::kPreis3, store::fields::kPreis3Bez}};
-  const QString bez = car.String(store::fields::kBez);
+  const QString bez = car.Html(store::fields::kBez);
   bool any = false;
   for (const auto& p : prices) {
     if (car.IsNull(p.price)) continue;
     any = true;
-    f.WriteLine(kLabel + PriceText(car.String(p.price)) + QStringLiteral("</span>"));
-    f.WriteLine(QStringLiteral("<span>") + car.String(p.remark) + QStringLiteral("<br />") +
-                kLabel + QStringLiteral("&nbsp;</span>") + bez +
-                QStringLiteral("<br /></span><br />"));
+    f.WriteLine(kLabel + Html(PriceText(car.String(p.price))) + QStringLiteral("</span>"));
+    f.WriteLine(QStringLiteral("<span>") + car.Html(p.remark) + QStringLiteral("<br />") + kLabel +
+                QStringLiteral("&nbsp;</span>") + bez + QStringLiteral("<br /></span><br />"));
   }
   if (!any) return;
   const QString note = car.String(store::fields::kPreiszusatz);
   if (!note.isEmpty()) {
-    for (const QString& line : note.split(base::kCrLf)) {
+    for (const QString& line : HtmlLines(note)) {
       f.WriteLine(line);
       f.WriteLine(QStringLiteral("<br />"));
     }
@@ -251,7 +250,7 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   PageHeadWriter(ctx, file, header, page_file, g.page_number, true, QString());
   file.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())
-    file.WriteLine(QStringLiteral("<h1 class=\"u1\">") + header + QStringLiteral("</h1>"));
+    file.WriteLine(QStringLiteral("<h1 class=\"u1\">") + Html(header) + QStringLiteral("</h1>"));
 
   int n = 0;
   bool first = true;
@@ -261,13 +260,15 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
     if (!first) file.WriteLine(QStringLiteral("<hr />"));
     first = false;
     const QString name = g.table + QLatin1Char('-') + Num(n);
-    file.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.String(f::kHersteller) +
-                   QLatin1Char(' ') + car.String(f::kBezeichnung) + QStringLiteral("</h2>"));
+    file.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.Html(f::kHersteller) +
+                   QLatin1Char(' ') + car.Html(f::kBezeichnung) + QStringLiteral("</h2>"));
     WriteMainPicture(ctx, file, g, car, name);
     WriteDataRows(file, car);
     WriteEquipment(file, car);
     WritePrices(file, car);
-    WriteFurtherPictures(ctx, file, g.picture_table, car.key(), name, name, QString(), true);
+    WriteFurtherPictures(
+        ctx, file, g.picture_table, car.key(), name, name, QString(), true,
+        car.String(f::kHersteller) + QLatin1Char(' ') + car.String(f::kBezeichnung));
     WriteCo2Label(ctx, file, car, name);
     if (car.Bool(f::kCo2Zusatz)) WriteConsumptionNote(file);
   }

@@ -33,6 +33,10 @@ struct UploadAccount {
   bool password_kept = false;
 };
 
+// The address of the branch's site: its url<i>, else the own account's "URL" (a dealer who
+// publishes to his own web space types it there); empty when neither holds an address.
+QString SiteAddressOf(const base::IniFile& settings, const QString& branch_url);
+
 // The current branch as SetBranch leaves it.
 struct BranchIdentity {
   QString identifier;       // CurrentBranchIdentifier (SN<i>)

@@ -10,6 +10,7 @@
 #include "base/interaction.h"
 #include "base/paths.h"
 #include "base/progress.h"
+#include "generator/generation_context.h"
 #include "publish/account.h"
 #include "publish/http_client.h"
 #include "publish/password_store.h"
@@ -45,6 +46,17 @@ void StoreBranchValues(base::IniFile& settings, const UploadAccount& account) {
                      account.generator == QStringLiteral("1"));
   settings.WriteBool(section, QStringLiteral("Ping") + n, account.ping == QStringLiteral("1"));
 }
+
+}  // namespace
+
+QString SiteAddressOf(const base::IniFile& settings, const QString& branch_url) {
+  const QString own = generator::SiteAddress(branch_url);
+  if (!own.isEmpty()) return own;
+  return generator::SiteAddress(
+      settings.ReadString(QStringLiteral("Konto"), QStringLiteral("URL"), QString()));
+}
+
+namespace {
 
 // Returns false when the user cancelled the password question.
 bool TakeOwnAccount(AccountRequest& request, UploadAccount* account) {

@@ -11,6 +11,7 @@
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
 #include "platform/shell_open.h"
+#include "publish/account.h"
 
 namespace karvista::publish {
 namespace {
@@ -55,8 +56,8 @@ generator::SiteRunSettings BranchPreviewHost::RunSettings() {
   run.preview_mode = true;
   run.site_directory = base::SiteDirectory();
   run.customer_number = sn.trimmed().left(5);
-  run.current_site_url =
-      settings_.ReadString(kSection, QStringLiteral("url%1").arg(branch), QString());
+  run.current_site_url = SiteAddressOf(
+      settings_, settings_.ReadString(kSection, QStringLiteral("url%1").arg(branch), QString()));
   run.map_location =
       settings_.ReadString(kSection, QStringLiteral("Karte%1").arg(branch), QString());
   generator::ReadRunOptions(settings_, run);

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
+#include "publish/account.h"
 #include "store/schema.h"
 #include "store/site_catalogue.h"
 #include "store/site_data_module.h"
@@ -181,7 +182,13 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   generator::SiteRunSettings run;
   run.preview_mode = false;
   run.site_directory = base::SiteDirectory();
-  run.current_site_url = data_.CurrentSiteUrl();
+  run.current_site_url = SiteAddressOf(settings, data_.CurrentSiteUrl());
+  // A published site names its address in its redirects, canonical links and sitemap.
+  if (run.current_site_url.isEmpty())
+    throw Error(QStringLiteral(
+        "Für diese Filiale ist keine Internetadresse eingetragen. Bitte tragen Sie die Adresse "
+        "der Internetseite (z. B. www.autohaus.de) in der Einstellung „URL“ des eigenen Kontos "
+        "ein und veröffentlichen Sie dann erneut."));
   run.customer_number = data_.CustomerNumber();
   run.map_location = data_.current_branch().map;
   generator::ReadRunOptions(settings, run);  // map service, test account

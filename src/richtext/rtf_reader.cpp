@@ -853,4 +853,12 @@ Document ReadRichText(const QString& stored_text) {
   return LooksLikeRtf(stored_text) ? ReadRtf(stored_text) : ReadPlainText(stored_text);
 }
 
+QString PlainTextOfMemo(const QString& stored_text) {
+  if (!LooksLikeRtf(stored_text)) return stored_text;
+  QString text = ReadRtf(stored_text).PlainText();
+  // Trailing empty paragraphs (RTF's closing \par) would become empty lines on the page.
+  while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 }  // namespace karvista::richtext

@@ -22,4 +22,9 @@ Document ReadRtf(const QString& rtf);
 // Plain text, one paragraph per line (CR LF, LF or CR).
 Document ReadPlainText(const QString& text);
 
+// The text of a field that is meant to hold plain text but may hold RTF from an older
+// editor (the privacy statement): RTF becomes its text, paragraphs separated by CR LF;
+// plain text is returned as it is.
+QString PlainTextOfMemo(const QString& stored_text);
+
 }  // namespace karvista::richtext

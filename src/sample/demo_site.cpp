@@ -1,8 +1,10 @@
 #include "sample/demo_site.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "base/encoding.h"
 #include "base/error.h"
@@ -10,6 +12,7 @@
 #include "base/paths.h"
 #include "sample/demo_pictures.h"
 #include "store/branch_registry.h"
+#include "store/site_catalogue.h"
 #include "store/site_data_module.h"
 #include "store/template_set.h"
 
@@ -73,6 +76,25 @@ QByteArray PriceListPdf() {
   pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
          " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+// A plain memo from text with "\n" line breaks: the privacy statement is plain text.
+QString PlainLines(const QString& text) {
+  QString out = text;
+  return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// The sample's inspection dates are written as they were when the sample was drawn up
+// (mid-2025); each is moved by the time since, so that none is past on the day the sample is
+// made.
+QString InspectionDue(const char* written) {
+  const QDate as_written =
+      QDate::fromString(QString::fromLatin1(written), QStringLiteral("MM/yyyy"));
+  if (!as_written.isValid()) return QString::fromLatin1(written);
+  const QDate drawn_up(2025, 6, 1);
+  const int months =
+      (as_written.year() - drawn_up.year()) * 12 + as_written.month() - drawn_up.month();
+  return QDate::currentDate().addMonths(std::max(months, 1)).toString(QStringLiteral("MM/yyyy"));
 }
 
 class Filler {
@@ -152,9 +174,14 @@ class Filler {
       if (c.km >= 0) s.SetValue(QStringLiteral("KM"), c.km);
       if (*c.first_registration) s.SetValue(QStringLiteral("Erst"), U(c.first_registration));
       if (*c.hu) {
-        s.SetValue(QStringLiteral("HU"), U(c.hu));
-        s.SetValue(QStringLiteral("AU"), U(c.hu));
+        s.SetValue(QStringLiteral("HU"), InspectionDue(c.hu));
+        s.SetValue(QStringLiteral("AU"), InspectionDue(c.hu));
       }
+      // The margin scheme note is for used cars; a new or commercial vehicle shows its VAT.
+      if (const store::VehicleGroup* group =
+              store::FindVehicleGroupOfTable(QString::fromLatin1(prefix));
+          group && group->new_vehicles)
+        s.SetValue(QStringLiteral("bez"), U("inkl. 19 % MwSt."));
       if (*c.consumption) {
         s.SetValue(QStringLiteral("verbrauch"), U(c.consumption));
         s.SetValue(QStringLiteral("co2"), U(c.co2));
@@ -233,19 +260,18 @@ void Filler::Run() {
        {QStringLiteral("InV"), U("Berger")},
        {QStringLiteral("invvorname"), U("Thomas")},
        {QStringLiteral("Typ"), U("GmbH (ohne reglementierte Berufe)")},
-       {QStringLiteral("ImS"),
-        Rtf(U("Alle Angaben ohne Gewähr. Für die Inhalte verlinkter Seiten sind "
-              "ausschließlich deren Betreiber verantwortlich."))},
+       // The page adds its own note on linked pages: the free text does not repeat it.
+       {QStringLiteral("ImS"), Rtf(U("Alle Angaben ohne Gewähr."))},
        {QStringLiteral("ds"),
-        Rtf(U("Datenschutzerklärung der Autohaus Sonnental GmbH\n"
-              "Verantwortlich für die Verarbeitung Ihrer Daten ist die Autohaus "
-              "Sonnental GmbH, Lindenallee 42, 34567 Sonnental.\n"
-              "Beim Besuch unserer Seiten speichert der Webserver für kurze Zeit die "
-              "Adresse Ihres Rechners, Datum, Uhrzeit und die aufgerufene Seite, um den "
-              "sicheren Betrieb zu gewährleisten.\n"
-              "Anfragen über das Kontaktformular verwenden wir nur zu ihrer Beantwortung.\n"
-              "Sie haben das Recht auf Auskunft, Berichtigung, Löschung und Einschränkung "
-              "der Verarbeitung sowie ein Beschwerderecht bei der Aufsichtsbehörde."))},
+        PlainLines(U("Datenschutzerklärung der Autohaus Sonnental GmbH\n"
+                     "Verantwortlich für die Verarbeitung Ihrer Daten ist die Autohaus "
+                     "Sonnental GmbH, Lindenallee 42, 34567 Sonnental.\n"
+                     "Beim Besuch unserer Seiten speichert der Webserver für kurze Zeit die "
+                     "Adresse Ihres Rechners, Datum, Uhrzeit und die aufgerufene Seite, um den "
+                     "sicheren Betrieb zu gewährleisten.\n"
+                     "Anfragen über das Kontaktformular verwenden wir nur zu ihrer Beantwortung.\n"
+                     "Sie haben das Recht auf Auskunft, Berichtigung, Löschung und Einschränkung "
+                     "der Verarbeitung sowie ein Beschwerderecht bei der Aufsichtsbehörde."))},
        {QStringLiteral("AdresseZeigen"), true},
        {QStringLiteral("ZeitenZeigen"), true},
        {QStringLiteral("VTag1"), U("Mo")},

@@ -252,7 +252,8 @@ TEST(ClassicRunTest, ALogoWithoutStoredSizeIsShownInItsOwnSize) {
   source.SetSingle(QStringLiteral("lay"), {{"Breite", 0}, {"Hoehe", 0}});
   auto run = Generate(source, true, false);
   EXPECT_TRUE(run->Bytes(QStringLiteral("header.htm"))
-                  .contains("<img SRC=\"images/logo.png\" BORDER=0 height=60 width=120>"));
+                  .contains("<img SRC=\"images/logo.png\" BORDER=0 height=60 width=120 "
+                            "alt=\"Autohaus Sonnenberg\">"));
 }
 
 // The classic imprint writes the lines of the modern one, legal form for legal form, with

@@ -201,7 +201,7 @@ TEST(GenerateSiteTest, TheProtectedPageReachesTheSiteThroughTheParentFolder) {
   EXPECT_TRUE(
       page.contains("<a href=\"images/topsec1-1-1.png\" rel=\"QV2box[topsec1-1]\"><img "
                     "class=\"border pic\" src=\"images/topsec1-1-1.png\" width=\"120\" "
-                    "height=\"80\" /></a>"));
+                    "height=\"80\" alt=\"Händlerpreise\" /></a>"));
   EXPECT_FALSE(page.contains("p=topsec1"));
   EXPECT_TRUE(run->Exists("gesichert/images/topsec1-1-1.png"));
   EXPECT_TRUE(page.contains("href=\"data/haendler.pdf\""));
@@ -228,7 +228,7 @@ TEST(GenerateSiteTest, FieldTextsInAttributesAreEscaped) {
   EXPECT_TRUE(
       index.contains("content=\"18&quot; Alufelgen im Angebot,Öffnungszeiten über "
                      "Weihnachten,Autohaus Sonnenberg,"));
-  EXPECT_TRUE(index.contains("<h2 class=\"u2\">18\" Alufelgen im Angebot</h2>"));
+  EXPECT_TRUE(index.contains("<h2 class=\"u2\">18&quot; Alufelgen im Angebot</h2>"));
   EXPECT_TRUE(
       index.contains("<li><a href=\"http://www.hersteller.example/?a=1&amp;b=2\" target=\"_blank\" "
                      "title=\"Hersteller\">Hersteller</a></li>"));

@@ -114,7 +114,8 @@ TEST_F(MobileBrowserTest, FurtherPicturesAreLoadedWhenAskedFor) {
   QString html = QString::fromUtf8(file.readAll());
   file.close();
   const QString before = Render(QStringLiteral("mobil/index.htm"));
-  EXPECT_TRUE(before.contains(QLatin1String("<img id=\"wbild1_2\" src=\"../fix/preload.gif\">")));
+  EXPECT_TRUE(
+      before.contains(QLatin1String("<img id=\"wbild1_2\" src=\"../fix/preload.gif\" alt=\"\">")));
   // What a visitor's tap does: the button's own handlers.
   html.replace(QStringLiteral("</body>"),
                QStringLiteral("<script>$(document).on('pageshow', function() {"
@@ -125,9 +126,9 @@ TEST_F(MobileBrowserTest, FurtherPicturesAreLoadedWhenAskedFor) {
   probe.write(html.toUtf8());
   probe.close();
   const QString after = Render(QStringLiteral("mobil/probe.htm"));
-  EXPECT_TRUE(after.contains(
-      QLatin1String("<img id=\"wbild1_2\" src=\"../images/home-1-2.png\" class=\"wbilder\" "
-                    "style=\"max-width: 640px;\">")));
+  EXPECT_TRUE(after.contains(QLatin1String(
+      "<img id=\"wbild1_2\" src=\"../images/home-1-2.png\" alt=\"\" class=\"wbilder\" "
+      "style=\"max-width: 640px;\">")));
   EXPECT_TRUE(after.contains(QLatin1String("<div id=\"wbilder1\" class=\"wbilder\" style=\"\">")));
   EXPECT_TRUE(QFile::exists(site() + QStringLiteral("images/home-1-2.png")));
 }

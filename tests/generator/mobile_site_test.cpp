@@ -250,22 +250,22 @@ TEST(MobileSiteTest, VehicleListOffersTheFilterAndShowsBlankForAVehicleWithoutPi
     EXPECT_TRUE(list.contains(
         "<ul data-role=\"listview\" data-filter=\"true\" data-filter-placeholder=\"Suche\">"));
     // The used cars of the branch have further pictures but no main picture.
-    EXPECT_EQ(
-        list.count(QStringLiteral("<img src=\"") + prefix + QStringLiteral("fix/blank.gif\" />")),
-        3);
+    EXPECT_EQ(list.count(QStringLiteral("<img src=\"") + prefix +
+                         QStringLiteral("fix/blank.gif\" alt=\"VW Golf ")),
+              3);
     const QString neu = run->Text(QStringLiteral("mobil/neu") + ext);
     EXPECT_EQ(neu.count(QLatin1String("<li><a href=")), 2);  // the parked one is left out
     EXPECT_TRUE(neu.contains(QStringLiteral("<li><a href=\"neu3") + ext));
     EXPECT_FALSE(run->Exists(QStringLiteral("mobil/neu2") + ext));
     if (preview) {
-      EXPECT_TRUE(neu.contains("<img src=\"" + prefix + "images/neu-1l.jpg\" />"));
+      EXPECT_TRUE(neu.contains("<img src=\"" + prefix + "images/neu-1l.jpg\" alt=\""));
       EXPECT_TRUE(run->Exists(QStringLiteral("images/neu-1l.jpg")));
       EXPECT_TRUE(run->Exists(QStringLiteral("images/neu-3l.png")));
     } else {
-      EXPECT_TRUE(
-          neu.contains("<img src=\"../images/showthump.php?b=80&amp;ex=l&amp;p=neu-1.jpg\" />"));
-      EXPECT_TRUE(
-          neu.contains("<img src=\"../images/showthump.php?b=60&amp;ex=l&amp;p=neu-3.png\" />"));
+      EXPECT_TRUE(neu.contains(
+          "<img src=\"../images/showthump.php?b=80&amp;ex=l&amp;p=neu-1.jpg\" alt=\""));
+      EXPECT_TRUE(neu.contains(
+          "<img src=\"../images/showthump.php?b=60&amp;ex=l&amp;p=neu-3.png\" alt=\""));
     }
   }
 }

@@ -121,7 +121,7 @@ TEST(VehiclePageTest, NumbersPicturesWithTheParkedVehicleAndSkipsItsFiles) {
   EXPECT_EQ(run.Bytes("images/geb-3.png"), TestPicture(800, 600, "PNG", 5));
   // The first written vehicle has no rule above it; the second has one.
   const QStringList lines = run.Lines("geb.php");
-  const int golf = lines.indexOf("<h2 class=\"u2\">VW Golf 1.4 \"Comfortline\"</h2>");
+  const int golf = lines.indexOf("<h2 class=\"u2\">VW Golf 1.4 &quot;Comfortline&quot;</h2>");
   ASSERT_GT(golf, 0);
   EXPECT_EQ(lines[golf - 1], "<h1 class=\"u1\">Gebrauchtwagen</h1>");
   EXPECT_EQ(page.count("<hr />"), 1);

@@ -105,6 +105,8 @@ class SendTest : public ::testing::Test {
     s.WriteString("Konto", "FTPServer", ftp_->host());
     s.WriteString("Konto", "FTPUser", "web");
     s.WriteString("Konto", "FTPVz", "www");
+    // A published site needs its address; the own account names it.
+    s.WriteString("Konto", "URL", "www.autohaus-gross.example");
     s.WriteInteger("Optionen", "FTPS", 0);
   }
 

@@ -1,3 +1,7 @@
+<?php
+// The mobile start page is index.php, or index.htm on a site whose pages are ".htm".
+$start = is_file(__DIR__ . '/index.php') ? 'index.php' : 'index.htm';
+?>
 <!DOCTYPE html>
 <html lang="de">
 <head>
@@ -14,12 +18,12 @@
 <div data-role="page" id="page">
 <div data-role="header" data-position="fixed">
 <h1>Kontakt</h1>
-<a href="index.php" data-role="button" data-icon="home" data-inline="true" class="ui-btn-right" rel="external">Start</a>
+<a href="<?= $start ?>" data-role="button" data-icon="home" data-inline="true" class="ui-btn-right" rel="external">Start</a>
 </div>
 <div data-role="content">
 <h2 class="danke">Vielen Dank für Ihre Mail!</h2>
 <p>Wir melden uns so bald wie möglich bei Ihnen.</p>
-<a href="index.php" data-role="button" data-icon="home" rel="external">Zur Startseite</a>
+<a href="<?= $start ?>" data-role="button" data-icon="home" rel="external">Zur Startseite</a>
 </div>
 </div>
 </body>

@@ -152,7 +152,8 @@ ListPageLayout CommonPageLayout(int nr) {
       s.fields = {R("Titel", "Titel"), Parked(), R("Text", "Text", FieldKind::kRich)};
       break;
     case 37:
-      s.extras = {G("ds", "Datenschutzerklärung", FieldKind::kRich)};
+      // A plain memo: the pages write its lines as they stand (RTF would show as code).
+      s.extras = {G("ds", "Datenschutzerklärung", FieldKind::kMemo)};
       break;
     default:
       break;
@@ -294,8 +295,7 @@ GeneralSettingsPage::GeneralSettingsPage(FormBuilder& b, QWidget* parent)
                       b.Line(kGeneral, "HeaderN1L"));
   FormBuilder::AddRow(head, 1, 0, QStringLiteral("Name im Kopf rechts"),
                       b.Line(kGeneral, "HeaderN1R"));
-  FormBuilder::AddRow(head, 2, 0, QStringLiteral("Slogan"),
-                      b.Line(QStringLiteral("TableAllgemeinA"), "HeaderSlogan"));
+  FormBuilder::AddRow(head, 2, 0, QStringLiteral("Slogan"), b.Line(kGeneral, "HeaderSlogan"));
   FormBuilder::AddRow(head, 3, 0, QStringLiteral("Fenstertitel im Browser"),
                       b.Line(kGeneral, "Fenster"));
   v->addWidget(head_box);

@@ -176,5 +176,34 @@ TEST_F(CliPublishTest, SampleContactAddressStopsBeforeAnyConnection) {
   EXPECT_FALSE(QFileInfo::exists(Remote(QStringLiteral("index.php"))));
 }
 
+// A site without its address would name "http:///" in its redirects and sitemap: with
+// neither the branch's address nor the own account's, nothing is sent.
+TEST_F(CliPublishTest, NoSiteAddressStopsBeforeAnyConnection) {
+  {
+    base::IniFile settings(data_dir + QStringLiteral("/Qel.dat"));
+    settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("url1"), QString());
+    settings.WriteString(QStringLiteral("Konto"), QStringLiteral("URL"), QString());
+  }
+  const CliRun publish = Cli({QStringLiteral("publish")}, password.toUtf8() + '\n');
+  EXPECT_EQ(publish.exit_code, 1);
+  EXPECT_TRUE(publish.err.contains(QStringLiteral("Einstellung „URL“ des eigenen Kontos")))
+      << publish.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Remote(QStringLiteral("index.php"))));
+}
+
+// The own account's address stands in for a branch without one.
+TEST_F(CliPublishTest, OwnAccountAddressServesABranchWithoutOne) {
+  {
+    base::IniFile settings(data_dir + QStringLiteral("/Qel.dat"));
+    settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("url1"), QString());
+  }
+  const CliRun publish = Cli({QStringLiteral("publish")}, password.toUtf8() + '\n');
+  ASSERT_EQ(publish.exit_code, 0) << publish.err.toStdString();
+  QFile page(Remote(QStringLiteral("mobil/index.php")));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains(
+      "<link rel=\"canonical\" href=\"http://www.sonnental.example/index.php\">"));
+}
+
 }  // namespace
 }  // namespace karvista::publish

@@ -277,6 +277,22 @@ class MailScriptTest(unittest.TestCase):
         self.assertIn("Am liebsten Samstag.", msg)
         self.assertIn("-f" + server.dealer_mail, args)
 
+    def test_the_thank_you_page_has_the_extension_of_the_site_the_form_came_from(self):
+        self.assertEqual(self.general["fields"]["endung"], ".php")
+        self.assertEqual(self.order["fields"]["endung"], ".php")
+        # A classic site of ".htm" pages has mail.htm; nothing else than the two extensions
+        # of generated pages can be named.
+        for endung, thanks in ((".htm", "mail.htm"), (".php", "mail.php"), ("", "mail.php"),
+                               ("../x", "mail.php"), ("https://fremd.example/", "mail.php")):
+            status, r, _ = self.post(self.general, self.filled(self.general, endung=endung))
+            self.assertEqual(status, 303, endung)
+            self.assertEqual(r.getheader("Location"), thanks, endung)
+        # The mobile thank-you page leads to the start page the site has.
+        status, _, body = request("/mobil/mail.php", headers={"User-Agent": IPHONE})
+        self.assertEqual(status, 200)
+        self.assertIn(b'href="index.php"', body)
+        self.assertNotIn(b"<?", body)
+
     def test_parts_order_and_the_mobile_forms(self):
         self.assertEqual(self.post(self.order, self.filled(self.order, text="Bremsbeläge vorn"))[0], 303)
         status, r, _ = self.post(self.mobile_general, self.filled(self.mobile_general), "/mobil/")
