@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "gui/app/composition_root.h"
 #include "gui/app/shell_runner.h"
@@ -10,6 +12,11 @@ int main(int argc, char** argv) {
   karvista::gui::ShellOptions options = karvista::gui::ComposeProgram();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Karvista"));
+  // Qt's own dialogs (file dialogs, standard buttons, context menus) speak German too.
+  QTranslator qt_german;
+  if (qt_german.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qt_german);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   return karvista::gui::RunKarvista(arguments, std::move(options));
