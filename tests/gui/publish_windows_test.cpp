@@ -27,6 +27,7 @@
 #include "base/paths.h"
 #include "e2e/publish/test_servers.h"
 #include "gui/app/main_window.h"
+#include "gui/connection/connection_window.h"
 #include "gui/publish/qr_code_window.h"
 #include "gui/publish/statistics_page.h"
 #include "publish/statistics_address.h"
@@ -85,9 +86,20 @@ class PublishWindowsTest : public ::testing::Test {
   }
 
   PublishWindows& Windows() {
-    if (!windows_)
+    if (!windows_) {
       windows_ = std::make_unique<PublishWindows>(*window_, *data_, lifecycle_->settings(),
                                                   interaction_, nullptr);
+      // "Aktualisieren" goes through the connection window in its statistics mode: the
+      // dealer starts it and closes it again.
+      windows_->SetConnectionWindowShower([this](ConnectionWindow& w) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        connection_opened_with_ = w.status_label()->text();
+        QTest::mouseClick(w.start_button(), Qt::LeftButton);
+        connection_ended_with_ = w.status_label()->text();
+        QTest::mouseClick(w.cancel_button(), Qt::LeftButton);
+      });
+    }
     return *windows_;
   }
 
@@ -163,6 +175,7 @@ class PublishWindowsTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<store::SiteDataModule> data_;
   std::unique_ptr<PublishWindows> windows_;
+  QString connection_opened_with_, connection_ended_with_;
   std::unique_ptr<testing::AccountTestService> stats_;
   std::unique_ptr<testing::AccountTestService> account_;
 };
@@ -182,6 +195,8 @@ TEST_F(PublishWindowsTest, StatisticsAreShownBehindTheLoginAndStayOnTheStatistic
   QSignalSpy refused(page->web_page(), &StatisticsWebPage::Refused);
 
   page->refresh_button()->click();
+  EXPECT_EQ(connection_opened_with_, QStringLiteral("Statistik aktualisieren"));
+  EXPECT_EQ(connection_ended_with_, QStringLiteral("Übertragung beendet"));
   ASSERT_TRUE(checked.wait(60000)) << interaction_.texts().join("\n").toStdString();
   EXPECT_FALSE(checked.takeFirst().at(0).toBool());
   EXPECT_TRUE(BodyText(*page).contains(QStringLiteral("Usage Statistics for")));

@@ -8,10 +8,11 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/interaction.h"
+#include "connection/dial_up_service.h"
 #include "gui/app/main_window.h"
+#include "gui/connection/connection_window.h"
 #include "gui/publish/qr_code_window.h"
 #include "gui/publish/statistics_page.h"
-#include "gui/toolkit/wait_window.h"
 #include "publish/account.h"
 #include "publish/qr_pages.h"
 #include "publish/site_publish_hooks.h"
@@ -23,25 +24,6 @@ namespace {
 
 const QString kQrCaption = QStringLiteral("QR-Code");
 constexpr int kStatisticsTabPage = -1;
-
-// The statistics account. The connection window's statistics mode takes this place once it
-// runs the fetch itself.
-std::optional<publish::UploadAccount> FetchStatisticsAccount(store::SiteDataModule& data,
-                                                             base::IniFile& settings,
-                                                             base::Interaction& interaction) {
-  WaitWindow wait;
-  wait.SetCaption(QStringLiteral("Statistik aktualisieren"));
-  wait.show();
-  publish::AccountRequest request{settings,
-                                  interaction,
-                                  wait,
-                                  nullptr,
-                                  publish::BranchIdentityOf(data),
-                                  publish::ReportEnvironment::OfThisMachine()};
-  publish::UploadAccount account;
-  if (!publish::FetchAccountData(request, QString(), &account)) return std::nullopt;
-  return account;
-}
 
 }  // namespace
 
@@ -122,8 +104,29 @@ void PublishWindows::ShowQrCode() {
 
 void PublishWindows::RefreshStatistics() {
   if (!statistics_) return;
-  const std::optional<publish::UploadAccount> account =
-      FetchStatisticsAccount(data_, settings_, interaction_);
+  // The connection window in its statistics mode makes the connection and fetches the upload
+  // account, which names the statistics and their login.
+  connection::NoDialUpService no_dial_up;
+  ConnectionWindow line(connection::TransferMode::kStatistics, settings_, interaction_,
+                        dial_up_ ? *dial_up_ : no_dial_up, window_);
+  std::optional<publish::UploadAccount> account;
+  line.SetTransfer([&] {
+    publish::AccountRequest request{settings_,
+                                    interaction_,
+                                    line,
+                                    nullptr,
+                                    publish::BranchIdentityOf(data_),
+                                    publish::ReportEnvironment::OfThisMachine()};
+    publish::UploadAccount fetched;
+    if (!publish::FetchAccountData(request, QString(), &fetched)) return false;
+    account = fetched;
+    return true;
+  });
+  if (connection_shower_) {
+    connection_shower_(line);
+  } else {
+    line.exec();
+  }
   if (!account) return;
   QString error;
   const std::optional<publish::StatisticsStart> start =

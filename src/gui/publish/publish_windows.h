@@ -8,6 +8,9 @@ namespace karvista::base {
 class IniFile;
 class Interaction;
 }  // namespace karvista::base
+namespace karvista::connection {
+class DialUpService;
+}
 namespace karvista::store {
 class SiteDataModule;
 }
@@ -16,6 +19,7 @@ class QAction;
 
 namespace karvista::gui {
 
+class ConnectionWindow;
 class MainWindow;
 class QrCodeWindow;
 class StatisticsPage;
@@ -41,6 +45,13 @@ class PublishWindows : public QObject {
   // "Aktualisieren": the upload account, then the statistics start.
   void RefreshStatistics();
 
+  // Shows the connection window of "Aktualisieren"; by default modally. Tests answer it.
+  void SetConnectionWindowShower(std::function<void(ConnectionWindow&)> shower) {
+    connection_shower_ = std::move(shower);
+  }
+  // The dial-up entries the connection window offers; none on this platform by default.
+  void SetDialUpService(connection::DialUpService* dial_up) { dial_up_ = dial_up; }
+
   // Shows the QR window; by default modally. Tests look at the window instead.
   void SetQrWindowShower(std::function<void(QrCodeWindow&)> shower) {
     qr_shower_ = std::move(shower);
@@ -53,6 +64,8 @@ class PublishWindows : public QObject {
   base::Interaction& interaction_;
   std::function<void()> flush_menu_editor_;
   std::function<void(QrCodeWindow&)> qr_shower_;
+  std::function<void(ConnectionWindow&)> connection_shower_;
+  connection::DialUpService* dial_up_ = nullptr;
   QPointer<StatisticsPage> statistics_;
   QPointer<QAction> qr_menu_entry_;
   int statistics_tab_ = -1;
