@@ -30,6 +30,7 @@
 #include "gui/editor/page_widgets.h"
 #include "gui/editor/picture_panel.h"
 #include "gui/editor/vehicle_page.h"
+#include "gui/pictures/password_window.h"
 #include "gui/pictures/picture_commands.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_rich_edit.h"
@@ -170,7 +171,20 @@ void PageEditor::BuildPages() {
         auto* users = new QPushButton(QStringLiteral("Passwörter"), page);
         users->setObjectName(QStringLiteral("BitBtnTopSec1PWV"));
         users->setToolTip(QStringLiteral("Passwortverwaltung für geschützen Bereich"));
-        users->setEnabled(false);  // the user list joins with the protected-page users
+        connect(users, &QPushButton::clicked, this, [this] {
+          try {
+            PasswordWindow window(*this, &window_);
+            if (password_runner) {
+              window.show();
+              password_runner(window);
+              window.close();
+            } else {
+              window.exec();
+            }
+          } catch (const Error& error) {
+            interaction_.ShowError(QStringLiteral("Passwortverwaltung"), error.message());
+          }
+        });
         page->AddButton(users);
       } else if (nr == store::page::kContact) {
         // `Teileanfrage` and its label only while `Teile` is ticked.

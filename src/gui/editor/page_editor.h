@@ -23,6 +23,7 @@ class DBRichEdit;
 class EditorPageWidget;
 class FormBuilder;
 class MenuPage;
+class PasswordWindow;
 class PictureCommands;
 class PicturePanel;
 class RecordGrid;
@@ -83,6 +84,8 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
                                                            const editor::LinkAssistantValues&)>
       link_assistant_runner;
   std::function<std::optional<QString>()> embed_wizard_runner;
+  // Tests drive "Passwortverwaltung" here, with the window shown, instead of exec().
+  std::function<void(PasswordWindow&)> password_runner;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "documents/pdf_page_renderer.h"
 #include "gui/editor/source_provider.h"
+#include "gui/pictures/document_manager_window.h"
 #include "gui/pictures/pdf_page_dialog.h"
 #include "gui/pictures/picture_manager_window.h"
 #include "gui/toolkit/data_source.h"
@@ -59,15 +60,18 @@ PictureCommands::PictureCommands(SourceProvider& sources, QWidget* window, QObje
     return imaging::FromQImage(image);
   };
   operations_ = std::make_unique<pictures::PictureOperations>(std::move(s));
+  documents_ = std::make_unique<pictures::DocumentOperations>(pictures::DocumentServices{
+      &sources_.interaction(), &sources_.data().settings(), sources_.data().program_directory()});
 }
 
 PictureCommands::~PictureCommands() = default;
 
 void PictureCommands::Install(PicturePanel& panel) {
   QPointer<PicturePanel> p(&panel);
-  for (PictureCommand c : {PictureCommand::kLoad, PictureCommand::kDelete, PictureCommand::kLoadPdf,
-                           PictureCommand::kPaste, PictureCommand::kRotateLeft,
-                           PictureCommand::kRotateRight, PictureCommand::kPictures}) {
+  for (PictureCommand c :
+       {PictureCommand::kLoad, PictureCommand::kDelete, PictureCommand::kLoadPdf,
+        PictureCommand::kPaste, PictureCommand::kRotateLeft, PictureCommand::kRotateRight,
+        PictureCommand::kPictures, PictureCommand::kFiles}) {
     panel.SetHandler(c, [this, p](PictureCommand command, const editor::PageBinding& binding) {
       if (p) Run(*p, command, binding);
     });
@@ -90,6 +94,10 @@ void PictureCommands::Run(PicturePanel& panel, PictureCommand command,
                           const editor::PageBinding& b) {
   if (command == PictureCommand::kPictures) {
     OpenPictureManager(panel, b);
+    return;
+  }
+  if (command == PictureCommand::kFiles) {
+    OpenDocumentManager(panel, b);
     return;
   }
   DataSource* source = panel.view()->source();
@@ -151,6 +159,31 @@ void PictureCommands::OpenPictureManager(PicturePanel& panel, const editor::Page
     if (set.IsOpen() && set.events().after_scroll) set.events().after_scroll(set);
   }
   panel.SetCounts(caption, panel.button(PictureCommand::kFiles)->text());
+}
+
+void PictureCommands::OpenDocumentManager(PicturePanel& panel, const editor::PageBinding& b) {
+  if (b.file_group < 0) return;
+  QString caption;
+  try {
+    DocumentManagerWindow window(sources_, *documents_, b.file_group, window_);
+    if (document_runner) {
+      window.show();
+      document_runner(window);
+      window.close();
+    } else {
+      window.exec();
+    }
+    caption = window.button_caption();
+  } catch (const Error& error) {
+    sources_.interaction().ShowError(QStringLiteral("+Datei"), error.message());
+    return;
+  }
+  if (DataSource* page = sources_.Source(b.main_table)) {
+    page->NotifyChanged();
+    store::RecordSet& set = page->set();
+    if (set.IsOpen() && set.events().after_scroll) set.events().after_scroll(set);
+  }
+  panel.SetCounts(panel.button(PictureCommand::kPictures)->text(), caption);
 }
 
 }  // namespace karvista::gui

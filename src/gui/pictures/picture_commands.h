@@ -7,6 +7,7 @@
 
 #include "editor/page_binding.h"
 #include "gui/editor/picture_panel.h"
+#include "pictures/document_operations.h"
 #include "pictures/picture_operations.h"
 
 class QWidget;
@@ -18,13 +19,14 @@ class PdfDocument;
 namespace karvista::gui {
 
 class DataSource;
+class DocumentManagerWindow;
 class PictureManagerWindow;
 class SourceProvider;
 
 // The picture operations as the windows offer them: the services (file dialogs through the
 // Interaction, wait windows, the clipboard, the PDF page selector) and the handlers of the
-// picture panel's commands on every tab. "Bearbeiten", "Expose" and "+Dateien" are left to
-// the image editor, the exposé and the document manager.
+// picture panel's commands on every tab, "+Dateien" with them. "Bearbeiten" and "Expose" are
+// left to the image editor and the exposé.
 class PictureCommands : public QObject {
   Q_OBJECT
  public:
@@ -43,12 +45,19 @@ class PictureCommands : public QObject {
   std::function<int(documents::PdfDocument&)> page_picker;
   std::function<void(PictureManagerWindow&)> manager_runner;
 
+  // "+Dateien": the document manager of the binding's file group, modal, run like the
+  // picture manager; afterwards the panel's button shows the new count.
+  void OpenDocumentManager(PicturePanel& panel, const editor::PageBinding& binding);
+  std::function<void(DocumentManagerWindow&)> document_runner;
+  pictures::DocumentOperations& documents() { return *documents_; }
+
  private:
   void Run(PicturePanel& panel, PictureCommand command, const editor::PageBinding& binding);
 
   SourceProvider& sources_;
   QPointer<QWidget> window_;
   std::unique_ptr<pictures::PictureOperations> operations_;
+  std::unique_ptr<pictures::DocumentOperations> documents_;
 };
 
 }  // namespace karvista::gui

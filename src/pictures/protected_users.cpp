@@ -1,0 +1,263 @@
+#include "pictures/protected_users.h"
+
+#include <crypt.h>
+
+#include <QRegularExpression>
+#include <memory>
+
+#include "base/error.h"
+#include "pictures/row_order.h"
+#include "store/connection.h"
+#include "store/record_set.h"
+#include "store/site_data_module.h"
+
+namespace karvista::pictures {
+namespace {
+
+const QString kCaption = QStringLiteral("Passwortverwaltung");
+const QString kTable = QStringLiteral("tops1key");
+const QString kLogin = QStringLiteral("Login");
+const QString kPassword = QStringLiteral("Passwort");
+// Cost 10, as the published user list: a guessed password stays expensive.
+constexpr unsigned long kBcryptCost = 10;
+constexpr int kBcryptLength = 60;
+
+}  // namespace
+
+bool IsPasswordCharacter(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+         (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+QString PasswordRuleMessage() {
+  return QStringLiteral(
+      "Das Passwort darf keine Sonderzeichen enthalten!\r\nBitte verwenden Sie für das Passwort "
+      "nur a..z, A..Z, 0..9");
+}
+
+QString PasswordProblem(const QString& password) {
+  if (password.isEmpty())
+    return QStringLiteral(
+        "Bitte geben Sie ein Passwort ein.\r\nEin leeres Passwort ist nicht "
+        "erlaubt.");
+  for (const QChar c : password)
+    if (!IsPasswordCharacter(c)) return PasswordRuleMessage();
+  return QString();
+}
+
+QString LoginProblem(const QString& login) {
+  if (login.trimmed().isEmpty()) return QStringLiteral("Bitte geben Sie einen Benutzernamen ein.");
+  if (login.contains(QLatin1Char(':')) || login.contains(QLatin1Char('\r')) ||
+      login.contains(QLatin1Char('\n')))
+    return QStringLiteral(
+        "Der Benutzername darf keinen Doppelpunkt und keinen Zeilenumbruch enthalten.\r\nBitte "
+        "wählen Sie einen anderen Benutzernamen.");
+  return QString();
+}
+
+QString HashPassword(const QString& password) {
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn("$2y$", kBcryptCost, nullptr, 0, salt, sizeof salt))
+    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
+  auto data = std::make_unique<crypt_data>();
+  const QByteArray phrase = password.toUtf8();
+  const char* hash = crypt_rn(phrase.constData(), salt, data.get(), sizeof(crypt_data));
+  if (!hash || hash[0] == '*')
+    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
+  return QString::fromLatin1(hash);
+}
+
+bool IsPasswordHash(const QString& text) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
+  return pattern.match(text).hasMatch();
+}
+
+ProtectedUsers::ProtectedUsers(store::SiteDataModule& data, base::Interaction& interaction)
+    : users_(&data.Table(kTable)), ui_(interaction) {
+  if (!users_->IsOpen())
+    throw Error(QStringLiteral("Die Benutzertabelle des geschützten Bereichs ist nicht geöffnet."));
+}
+
+std::vector<ProtectedUsers::Entry> ProtectedUsers::Entries() const {
+  std::vector<Entry> out;
+  const store::Rows rows = users_->connection().Query(
+      QStringLiteral("SELECT rowid AS kv_row, Login AS kv_login, Passwort AS kv_password FROM %1 "
+                     "ORDER BY ID, rowid")
+          .arg(store::QuoteIdentifier(users_->tableName())));
+  for (const store::Row& row : rows) {
+    Entry e;
+    e.bookmark = row.Int(QStringLiteral("kv_row"));
+    e.login = row.String(QStringLiteral("kv_login"));
+    e.has_password = !row.String(QStringLiteral("kv_password")).isEmpty();
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+int ProtectedUsers::count() const { return users_->RecordCount(); }
+
+int ProtectedUsers::current_row() const {
+  const int rec = users_->RecNo();
+  return rec > 0 ? rec - 1 : -1;
+}
+
+bool ProtectedUsers::Check(const QString& login, const QString* password, const QString* repeated) {
+  QString problem = LoginProblem(login);
+  if (problem.isEmpty() && password) problem = PasswordProblem(*password);
+  if (problem.isEmpty() && password && repeated && *password != *repeated)
+    problem = QStringLiteral(
+        "Die beiden Eingaben des Passworts stimmen nicht überein.\r\nBitte geben Sie das "
+        "Passwort noch einmal zweimal gleich ein.");
+  if (problem.isEmpty()) return true;
+  ui_.ShowError(kCaption, problem);
+  return false;
+}
+
+bool ProtectedUsers::stores_hashes() const {
+  for (const store::FieldDef& f : users_->fields())
+    if (f.name.compare(kPassword, Qt::CaseInsensitive) == 0)
+      return f.length == 0 || f.length >= kBcryptLength;
+  return false;
+}
+
+void ProtectedUsers::StorePassword(qint64 row, const QString& password) {
+  users_->connection().Execute(
+      QStringLiteral("UPDATE %1 SET Passwort = :h WHERE rowid = :r")
+          .arg(store::QuoteIdentifier(users_->tableName())),
+      {{QStringLiteral("h"), stores_hashes() ? HashPassword(password) : password},
+       {QStringLiteral("r"), row}});
+}
+
+bool ProtectedUsers::Add(const QString& login, const QString& password, const QString& repeated) {
+  if (!Check(login, &password, &repeated)) return false;
+  try {
+    const QString stored = stores_hashes() ? HashPassword(password) : password;
+    users_->CheckBrowseMode();
+    store::Connection& c = users_->connection();
+    c.Begin({users_->tableName()});
+    try {
+      c.Execute(QStringLiteral("INSERT INTO %1 (Login, Passwort) VALUES (:l, :h)")
+                    .arg(store::QuoteIdentifier(users_->tableName())),
+                {{QStringLiteral("l"), login}, {QStringLiteral("h"), stored}});
+      c.Commit();
+    } catch (...) {
+      c.Rollback();
+      throw;
+    }
+    users_->Refresh();
+    users_->Last();
+    return true;
+  } catch (const Error& error) {
+    ui_.ShowError(
+        kCaption,
+        QStringLiteral("Der Benutzer konnte nicht angelegt werden: %1").arg(error.message()));
+    return false;
+  }
+}
+
+bool ProtectedUsers::SetLogin(const QString& login) {
+  if (users_->RecNo() <= 0) return false;
+  if (!Check(login, nullptr, nullptr)) return false;
+  try {
+    const bool began = users_->state() == store::RecordSet::State::kBrowse;
+    if (began) users_->Edit();
+    users_->SetValue(kLogin, login);
+    if (!users_->Post()) {
+      if (began) users_->Cancel();
+      return false;
+    }
+    return true;
+  } catch (const Error& error) {
+    try {
+      users_->Cancel();
+    } catch (const Error&) {
+    }
+    ui_.ShowError(kCaption, QStringLiteral("Der Benutzername konnte nicht gespeichert werden: %1")
+                                .arg(error.message()));
+    return false;
+  }
+}
+
+bool ProtectedUsers::SetPassword(const QString& password, const QString& repeated) {
+  if (users_->RecNo() <= 0) return false;
+  if (!Check(users_->AsString(kLogin), &password, &repeated)) return false;
+  try {
+    users_->CheckBrowseMode();
+    const store::RecordSet::Bookmark row = users_->GetBookmark();
+    StorePassword(row, password);
+    users_->Refresh();
+    users_->GotoBookmark(row);
+    return true;
+  } catch (const Error& error) {
+    ui_.ShowError(
+        kCaption,
+        QStringLiteral("Das Passwort konnte nicht gespeichert werden: %1").arg(error.message()));
+    return false;
+  }
+}
+
+bool ProtectedUsers::AskPassword() {
+  if (users_->RecNo() <= 0) return false;
+  const QString login = users_->AsString(kLogin);
+  const std::optional<QString> first =
+      ui_.InputText(kCaption, QStringLiteral("Neues Passwort für „%1“:").arg(login), {}, true);
+  if (!first) return false;
+  const QString problem = PasswordProblem(*first);
+  if (!problem.isEmpty()) {
+    ui_.ShowError(kCaption, problem);
+    return false;
+  }
+  const std::optional<QString> second =
+      ui_.InputText(kCaption, QStringLiteral("Bitte wiederholen Sie das neue Passwort:"), {}, true);
+  if (!second) return false;
+  return SetPassword(*first, *second);
+}
+
+bool ProtectedUsers::Remove() {
+  if (users_->RecNo() <= 0) return false;
+  try {
+    return users_->Delete();
+  } catch (const Error& error) {
+    ui_.ShowError(
+        kCaption,
+        QStringLiteral("Der Benutzer konnte nicht gelöscht werden: %1").arg(error.message()));
+    return false;
+  }
+}
+
+bool ProtectedUsers::CanMoveUp() const { return CanMoveRowUp(*users_); }
+bool ProtectedUsers::CanMoveDown() const { return CanMoveRowDown(*users_); }
+bool ProtectedUsers::MoveUp() {
+  return MoveRow(*users_, -1, QStringLiteral("Der Benutzer ist nicht mehr vorhanden."));
+}
+bool ProtectedUsers::MoveDown() {
+  return MoveRow(*users_, +1, QStringLiteral("Der Benutzer ist nicht mehr vorhanden."));
+}
+
+int ProtectedUsers::HashClearPasswords() {
+  if (!stores_hashes()) return 0;
+  const store::Rows rows = users_->connection().Query(
+      QStringLiteral("SELECT rowid AS kv_row, Passwort AS kv_password FROM %1")
+          .arg(store::QuoteIdentifier(users_->tableName())));
+  int n = 0;
+  store::Connection& c = users_->connection();
+  c.Begin({users_->tableName()});
+  try {
+    for (const store::Row& row : rows) {
+      const QString password = row.String(QStringLiteral("kv_password"));
+      if (password.isEmpty() || IsPasswordHash(password)) continue;
+      StorePassword(row.Int(QStringLiteral("kv_row")), password);
+      ++n;
+    }
+    c.Commit();
+  } catch (...) {
+    c.Rollback();
+    throw;
+  }
+  if (n > 0) users_->Refresh();
+  return n;
+}
+
+}  // namespace karvista::pictures
