@@ -275,15 +275,17 @@ QList<SchematicPanel> SchematicPanels(const store::RecordSet& lay) {
   const QString kind = text("layout");
   const SideColumns columns = ColumnsOf(kind);
   const bool classic = IsClassicLayout(kind);
-  add("AussenFarbe", {0, 0, 640, 440}, QStringLiteral("Äusserer Rand"));
+  add("AussenFarbe", {0, 0, 640, 440}, QString());
+  add("AussenFarbe", {20, 379, 200, 16}, QStringLiteral("Äusserer Rand"));
   add("RandAussenFarbe", {16, 6, 608, 372}, QString());
   add("RandObenFarbe", {20, 6, 600, 4}, QString());
-  add("FarbeTitelHinter", {20, 10, 600, 72}, QStringLiteral("Kopf"));
+  add("FarbeTitelHinter", {20, 10, 600, 72}, QString());
   const QString logo = text("LogoPosition");
   const int logo_x = logo == QStringLiteral("Rechts")  ? 500
                      : logo == QStringLiteral("Mitte") ? 265
                                                        : 30;
   add("FarbeTitelHinter", {logo_x, 18, 110, 56}, QStringLiteral("Logo"));
+  add("FarbeTitelHinter", {logo_x == 500 ? 30 : 560, 58, 56, 20}, QStringLiteral("Kopf"));
   const int name_x = logo_x == 30 ? 160 : 30;
   add("FarbeTitelText", {name_x, 18, 150, 24}, QStringLiteral("Firmenname"));
   add("FarbeTitelHervor", {name_x, 46, 150, 24}, QStringLiteral("Hervorhebung"));
