@@ -1,5 +1,6 @@
 #include "gui/editor/page_editor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -25,6 +26,7 @@
 #include "gui/editor/embed_wizard_dialog.h"
 #include "gui/editor/form_builder.h"
 #include "gui/editor/info_box_page.h"
+#include "gui/editor/layout_page.h"
 #include "gui/editor/link_assistant_dialog.h"
 #include "gui/editor/menu_page.h"
 #include "gui/editor/page_widgets.h"
@@ -87,7 +89,10 @@ PageEditor::PageEditor(MainWindow& window, store::SiteDataModule& data,
           [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
   // The frame enables the record commands once the data module is set; the tab's binding
   // decides after that.
-  connect(&window_, &MainWindow::FirstShown, this, [this] { Bind(current_page()); });
+  connect(&window_, &MainWindow::FirstShown, this, [this] {
+    ApplyLayout();
+    Bind(current_page());
+  });
   QTimer::singleShot(0, this, [this] { Bind(current_page()); });
 
   window_.installEventFilter(this);
@@ -149,6 +154,7 @@ void PageEditor::BuildPages() {
   host(info);
   host(new ServicePage(b));
   host(new ImprintPage(b));
+  BuildLayoutPages(host);
   for (int nr : editor::EditorPageNumbers()) {
     if (editor::IsVehiclePage(nr)) {
       auto* vehicle = new VehiclePage(nr, b, data_.program_directory());
@@ -208,6 +214,49 @@ void PageEditor::BuildPages() {
       host(page);
     }
   }
+}
+
+void PageEditor::BuildLayoutPages(const std::function<void(EditorPageWidget*)>& host) {
+  auto* layout = new LayoutPage(*builder_);
+  layout->picture_operations = [this] { return pictures_ ? &pictures_->operations() : nullptr; };
+  layout->on_kind_applied = [this](const QString& kind) {
+    // The menu editor is written before its table is filtered for the new kind and read
+    // again after, so no row is written onto another record.
+    WriteMenuEditor();
+    data_.ApplyMenuFilter();
+    LoadMenuEditor();
+    const editor::SwitchCaptions captions = editor::GeneralSwitchCaptions(kind);
+    const auto states = editor::LayoutControlStates({kind, {}, {}, true});
+    for (EditorPageWidget* p : pages_) {
+      if (!p || qobject_cast<LayoutPage*>(p)) continue;
+      for (QAbstractButton* box : p->findChildren<QAbstractButton*>()) {
+        if (box->objectName() == QStringLiteral("AdresseZeigen")) box->setText(captions.address);
+        if (box->objectName() == QStringLiteral("ZeitenZeigen")) box->setText(captions.hours);
+      }
+      for (const QString& field : {QStringLiteral("HeaderN1L"), QStringLiteral("HeaderN1R"),
+                                   QStringLiteral("HeaderSlogan"), QStringLiteral("TL"),
+                                   QStringLiteral("Ul"), QStringLiteral("FL")})
+        for (QWidget* w : p->findChildren<QWidget*>(field)) {
+          w->setVisible(states.value(field).visible);
+          w->setEnabled(states.value(field).enabled);
+        }
+    }
+  };
+  host(layout);
+  auto* partner = new PartnerLayoutPage(*builder_);
+  host(partner);
+  connect(window_.editor_tabs(), &QTabWidget::currentChanged, partner,
+          [this, partner, was_on = false](int) mutable {
+            QWidget* now = window_.editor_tabs()->currentWidget();
+            const bool on = now && (now == partner || now->isAncestorOf(partner));
+            if (was_on && !on) partner->CheckBrandsOnLeave();
+            was_on = on;
+          });
+}
+
+void PageEditor::ApplyLayout() {
+  if (auto* layout = qobject_cast<LayoutPage*>(page(store::page::kLayout)))
+    layout->ApplyCurrentKind();
 }
 
 void PageEditor::BindCommands() {
@@ -606,6 +655,7 @@ void PageEditor::ReloadEditor() {
   if (auto* info = qobject_cast<InfoBoxPage*>(page(-2))) info->SetFilling(true);
   LoadMenuEditor();
   for (DataSource* s : sources_) s->NotifyChanged();
+  ApplyLayout();
   if (auto* info = qobject_cast<InfoBoxPage*>(page(-2))) info->SetFilling(false);
   filling_ = false;
   Bind(current_page());

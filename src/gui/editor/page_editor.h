@@ -56,6 +56,8 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
   void WriteMenuEditor();
   // After a branch switch or a restore: the menu editor and every control read again.
   void ReloadEditor();
+  // Applies the stored layout kind to the editor (menu filter, captions, settings shown).
+  void ApplyLayout();
   // Writes every held-back text into its record.
   void FlushAll();
 
@@ -92,6 +94,7 @@ class PageEditor : public QObject, public SourceProvider, public editor::MenuTab
 
  private:
   void BuildPages();
+  void BuildLayoutPages(const std::function<void(EditorPageWidget*)>& host);
   void BindCommands();
   void OnTabChanged();
   void Bind(int page_number);
