@@ -40,6 +40,7 @@ enum class BlackWhiteMethod { kThreshold, kOrdered };
 class ImageEditing {
  public:
   explicit ImageEditing(base::Interaction& ui);
+  base::Interaction& ui() const { return ui_; }
 
   // --- the caller's side
   void SetPicture(const imaging::Image& image);  // starts a new undo chain

@@ -18,13 +18,14 @@ class PdfDocument;
 namespace karvista::gui {
 
 class DataSource;
+class ImageEditorWindow;
 class PictureManagerWindow;
 class SourceProvider;
 
 // The picture operations as the windows offer them: the services (file dialogs through the
 // Interaction, wait windows, the clipboard, the PDF page selector) and the handlers of the
-// picture panel's commands on every tab. "Bearbeiten", "Expose" and "+Dateien" are left to
-// the image editor, the exposé and the document manager.
+// picture panel's commands on every tab. "Expose" and "+Dateien" are left to the exposé and
+// the document manager.
 class PictureCommands : public QObject {
   Q_OBJECT
  public:
@@ -42,6 +43,8 @@ class PictureCommands : public QObject {
   // with the window shown, instead of exec()).
   std::function<int(documents::PdfDocument&)> page_picker;
   std::function<void(PictureManagerWindow&)> manager_runner;
+  // The image editor, called with the window shown instead of exec().
+  std::function<void(ImageEditorWindow&)> editor_runner;
 
  private:
   void Run(PicturePanel& panel, PictureCommand command, const editor::PageBinding& binding);
