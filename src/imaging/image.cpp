@@ -189,6 +189,22 @@ QByteArray Image::Encode(ImageFormat format) const {
   return internal::EncodeVips(ImageAccess::Vips(*this), format);
 }
 
+QByteArray Image::EncodeTiff() const {
+  const vips::VImage& v = ImageAccess::Vips(*this);
+  try {
+    void* buffer = nullptr;
+    size_t size = 0;
+    v.write_to_buffer(
+        ".tif", &buffer, &size,
+        vips::VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
+    QByteArray out(static_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    g_free(buffer);
+    return out;
+  } catch (const vips::VError& error) {
+    internal::ThrowVipsError(error);
+  }
+}
+
 bool Image::IsNull() const { return impl_ == nullptr; }
 int Image::width() const { return impl_ ? impl_->image.width() : 0; }
 int Image::height() const { return impl_ ? impl_->image.height() : 0; }
@@ -349,6 +365,30 @@ Image Image::ResizeCanvas(int width, int height, const QColor& background) const
                                          ->set("extend", VIPS_EXTEND_BACKGROUND)
                                          ->set("background", Background(v, background)));
     return ImageAccess::Wrap(canvas, frames());
+  } catch (const vips::VError& error) {
+    internal::ThrowVipsError(error);
+  }
+}
+
+Image Image::Insert(const Image& piece, const QRect& rect) const {
+  const vips::VImage& v = ImageAccess::Vips(*this);
+  RequireImage(piece);
+  const QRect target = rect.normalized();
+  if (target.isEmpty() || !target.intersects(QRect(0, 0, v.width(), v.height()))) {
+    throw Error(QStringLiteral("Der gewählte Ausschnitt liegt außerhalb des Bildes."));
+  }
+  const Image scaled =
+      piece.size() == target.size() ? piece : piece.Resample(target.width(), target.height());
+  try {
+    vips::VImage p = ImageAccess::Vips(scaled);
+    // The piece's colour bands follow the picture's, so that the insert keeps its type.
+    const bool grey = v.bands() <= 2;
+    vips::VImage colour = p.has_alpha() ? internal::FlattenOnto(p, 255, 255, 255) : p;
+    if (grey && colour.bands() >= 3) colour = colour.colourspace(VIPS_INTERPRETATION_B_W);
+    if (!grey && colour.bands() < 3) colour = colour.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (v.has_alpha()) colour = colour.bandjoin_const({255.0});
+    colour = colour.cast(v.format());
+    return ImageAccess::Wrap(v.insert(colour, target.x(), target.y()), frames());
   } catch (const vips::VError& error) {
     internal::ThrowVipsError(error);
   }

@@ -44,6 +44,8 @@ class Image {
   // JPEG with quality 75 (alpha flattened onto white), PNG (keeping alpha), GIF with
   // a palette (keeping binary transparency), BMP (24 bits, alpha flattened onto white).
   QByteArray Encode(ImageFormat format) const;
+  // TIFF (LZW, keeping alpha), for pictures the editor saves outside the site.
+  QByteArray EncodeTiff() const;
 
   bool IsNull() const;
   int width() const;
@@ -78,6 +80,9 @@ class Image {
   // A canvas of width x height with the picture at the top left and the rest filled
   // with the background colour; the picture is cut where the canvas is smaller.
   Image ResizeCanvas(int width, int height, const QColor& background = Qt::white) const;
+  // This picture with `piece` scaled (Lanczos-3) into rect and laid over it; the part of
+  // rect outside the picture is cut off. The piece takes this picture's colour bands.
+  Image Insert(const Image& piece, const QRect& rect) const;
 
   Image Greyscale() const;
   Image Negative() const;  // alpha stays

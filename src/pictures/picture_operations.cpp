@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "imaging/scaled_size.h"
 #include "imaging/thumbnail.h"
+#include "pictures/image_editing.h"
 #include "store/record_set.h"
 
 namespace karvista::pictures {
@@ -39,15 +40,6 @@ const QString& SizeNote() {
       "\r\n\r\n(Klicken Sie \"Nein\" wenn Sie das Bild noch drehen oder bearbeiten wollen, "
       "klicken Sie \"Ja\" wenn Sie das Bild so verwenden wollen wie es ist)");
   return note;
-}
-
-QString FormatQuestion() {
-  return QStringLiteral(
-             "Das gewählte Bild ist weder im JPG noch im GIF oder PNG-Format.\r\nFür Webgrafiken "
-             "sind jedoch nur Bilder im JPG, GIF oder PNG-Format möglich. \r\nBitte wählen Sie "
-             "ein Format, in das das Bild konvertiert werden soll.") +
-         QStringLiteral("\r\n\r\n") +
-         QStringLiteral("Für Fotos empfehlen wir JPG, für Zeichnungen, Diagramme, etc. GIF");
 }
 
 QString FormatName(ImageFormat format) {
@@ -218,21 +210,7 @@ std::unique_ptr<base::Progress> PictureOperations::Wait(const QString& text) con
   return services_.wait_window(text);
 }
 
-std::optional<ImageFormat> PictureOperations::AskFormat() {
-  const int choice = ui().Choose(
-      kProcessing, FormatQuestion(),
-      {QStringLiteral("JPG (Fotos)"), QStringLiteral("GIF (Zeichnungen)"), QStringLiteral("PNG")});
-  switch (choice) {
-    case 0:
-      return ImageFormat::kJpeg;
-    case 1:
-      return ImageFormat::kGif;
-    case 2:
-      return ImageFormat::kPng;
-    default:
-      return std::nullopt;  // "Abbrechen"
-  }
-}
+std::optional<ImageFormat> PictureOperations::AskFormat() { return AskWebFormat(ui()); }
 
 bool PictureOperations::ConfirmAnimation(const SlotPicture& picture, const QString& action) {
   if (picture.frames() <= 1) return true;
@@ -450,12 +428,16 @@ bool PictureOperations::FuegeBildEin(store::RecordSet& set, int mw, int mh) {
                                "ein Bild in die Zwischenablage."));
       return false;
     }
-    if (services_.image_editor) {
-      const auto edited = services_.image_editor(pasted, QStringLiteral("import.xxx"));
-      if (!edited) return false;
-      pasted = edited->image;
-    }
     // The site names its file after the recorded extension, so it names the stored format.
+    if (services_.image_editor) {
+      const auto edited = services_.image_editor(pasted, QStringLiteral("import.xxx"), true);
+      if (!edited || edited->result.isEmpty()) return false;
+      const ImageFormat format = FormatOfExtension(edited->file_name).value_or(ImageFormat::kJpeg);
+      SlotPicture picture = SlotPicture::FromBytes(edited->result);
+      picture.SetFormat(format);
+      if (!PruefeBildgroesse(picture, mw, mh, format, false)) return false;
+      return Store(set, picture, QStringLiteral("import") + imaging::ExtensionFor(format), caption);
+    }
     SlotPicture picture = SlotPicture::FromImage(pasted, ImageFormat::kJpeg);
     if (!PruefeBildgroesse(picture, mw, mh, ImageFormat::kJpeg, false)) return false;
     return Store(set, picture, QStringLiteral("import") + imaging::ExtensionFor(picture.format()),
@@ -478,11 +460,12 @@ bool PictureOperations::BearbeiteBild(store::RecordSet& set, int mw, int mh) {
     const SlotPicture current = SlotPicture::FromBytes(bytes);
     if (!ConfirmAnimation(current, QStringLiteral("Bearbeiten"))) return false;
     const QString path = set.AsString(kPfad);
-    const auto edited = services_.image_editor(current.image(), path);
-    if (!edited) return false;
+    const auto edited = services_.image_editor(current.image(), path, false);
+    if (!edited || edited->result.isEmpty()) return false;
     const QString name = LowerCaseAsciiLetters(edited->file_name);
     const ImageFormat format = FormatOfExtension(name).value_or(current.format());
-    SlotPicture picture = SlotPicture::FromImage(edited->image, format);
+    SlotPicture picture = SlotPicture::FromBytes(edited->result);
+    picture.SetFormat(format);
     if (!PruefeBildgroesse(picture, mw, mh, format, false)) return false;
     const QString stored = FormatOfExtension(name) || name.isEmpty()
                                ? name
@@ -626,11 +609,13 @@ bool PictureOperations::BearbeiteHintergrundBild(store::RecordSet& set, const QS
     }
     if (!ConfirmAnimation(current, QStringLiteral("Bearbeiten"))) return false;
     const QString path = set.AsString(path_field);
-    const auto edited = services_.image_editor(current.image(), path);
-    if (!edited) return false;
+    const auto edited = services_.image_editor(current.image(), path, false);
+    if (!edited || edited->result.isEmpty()) return false;
     const QString name = LowerCaseAsciiLetters(edited->file_name);
     const ImageFormat format = FormatOfExtension(name).value_or(current.format());
-    const QByteArray out = edited->image.Encode(format);
+    SlotPicture picture = SlotPicture::FromBytes(edited->result);
+    picture.SetFormat(format);
+    const QByteArray out = picture.Bytes();
     const bool began = set.state() == store::RecordSet::State::kBrowse;
     try {
       set.Edit();

@@ -52,13 +52,16 @@ struct PictureServices {
   std::function<RenderedPdfPage(const QString& pdf_file, const QSize& least_size)> pdf_loader;
   // The picture of the clipboard, the null picture when it holds none.
   std::function<imaging::Image()> clipboard;
-  // The image editor: the edited picture and its file name, nullopt when not accepted.
-  // Without one the edit operations are not available.
+  // The image editor, shown modally with the picture, its file name and the preset of
+  // "modified" (true for a pasted picture): its result stream (the encoded picture) and the
+  // file name whose extension names the result's format, nullopt when nothing is handed
+  // back. Without one the edit operations are not available.
   struct Edited {
-    imaging::Image image;
+    QByteArray result;
     QString file_name;
   };
-  std::function<std::optional<Edited>(const imaging::Image& image, const QString& file_name)>
+  std::function<std::optional<Edited>(const imaging::Image& image, const QString& file_name,
+                                      bool modified)>
       image_editor;
 };
 

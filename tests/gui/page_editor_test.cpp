@@ -113,9 +113,9 @@ TEST_F(PageEditorTest, EveryTabIsHostedAndTheCommandBarFollowsTheBinding) {
   EXPECT_TRUE(Cmd(Command::kInsert)->isEnabled());
   EXPECT_EQ(quick->titles(), (QStringList{"Hersteller", "Bezeichnung"}));
   EXPECT_EQ(editor_->picture_panel()->button(PictureCommand::kPictures)->text(), "+Bilder (0)");
-  // The picture commands work; the image editor's is present and disabled.
+  // The picture commands work, the image editor's among them.
   EXPECT_TRUE(editor_->picture_panel()->button(PictureCommand::kLoad)->isEnabled());
-  EXPECT_FALSE(editor_->picture_panel()->button(PictureCommand::kEdit)->isEnabled());
+  EXPECT_TRUE(editor_->picture_panel()->button(PictureCommand::kEdit)->isEnabled());
   EXPECT_FALSE(Cmd(Command::kBold)->isEnabled());
 
   editor_->ShowPage(1);

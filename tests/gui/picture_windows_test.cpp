@@ -91,8 +91,7 @@ class PictureWindowsTest : public ::testing::Test {
 TEST_F(PictureWindowsTest, APictureLoadedThroughThePanelAndTwoMoreGoOntoTheUsedCarPage) {
   editor_->ShowPage(17);  // used cars
   // Operations of their own issues stay grey.
-  for (PictureCommand c : {PictureCommand::kEdit, PictureCommand::kExpose})
-    EXPECT_FALSE(panel().button(c)->isEnabled());
+  EXPECT_FALSE(panel().button(PictureCommand::kExpose)->isEnabled());
   ASSERT_TRUE(editor_->target()->Insert());
   editor_->target()->SetValue(QStringLiteral("Hersteller"), QStringLiteral("Opel"));
   editor_->target()->SetValue(QStringLiteral("Bezeichnung"), QStringLiteral("Astra Caravan"));

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "documents/pdf_page_renderer.h"
 #include "gui/editor/source_provider.h"
+#include "gui/imageeditor/image_editor_window.h"
 #include "gui/pictures/document_manager_window.h"
 #include "gui/pictures/pdf_page_dialog.h"
 #include "gui/pictures/picture_manager_window.h"
@@ -59,6 +60,23 @@ PictureCommands::PictureCommands(SourceProvider& sources, QWidget* window, QObje
     const QImage image = QGuiApplication::clipboard()->image();
     return imaging::FromQImage(image);
   };
+  s.image_editor = [this](const imaging::Image& image, const QString& name,
+                          bool modified) -> std::optional<pictures::PictureServices::Edited> {
+    pictures::ImageEditing editing(sources_.interaction());
+    editing.SetPicture(image);
+    editing.set_file_name(name);
+    editing.set_modified(modified);
+    ImageEditorWindow window(editing, &sources_.data().settings(), window_);
+    if (editor_runner) {
+      window.show();
+      editor_runner(window);
+      window.close();
+    } else {
+      window.exec();
+    }
+    if (!editing.modified() || editing.result().isEmpty()) return std::nullopt;
+    return pictures::PictureServices::Edited{editing.result(), editing.file_name()};
+  };
   operations_ = std::make_unique<pictures::PictureOperations>(std::move(s));
   documents_ = std::make_unique<pictures::DocumentOperations>(pictures::DocumentServices{
       &sources_.interaction(), &sources_.data().settings(), sources_.data().program_directory()});
@@ -71,7 +89,7 @@ void PictureCommands::Install(PicturePanel& panel) {
   for (PictureCommand c :
        {PictureCommand::kLoad, PictureCommand::kDelete, PictureCommand::kLoadPdf,
         PictureCommand::kPaste, PictureCommand::kRotateLeft, PictureCommand::kRotateRight,
-        PictureCommand::kPictures, PictureCommand::kFiles}) {
+        PictureCommand::kEdit, PictureCommand::kPictures, PictureCommand::kFiles}) {
     panel.SetHandler(c, [this, p](PictureCommand command, const editor::PageBinding& binding) {
       if (p) Run(*p, command, binding);
     });
@@ -128,6 +146,9 @@ void PictureCommands::Run(PicturePanel& panel, PictureCommand command,
       break;
     case PictureCommand::kRotateRight:
       ops.DreheBild(set, turn.width, -90, turn.height);
+      break;
+    case PictureCommand::kEdit:
+      ops.BearbeiteBild(set, load.width, load.height);
       break;
     default:
       return;

@@ -20,13 +20,14 @@ namespace karvista::gui {
 
 class DataSource;
 class DocumentManagerWindow;
+class ImageEditorWindow;
 class PictureManagerWindow;
 class SourceProvider;
 
 // The picture operations as the windows offer them: the services (file dialogs through the
 // Interaction, wait windows, the clipboard, the PDF page selector) and the handlers of the
-// picture panel's commands on every tab, "+Dateien" with them. "Bearbeiten" and "Expose" are
-// left to the image editor and the exposé.
+// picture panel's commands on every tab, "Bearbeiten" and "+Dateien" with them. "Expose" is
+// left to the exposé.
 class PictureCommands : public QObject {
   Q_OBJECT
  public:
@@ -44,6 +45,8 @@ class PictureCommands : public QObject {
   // with the window shown, instead of exec()).
   std::function<int(documents::PdfDocument&)> page_picker;
   std::function<void(PictureManagerWindow&)> manager_runner;
+  // The image editor, called with the window shown instead of exec().
+  std::function<void(ImageEditorWindow&)> editor_runner;
 
   // "+Dateien": the document manager of the binding's file group, modal, run like the
   // picture manager; afterwards the panel's button shows the new count.

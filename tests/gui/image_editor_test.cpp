@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include "app/shell_lifecycle.h"
+#include "app/startup.h"
+#include "base/paths.h"
+#include "generator/site_generator.h"
+#include "generator/store_site_source.h"
+#include "gui/app/main_window.h"
+#include "gui/editor/page_editor.h"
+#include "gui/editor/page_widgets.h"
+#include "gui/editor/picture_panel.h"
+#include "gui/imageeditor/image_editor_dialogs.h"
+#include "gui/imageeditor/image_editor_window.h"
+#include "gui/pictures/picture_commands.h"
+#include "gui/toolkit/data_source.h"
+#include "gui/toolkit/db_picture_view.h"
+#include "gui/toolkit/db_rich_edit.h"
+#include "imaging/picture_info.h"
+#include "store/branch_registry.h"
+#include "store/site_data_module.h"
+#include "support/temp_dir.h"
+
+namespace karvista::gui {
+namespace {
+
+using base::Button;
+
+QString Fixture(const QString& name) { return QStringLiteral(TEST_DATA_DIR "/pictures/") + name; }
+
+// The main window with the page editor on a new branch, answering through a script.
+class ImageEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::SetProgramDirectory(dir_.path());
+    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3080\n");
+    lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), ui_);
+    window_ = std::make_unique<MainWindow>(*lifecycle_);
+    store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",
+                             ui_);
+    store::SiteDataModule::Options o;
+    o.program_directory = dir_.path();
+    o.interaction = &ui_;
+    dm_ = std::make_unique<store::SiteDataModule>(lifecycle_->settings(), o);
+    hooks_ = std::make_unique<app::SiteDataModuleHooks>(*dm_);
+    window_->SetDataModule(hooks_.get());
+    editor_ = std::make_unique<PageEditor>(*window_, *dm_, ui_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    editor_.reset();
+    window_->SetDataModule(nullptr);
+    hooks_.reset();
+    dm_.reset();
+    window_.reset();
+  }
+  PicturePanel& panel() { return *editor_->picture_panel(); }
+  PictureCommands& commands() { return *editor_->picture_commands(); }
+  void Click(QPushButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  static void Trigger(ImageEditorWindow& w, const char* name) {
+    QAction* a = w.action(QString::fromUtf8(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  // A used car with the 1600 x 1200 photo, scaled to 800 x 600 on loading.
+  store::RecordSet& CarWithPhoto() {
+    editor_->ShowPage(17);
+    EXPECT_TRUE(editor_->target()->Insert());
+    editor_->target()->SetValue(QStringLiteral("Hersteller"), QStringLiteral("Opel"));
+    editor_->target()->SetValue(QStringLiteral("Bezeichnung"), QStringLiteral("Astra Caravan"));
+    ui_.Queue(Fixture(QStringLiteral("photo_1600x1200.jpg")));
+    ui_.Queue(Button::kYes);
+    Click(panel().button(PictureCommand::kLoad));
+    EXPECT_FALSE(ui_.answers_left());
+    ui_.Clear();
+    return dm_->Table(QStringLiteral("TableGeb"));
+  }
+
+  karvista::testing::TempDir dir_;
+  base::ScriptedInteraction ui_;
+  std::unique_ptr<app::ShellLifecycle> lifecycle_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<store::SiteDataModule> dm_;
+  std::unique_ptr<app::SiteDataModuleHooks> hooks_;
+  std::unique_ptr<PageEditor> editor_;
+};
+
+TEST_F(ImageEditorTest, ACroppedAndTurnedPictureIsTakenOverOntoTheUsedCarPage) {
+  store::RecordSet& car = CarWithPhoto();
+  ASSERT_EQ(car.AsInteger(QStringLiteral("Breite")), 800);
+  bool ran = false;
+  commands().editor_runner = [&](ImageEditorWindow& w) {
+    ran = true;
+    EXPECT_EQ(w.windowTitle(), "Karvista Grafikverarbeitung");
+    // Larger than the view: it starts fitted, the slider and the list tell the zoom.
+    const int zoom = w.zoom_slider()->value();
+    EXPECT_LT(zoom, 100);
+    EXPECT_GE(zoom, 1);
+    EXPECT_EQ(w.canvas()->zoom(), zoom);
+    EXPECT_EQ(w.zoom_list()->currentText(), QString::number(zoom));
+    EXPECT_LE(w.canvas()->width(), w.scroll_area()->viewport()->width());
+    EXPECT_FALSE(w.action(QStringLiteral("Rückgängig"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("Zurechtschneiden"))->isEnabled());
+
+    // "100" from the list zooms to it; then back to "Fit".
+    w.zoom_list()->setCurrentText(QStringLiteral("100"));
+    Q_EMIT w.zoom_list()->textActivated(QStringLiteral("100"));
+    EXPECT_EQ(w.zoom_slider()->value(), 100);
+    EXPECT_EQ(w.canvas()->size(), QSize(800, 600));
+    Q_EMIT w.zoom_list()->textActivated(QStringLiteral("Fit"));
+    EXPECT_EQ(w.zoom_slider()->value(), zoom);
+
+    // A rectangle dragged with the mouse at 100 %: 400 x 300 from (100, 50).
+    w.zoom_slider()->setValue(100);
+    QWidget* canvas = w.canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseMove(canvas, QPoint(300, 200));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(500, 350));
+    Trigger(w, "Zurechtschneiden");
+    EXPECT_EQ(w.canvas()->size(), QSize(400, 300));
+
+    // "Drehen" by 90 degrees (counter-clockwise) through its dialog.
+    w.dialog_runner = [](QDialog& d) {
+      auto& rotate = dynamic_cast<RotateDialog&>(d);
+      EXPECT_EQ(rotate.windowTitle(), "Drehen Vorschau");
+      EXPECT_EQ(rotate.angle_box()->minimum(), -359);
+      EXPECT_EQ(rotate.angle_box()->value(), 0);
+      rotate.angle_box()->setValue(90);
+      EXPECT_FALSE(rotate.preview()->pixmap().isNull());
+      rotate.accept();
+    };
+    Trigger(w, "Drehen");
+    EXPECT_EQ(w.canvas()->size(), QSize(300, 400));
+    EXPECT_TRUE(w.action(QStringLiteral("Rückgängig"))->isEnabled());
+
+    // The question: "Abbrechen" keeps the editor open, "Ja" takes the picture over.
+    ui_.Queue(Button::kCancel);
+    Trigger(w, "Zu Karvista übernehmen");
+    EXPECT_TRUE(w.isVisible());
+    ui_.Queue(Button::kYes);
+    Trigger(w, "Zu Karvista übernehmen");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ui_.shown().last().text, "Geändertes Bild in Karvista übernehmen?");
+    EXPECT_EQ(ui_.shown().last().caption, "Grafikverarbeitung");
+  };
+  Click(panel().button(PictureCommand::kEdit));
+  ASSERT_TRUE(ran);
+  EXPECT_FALSE(ui_.answers_left());
+
+  EXPECT_EQ(car.state(), store::RecordSet::State::kBrowse);
+  EXPECT_EQ(car.AsString(QStringLiteral("Bild-Pfad")),
+            Fixture(QStringLiteral("photo_1600x1200.jpg")).toLower());
+  EXPECT_EQ(car.AsInteger(QStringLiteral("Breite")), 300);
+  EXPECT_EQ(car.AsInteger(QStringLiteral("Hoehe")), 400);
+  EXPECT_EQ(panel().view()->size_text(), "300 x 400");
+
+  // The generated page shows the changed picture.
+  const QString site = dir_.path() + QStringLiteral("site/");
+  generator::StoreSiteSource source(dm_->BranchDirectory());
+  generator::SiteRunSettings settings;
+  settings.site_directory = site;
+  settings.preview_mode = false;
+  generator::GenerationHost host;
+  base::NullProgress progress;
+  generator::GenerateSite(source, host, progress, nullptr, settings, "start");
+  const QByteArray written = dir_.Read("site/images/geb-1.jpg");
+  EXPECT_EQ(written, car.AsBytes(QStringLiteral("Bild")));
+  const imaging::PictureInfo info = imaging::ReadPictureInfo(written);
+  EXPECT_EQ(info.format, "jpeg");
+  EXPECT_EQ(QSize(info.width, info.height), QSize(300, 400));
+  const QString page = QString::fromUtf8(dir_.Read(QStringLiteral("site/geb.php")));
+  EXPECT_TRUE(
+      page.contains(QStringLiteral("src=\"images/geb-1.jpg\" width=\"300\" height=\"400\"")))
+      << page.toStdString();
+}
+
+TEST_F(ImageEditorTest, NothingComesBackFromAbbruchOrAnEmptyPicture) {
+  store::RecordSet& car = CarWithPhoto();
+  const QByteArray before = car.AsBytes(QStringLiteral("Bild"));
+  commands().editor_runner = [&](ImageEditorWindow& w) {
+    w.zoom_slider()->setValue(100);
+    Trigger(w, "Farben umkehren");
+    // "Schliessen", then taking over: refused with a message, the editor stays open.
+    Trigger(w, "Schliessen");
+    EXPECT_FALSE(w.action(QStringLiteral("Drehen"))->isEnabled());
+    ui_.Queue(Button::kYes);
+    Trigger(w, "Zu Karvista übernehmen");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ui_.shown().last().kind, base::ScriptedInteraction::Kind::kError);
+    // The resample dialog is not offered for the empty picture.
+    w.dialog_runner = [](QDialog&) { ADD_FAILURE() << "no dialog for an empty picture"; };
+    w.action(QStringLiteral("Größe ändern"))->trigger();
+    Trigger(w, "Rückgängig");
+    EXPECT_EQ(w.canvas()->size(), QSize(800, 600));
+
+    // The resample dialog keeps the aspect: 400 wide makes 300 high.
+    w.dialog_runner = [](QDialog& d) {
+      auto& r = dynamic_cast<ResampleDialog&>(d);
+      EXPECT_EQ(r.width_edit()->text(), "800");
+      EXPECT_TRUE(r.aspect_box()->isChecked());
+      EXPECT_EQ(r.filter_list()->currentText(), "None");
+      r.width_edit()->clear();
+      QTest::keyClicks(r.width_edit(), QStringLiteral("400"));
+      EXPECT_EQ(r.height_edit()->text(), "300");
+      r.accept();
+    };
+    Trigger(w, "Größe ändern");
+    EXPECT_EQ(w.canvas()->size(), QSize(400, 300));
+    Trigger(w, "Abbruch");
+    EXPECT_FALSE(w.isVisible());
+  };
+  Click(panel().button(PictureCommand::kEdit));
+  EXPECT_FALSE(ui_.answers_left());
+  EXPECT_EQ(car.AsBytes(QStringLiteral("Bild")), before);
+  EXPECT_EQ(car.AsInteger(QStringLiteral("Breite")), 800);
+  EXPECT_EQ(car.state(), store::RecordSet::State::kBrowse);
+}
+
+}  // namespace
+}  // namespace karvista::gui
