@@ -19,18 +19,6 @@ namespace {
 
 constexpr qreal kUnitsPerMm = 96.0 / 25.4;
 
-// Texts are measured on a device of exactly 96 dpi, whatever the screen says, so a sheet is
-// laid out alike in the preview, on paper and in the command-line tool.
-QPaintDevice* MeasureDevice() {
-  static QImage device = [] {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    return image;
-  }();
-  return &device;
-}
-
 qreal ContentHeight(SheetElement& e) {
   if (e.kind == SheetElement::Kind::kRichText && e.rich) {
     e.rich->documentLayout()->setPaintDevice(MeasureDevice());
@@ -50,6 +38,18 @@ qreal ContentHeight(SheetElement& e) {
 
 }  // namespace
 
+// Texts are measured on a device of exactly 96 dpi, whatever the screen says, so a sheet is
+// laid out alike in the preview, on paper and in the command-line tool.
+QPaintDevice* MeasureDevice() {
+  static QImage device = [] {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    return image;
+  }();
+  return &device;
+}
+
 QFont SheetFont(qreal pixel_height, bool bold, bool italic) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
@@ -57,7 +57,8 @@ QFont SheetFont(qreal pixel_height, bool bold, bool italic) {
   font.setBold(bold);
   font.setItalic(italic);
   font.setHintingPreference(QFont::PreferNoHinting);
-  font.setKerning(true);
+  // No ligatures: the text of the PDF is searched and copied, and "ff" must stay two letters.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 

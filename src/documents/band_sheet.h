@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -35,7 +37,7 @@ struct SheetElement {
 struct SheetBand {
   QString name;
   qreal height = 0;
-  std::vector<SheetElement> elements;
+  std::deque<SheetElement> elements;  // a deque: references stay valid as elements are added
   // Called once before the band is laid out; may change its height or its elements.
   std::function<void(SheetBand&)> before_print;
 
@@ -55,7 +57,7 @@ class Sheet {
   static constexpr qreal kMarginMm = 10.0;
 
   SheetBand& AddBand(const QString& name, qreal height);
-  std::vector<SheetBand>& bands() { return bands_; }
+  std::deque<SheetBand>& bands() { return bands_; }
   SheetBand* Find(const QString& name);
   // An element of any band, by name; nullptr when none.
   SheetElement* FindElement(const QString& name);
@@ -76,7 +78,7 @@ class Sheet {
   };
   QString title_;
   bool landscape_;
-  std::vector<SheetBand> bands_;
+  std::deque<SheetBand> bands_;
   std::vector<Placed> placed_;
   bool laid_out_ = false;
 };
@@ -84,6 +86,8 @@ class Sheet {
 // The fonts of the sheets: one family, pixel heights in units, no hinting, so the preview,
 // the printer and the PDF lay a text out alike.
 QFont SheetFont(qreal pixel_height, bool bold = false, bool italic = false);
+// The device texts are measured on: 96 dpi exactly.
+QPaintDevice* MeasureDevice();
 
 // Prints every page onto a printer or a PDF writer: A4, the sheet's orientation, 10 mm
 // margins. False when the device cannot be painted on.

@@ -1,5 +1,6 @@
 #include "documents/expose_sheet.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
 #include <cmath>
 
@@ -20,6 +21,14 @@ QString Text(const store::RecordSet& r, const QString& field) {
 }
 
 bool Empty(const QString& text) { return text.trimmed().isEmpty(); }
+
+// A label in its column: a smaller font where the sheet's font would run into the value.
+QFont FittingFont(qreal pixel_height, bool bold, const QString& text, qreal width) {
+  QFont font = SheetFont(pixel_height, bold);
+  const qreal needed = QFontMetricsF(font, MeasureDevice()).horizontalAdvance(text);
+  if (needed <= width) return font;
+  return SheetFont(std::floor(pixel_height * width / needed), bold);
+}
 
 SheetElement TextElement(const QString& name, const QRectF& rect, const QFont& font,
                          const QString& text, int flags = Qt::AlignLeft | Qt::AlignTop) {
@@ -68,15 +77,16 @@ QImage Decode(const QByteArray& bytes) {
 void AddHeader(Sheet& sheet, const DealerValues& dealer, bool with_logo) {
   const qreal width = sheet.printable_width();
   SheetBand& header = sheet.AddBand(QStringLiteral("Kopf"), 108);
+  const QImage logo = with_logo ? Decode(dealer.logo) : QImage();
+  if (!logo.isNull()) {
+    const QSizeF size = FitToWidth(logo.size(), width);
+    header.Add(ImageElement(QStringLiteral("Logo"),
+                            QRectF(width - size.width(), 0, size.width(), size.height()), logo));
+    if (size.height() > header.height) header.height = size.height();
+  }
+  // The name is drawn over a wide logo rather than under it.
   header.Add(TextElement(QStringLiteral("Firma"), QRectF(0, 0, width, 108), SheetFont(48, true),
                          dealer.Name(), Qt::AlignLeft | Qt::AlignTop));
-  if (!with_logo) return;
-  const QImage logo = Decode(dealer.logo);
-  if (logo.isNull()) return;
-  const QSizeF size = FitToWidth(logo.size(), width);
-  header.Add(ImageElement(QStringLiteral("Logo"),
-                          QRectF(width - size.width(), 0, size.width(), size.height()), logo));
-  if (size.height() > header.height) header.height = size.height();
 }
 
 void AddContactLines(SheetBand& band, qreal top, qreal width, const DealerValues& dealer) {
@@ -224,7 +234,7 @@ std::unique_ptr<Sheet> BuildVehicleSheet(ExposeGroup group, const VehicleValues&
     const qreal y = 8 + qreal(i) * 24;
     SheetElement& label =
         data.Add(TextElement(QStringLiteral("Label") + rows[i].name, QRectF(24, y, 118, 22),
-                             SheetFont(16, true), rows[i].label));
+                             FittingFont(16, true, rows[i].label, 116), rows[i].label));
     SheetElement& value =
         data.Add(TextElement(QStringLiteral("Wert") + rows[i].name, QRectF(144, y, value_width, 22),
                              SheetFont(16, true), rows[i].value));
@@ -237,14 +247,16 @@ std::unique_ptr<Sheet> BuildVehicleSheet(ExposeGroup group, const VehicleValues&
     values << l.value;
   }
   const qreal lines_height = std::max<qreal>(22, 22.0 * qreal(lines.size()));
-  data.Add(TextElement(QStringLiteral("Pruefungen"), QRectF(24, 144, 118, lines_height),
-                       SheetFont(16, true), labels.join(QStringLiteral("\r\n"))));
+  // Landscape has no photo: the inspection lines stand beside the rows there, so the sheet
+  // stays on one page.
+  const QPointF lines_at = landscape ? QPointF(520, 8) : QPointF(24, 144);
+  data.Add(TextElement(QStringLiteral("Pruefungen"),
+                       QRectF(lines_at.x(), lines_at.y(), 118, lines_height), SheetFont(16, true),
+                       labels.join(QStringLiteral("\r\n"))));
   data.Add(TextElement(QStringLiteral("PruefungenWerte"),
-                       QRectF(144, 144, value_width, lines_height), SheetFont(16, true),
-                       values.join(QStringLiteral("\r\n"))));
-  // The rows must fit even where the photo is small or missing (four inspection lines of a
-  // commercial vehicle reach below the old fixed height).
-  const qreal rows_bottom = 144 + lines_height + 8;
+                       QRectF(lines_at.x() + 120, lines_at.y(), value_width, lines_height),
+                       SheetFont(16, true), values.join(QStringLiteral("\r\n"))));
+  const qreal rows_bottom = std::max<qreal>(8 + 5 * 24, lines_at.y() + lines_height) + 4;
   if (!landscape) {
     const QImage photo = options.photo ? ExposePhoto(v.picture) : QImage();
     if (!photo.isNull()) {
@@ -292,7 +304,8 @@ std::unique_ptr<Sheet> BuildVehicleSheet(ExposeGroup group, const VehicleValues&
     captions.Add(TextElement(QStringLiteral("PreisMwst") + n, QRectF(left, 17, slot_width - 8, 17),
                              SheetFont(13), price < 0 ? QString() : v.bez));
   }
-  captions.Add(RichElement(QStringLiteral("Preiszusatz"), QRectF(24, 40, width - 24, 56),
+  captions.height = 56;  // grows with the remark
+  captions.Add(RichElement(QStringLiteral("Preiszusatz"), QRectF(24, 40, width - 24, 16),
                            SheetFont(13), v.preiszusatz));
 
   SheetBand& notice = sheet->AddBand(QStringLiteral("Verbrauchshinweis"), 56);
@@ -300,7 +313,7 @@ std::unique_ptr<Sheet> BuildVehicleSheet(ExposeGroup group, const VehicleValues&
       TextElement(QStringLiteral("Verbrauchshinweis"), QRectF(0, 4, width, 48), SheetFont(11),
                   ConsumptionNotice().join(QLatin1Char('\n')), Qt::AlignLeft | Qt::TextWordWrap));
   notice_text.grows = true;
-  SheetBand& contact = sheet->AddBand(QStringLiteral("Kontakt"), 106);
+  SheetBand& contact = sheet->AddBand(QStringLiteral("Kontakt"), 126);
   AddContactLines(contact, 0, width, dealer);
   return sheet;
 }
@@ -339,7 +352,7 @@ std::unique_ptr<Sheet> BuildFreePageSheet(const FreePageValues& page, const Deal
                        page.footer, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap))
       .grows = true;
 
-  SheetBand& contact = sheet->AddBand(QStringLiteral("Kontakt"), 120);
+  SheetBand& contact = sheet->AddBand(QStringLiteral("Kontakt"), 140);
   AddContactLines(contact, 12, width, dealer);
   return sheet;
 }
