@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   karvista::gui::ShellOptions options = karvista::gui::ComposeProgram();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Karvista"));
+  // Lets the desktop match the window to its menu entry (the icon in the task bar on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("de.karvista.Karvista"));
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   return karvista::gui::RunKarvista(arguments, std::move(options));
