@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   if (qt_german.load(QStringLiteral("qtbase_de"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qt_german);
+  // Lets the desktop match the window to its menu entry (the icon in the task bar on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("de.karvista.Karvista"));
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   return karvista::gui::RunKarvista(arguments, std::move(options));
