@@ -65,7 +65,9 @@ void RunDemo(benchmark::State& state, bool warm) {
   karvista::base::SetProgramDirectory(data);
   karvista::base::SetSiteDirectory(QString());
   const QString site = karvista::base::SiteDirectory();
-  const QString cache = data + QStringLiteral("temp/vorschaubilder/");
+  // The run's picture cache lies beside the sample, not in the user's cache directory.
+  const QString cache = data + QStringLiteral("cache/");
+  qputenv("XDG_CACHE_HOME", cache.toUtf8());
   karvista::base::IniFile settings(data + QStringLiteral("Qel.dat"));
   karvista::base::ScriptedInteraction interaction;
   karvista::generator::GenerationHost generation;

@@ -106,7 +106,9 @@ for n in $sizes; do
   done
   out=$work/site-$n
   pub=$work/pub-$n
-  cache=$data/temp/vorschaubilder
+  # The picture cache of these runs, kept out of the user's cache directory.
+  cache=$work/cache-$n
+  export XDG_CACHE_HOME=$cache
   for round in $(seq 1 "$runs"); do
     echo "== $n Fahrzeuge, Runde $round/$runs" >&2
     rm -rf "$cache" "$cache.index" "$out"

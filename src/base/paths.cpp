@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,6 +17,13 @@ QString& ProgramDirectoryStorage() {
 QString& SiteDirectoryStorage() {
   static QString dir;
   return dir;
+}
+
+// What tells this data directory's cache folders from another's.
+QString DataDirectoryTag() {
+  const QByteArray hash =
+      QCryptographicHash::hash(ProgramDirectory().toUtf8(), QCryptographicHash::Sha1);
+  return QString::fromLatin1(hash.toHex().left(8));
 }
 
 }  // namespace
@@ -54,6 +62,30 @@ void SetSiteDirectory(const QString& dir) {
 
 QString BranchDirectory(const QString& customer_number) {
   return ProgramDirectory() + customer_number + QLatin1Char('/');
+}
+
+QString ThumbnailCacheRoot() {
+  // Only an absolute value counts; a relative one would put the cache wherever the program
+  // was started.
+  QString root = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (root.isEmpty() || QDir::isRelativePath(root))
+    root = QDir::homePath() + QStringLiteral("/.cache");
+  return WithTrailingSeparator(root) + QStringLiteral("karvista/");
+}
+
+QString ThumbnailCacheDirectory(const QString& customer_number) {
+  return ThumbnailCacheRoot() + customer_number + QLatin1Char('-') + DataDirectoryTag() +
+         QLatin1Char('/');
+}
+
+void PruneThumbnailCaches(const QStringList& customer_numbers) {
+  const QString suffix = QLatin1Char('-') + DataDirectoryTag();
+  const QDir root(ThumbnailCacheRoot());
+  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    if (!name.endsWith(suffix)) continue;
+    if (customer_numbers.contains(name.chopped(suffix.size()))) continue;
+    QDir(root.filePath(name)).removeRecursively();
+  }
 }
 
 QString ShareDirectory() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace karvista::base {
 
@@ -20,6 +21,14 @@ void SetSiteDirectory(const QString& dir);  // empty: back to site/ of the data 
 
 // ProgramDirectory + customer number + '/'.
 QString BranchDirectory(const QString& customer_number);
+
+// The scaled pictures kept between runs of one branch of this data directory:
+// $XDG_CACHE_HOME/karvista/ (~/.cache/karvista/), one folder per branch named by its customer
+// number and a short hash of the data directory, so two data directories never share one.
+QString ThumbnailCacheRoot();
+QString ThumbnailCacheDirectory(const QString& customer_number);
+// Removes the cache folders of this data directory whose branch is not in `customer_numbers`.
+void PruneThumbnailCaches(const QStringList& customer_numbers);
 
 // Files delivered with the program (share/karvista of the install, share/ of a build tree).
 QString ShareDirectory();

@@ -100,8 +100,8 @@ int RunGenerate(CommandContext& context) {
   const generator::StoreSiteSource source(branch_dir);
   // The command line has no editor: nothing is pending, and the tables are read as stored.
   generator::GenerationHost host;
-  auto scaler = generator::MakeImagingScaler(
-      base::ProgramDirectory() + QStringLiteral("temp/vorschaubilder/"), kThumbnailCacheBytes);
+  auto scaler = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(values.customer_number),
+                                             kThumbnailCacheBytes);
   const generator::GenerationResult result = generator::GenerateSite(
       source, host, context.progress, scaler.get(), run, QStringLiteral("index"));
   context.out << result.written_files.size() << " Dateien der Webseite in "

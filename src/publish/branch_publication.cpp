@@ -16,8 +16,7 @@ BranchPublication::BranchPublication(store::SiteDataModule& data, Parts parts)
       parts_(parts),
       own_host_(data),
       // The logo is scaled to its height in a publishing run too; the cache is the preview's.
-      scaler_(generator::MakeImagingScaler(base::WithTrailingSeparator(data.program_directory()) +
-                                               QStringLiteral("temp/vorschaubilder/"),
+      scaler_(generator::MakeImagingScaler(base::ThumbnailCacheDirectory(data.CustomerNumber()),
                                            kScaledPictureCacheBytes)),
       generation_(data, parts.generation_host ? *parts.generation_host : own_host_, parts.progress,
                   scaler_.get()),

@@ -76,9 +76,13 @@ std::unique_ptr<generator::SiteSource> BranchPreviewHost::OpenSource() {
 }
 
 generator::PictureScaler* BranchPreviewHost::Scaler() {
-  if (!scaler_)
-    scaler_ = generator::MakeImagingScaler(
-        base::ProgramDirectory() + QStringLiteral("temp/vorschaubilder/"), kThumbnailCacheBytes);
+  // Each branch keeps its own cache; after a branch switch the next run uses the new one.
+  const QString customer = RunSettings().customer_number;
+  if (!scaler_ || customer != scaler_customer_) {
+    scaler_ =
+        generator::MakeImagingScaler(base::ThumbnailCacheDirectory(customer), kThumbnailCacheBytes);
+    scaler_customer_ = customer;
+  }
   return scaler_.get();
 }
 

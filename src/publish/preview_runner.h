@@ -60,6 +60,7 @@ class BranchPreviewHost : public PreviewHost {
   const base::IniFile& settings_;
   generator::GenerationHost& generation_;
   std::unique_ptr<generator::PictureScaler> scaler_;
+  QString scaler_customer_;
   std::function<std::unique_ptr<base::Progress>()> progress_opener_;
 };
 

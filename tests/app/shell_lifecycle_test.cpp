@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/generated_files.h"
 #include "base/error.h"
+#include "base/ini_file.h"
 #include "base/paths.h"
+#include "generator/site_generator.h"
 #include "platform/registry_store.h"
 #include "support/temp_dir.h"
 
@@ -162,6 +165,69 @@ TEST(ShellLifecycleNoDataTest, WithoutDataModuleOnlyTheMenuAndTheSiteFilesAreHan
   lifecycle.OnMainWindowDestroyed();
   EXPECT_EQ(cleared, 1);
   EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("registry.ini"))));
+}
+
+// The end of the program with the program's own cleaner: pages, PDF pictures and server files
+// go, the transfer manifest and the picture cache of a registered branch stay, the cache of a
+// branch no longer registered goes, another data directory's cache is not touched.
+TEST_F(ShellLifecycleTest, EndOfProgramRemovesGeneratedFilesAndKeepsTheBranchCache) {
+  const testing::TempDir cache_home;
+  const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", cache_home.path().toUtf8());
+  {
+    base::IniFile settings(dir_.File(QStringLiteral("Qel.dat")));
+    settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SN1"),
+                         QStringLiteral("12345678901234567"));
+  }
+  const QString kept = base::ThumbnailCacheDirectory(QStringLiteral("12345"));
+  const QString gone = base::ThumbnailCacheDirectory(QStringLiteral("54321"));
+  EXPECT_TRUE(kept.startsWith(cache_home.path() + QStringLiteral("karvista/")));
+  EXPECT_NE(kept, gone);
+  const QString foreign = cache_home.path() + QStringLiteral("karvista/54321-0badf00d/");
+  auto write = [](const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  };
+  const QString site = dir_.File(QStringLiteral("site/"));
+  const QString temp = dir_.File(QStringLiteral("temp/"));
+  write(site + QStringLiteral("index.htm"));
+  write(site + QStringLiteral("mobil/index.htm"));
+  write(site + generator::kGeneratedFilesRecord);
+  {
+    QFile record(site + generator::kGeneratedFilesRecord);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write("index.htm\nmobil/index.htm\n");
+  }
+  write(temp + QStringLiteral("prospekt_1.bmp"));
+  write(temp + QStringLiteral("qv2mail.conf.php"));
+  write(temp + QStringLiteral("images.htaccess"));
+  write(temp + QStringLiteral("vorschaubilder/ab.jpg"));
+  write(temp + QStringLiteral("gesendet-12345.idx"));
+  write(kept + QStringLiteral("ab.jpg"));
+  write(gone + QStringLiteral("ab.jpg"));
+  write(foreign + QStringLiteral("ab.jpg"));
+
+  lifecycle_->SetSiteCleaner(&ClearGeneratedFiles);
+  EndProgram();
+
+  for (const QString& f :
+       {site + QStringLiteral("index.htm"), site + QStringLiteral("mobil"),
+        temp + QStringLiteral("prospekt_1.bmp"), temp + QStringLiteral("qv2mail.conf.php"),
+        temp + QStringLiteral("images.htaccess"), temp + QStringLiteral("vorschaubilder"), gone}) {
+    SCOPED_TRACE(f.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(f));
+  }
+  for (const QString& f : {temp + QStringLiteral("gesendet-12345.idx"),
+                           kept + QStringLiteral("ab.jpg"), foreign + QStringLiteral("ab.jpg")}) {
+    SCOPED_TRACE(f.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(f));
+  }
+  if (saved.isNull())
+    qunsetenv("XDG_CACHE_HOME");
+  else
+    qputenv("XDG_CACHE_HOME", saved);
 }
 
 }  // namespace

@@ -158,6 +158,56 @@ TEST_F(MenuEditorTest, SavingWritesTheRowsInTheirNewOrder) {
   }
 }
 
+// A frame is a link's property: a save keeps it on link rows (Typ 3) and clears it on every
+// other row, also where the table held one from an earlier kind of row.
+TEST_F(MenuEditorTest, SavingWritesTheFrameOnlyForLinkRows) {
+  dm_->connection().Execute(QStringLiteral("UPDATE menu SET typ = 3, lframe = 0 WHERE nr = 4"));
+  dm_->connection().Execute(QStringLiteral("UPDATE menu SET typ = 1, lframe = 1 WHERE nr = 3"));
+  T("TableMenu").Refresh();
+  Load("Classic");
+  ASSERT_EQ(editor_.row(RowOf(4)).typ, 3);
+  ASSERT_TRUE(editor_.row(RowOf(3)).lframe);
+  ASSERT_TRUE(editor_.SetCheck(RowOf(4), kColFrame, true));
+  editor_.Save(T("TableMenu"));
+  EXPECT_EQ(Count("SELECT lframe FROM menu WHERE nr = 4"), 1);
+  EXPECT_EQ(Count("SELECT lframe FROM menu WHERE nr = 3"), 0);
+}
+
+// The seven Modern names give main and sub items; every other layout has none.
+struct LayoutKindCase {
+  const char* layout;
+  bool modern;
+};
+
+class LayoutKindTest : public MenuEditorTest,
+                       public ::testing::WithParamInterface<LayoutKindCase> {};
+
+TEST_P(LayoutKindTest, OnlyTheModernMenuLayoutsHaveMainItems) {
+  const QString layout = QString::fromUtf8(GetParam().layout);
+  EXPECT_EQ(IsModernLayout(layout), GetParam().modern);
+  Load(layout);
+  EXPECT_EQ(editor_.modern(), GetParam().modern);
+  EXPECT_EQ(editor_.CanMakeMain(RowOf(4)), GetParam().modern);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutKindTest,
+                         ::testing::Values(LayoutKindCase{"Modern Quer Mitte", true},
+                                           LayoutKindCase{"Modern Untermenu Links", true},
+                                           LayoutKindCase{"Modern Untermenu Rechts", true},
+                                           LayoutKindCase{"Modern Quer Links", true},
+                                           LayoutKindCase{"Modern Quer Rechts", true},
+                                           LayoutKindCase{"Modern Untermenu", true},
+                                           LayoutKindCase{"Modern Quer", true},
+                                           LayoutKindCase{"Modern Normal", false},
+                                           LayoutKindCase{"Classic", false},
+                                           LayoutKindCase{"Modern", false}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.layout))
+                             if (c != ' ') name += c;
+                           return name;
+                         });
+
 // ---- the link assistant's hand-in and write-back ----
 
 LinkProviders Providers() {

@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(GoldenSites, StyleSheetGoldenTest,
                                            GoldenCase{"stylesheet_quer", "Modern Quer"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every Modern name writes the sheet of its kind: the side-column variants of "Modern
+// Untermenu" and "Modern Quer" share their kind's sheet.
+INSTANTIATE_TEST_SUITE_P(
+    ModernNames, StyleSheetGoldenTest,
+    ::testing::Values(GoldenCase{"stylesheet_quer", "Modern Quer Mitte"},
+                      GoldenCase{"stylesheet_untermenu", "Modern Untermenu Links"},
+                      GoldenCase{"stylesheet_untermenu", "Modern Untermenu Rechts"},
+                      GoldenCase{"stylesheet_quer", "Modern Quer Links"},
+                      GoldenCase{"stylesheet_quer", "Modern Quer Rechts"}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.layout))
+        if (c != ' ') name += c;
+      return name;
+    });
+
 TEST(StyleSheetTest, RewritesOnlyTheSheetOfTheLayout) {
   const MemorySiteSource source = LayoutSite(QStringLiteral("Modern Normal"));
   WriterRun run(source, true);

@@ -109,6 +109,30 @@ TEST_F(DataAwareTest, AnOddStoredValueIsShownAndNotChanged) {
   EXPECT_FALSE(source.editing());
 }
 
+// An older branch stored the privacy statement as RTF: the plain memo shows its text, leaves
+// the record alone while nobody types, and the first edit stores plain text.
+TEST_F(DataAwareTest, PlainMemoShowsStoredRtfAsTextAndStoresPlainTextOnEdit) {
+  dm_->connection().Execute(QStringLiteral(
+      "UPDATE allgemein SET ds = '{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}"
+      "\\f0 Verantwortlich ist\\par das Autohaus.\\par }'"));
+  T("TableAllgemein").Refresh();
+  DataSource source(T("TableAllgemein"), interaction_);
+  source.First();
+  DBMemo privacy;
+  privacy.Bind(&source, "ds");
+  EXPECT_EQ(privacy.toPlainText(), "Verantwortlich ist\ndas Autohaus.");
+  EXPECT_FALSE(source.editing());
+  EXPECT_TRUE(Stored("SELECT ds FROM allgemein").startsWith("{\\rtf1"));
+
+  privacy.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&privacy, " Danke.");
+  ASSERT_TRUE(source.Post());
+  const QString stored = Stored("SELECT ds FROM allgemein");
+  EXPECT_FALSE(stored.contains("\\rtf")) << stored.toStdString();
+  EXPECT_TRUE(stored.startsWith("Verantwortlich ist")) << stored.toStdString();
+  EXPECT_TRUE(stored.endsWith("das Autohaus. Danke.")) << stored.toStdString();
+}
+
 TEST_F(DataAwareTest, ReadOnlySourceRefusesEdits) {
   Add("TableGeb", {{"Bezeichnung", "Golf"}});
   DataSource source(T("TableGeb"), interaction_);

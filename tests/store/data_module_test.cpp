@@ -139,6 +139,23 @@ TEST_F(RecordRulesTest, SweepDeletesEmptyRecordsButKeepsOneThatOwnsAPicture) {
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wgeb")), 0);
 }
 
+// A table without ID is swept record by record: empty ones next to each other, and one at the
+// end, all go; the one with a picture stays.
+TEST_F(RecordRulesTest, SweepWalksATableWithoutIdPastNeighbouringEmptyRecords) {
+  Add("TableGeb", {{QStringLiteral("Bezeichnung"), QStringLiteral("Golf")}});
+  Add("TablewGeb", {});
+  Add("TablewGeb", {});
+  Add("TablewGeb", {{QStringLiteral("Bild"), Picture(7)}});
+  Add("TablewGeb", {});
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM wgeb")), 4);
+
+  dm_->SweepEmptyRecords();
+
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wgeb")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM wgeb WHERE Bild IS NOT NULL")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM geb")), 1);
+}
+
 TEST_F(RecordRulesTest, PostRulesOfSingleTablesDocumentsAndPresets) {
   // A document posted without a file path is captioned "Download".
   Add("TableTop2", {{QStringLiteral("Titel"), QStringLiteral("Aktion")}});
@@ -177,6 +194,13 @@ TEST_F(RecordRulesTest, PostRulesOfSingleTablesDocumentsAndPresets) {
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM dtop2 WHERE dirty = 0")), 0);
   Add("TableTeam", {{QStringLiteral("Name"), QStringLiteral("Eva")}});
   EXPECT_EQ(Count(QStringLiteral("SELECT dirty FROM team")), 1);
+  // The layout is content too: its colours and sizes go up with the next publication.
+  dm_->ClearAllDirty();
+  RecordSet& lay = T("TableLay");
+  lay.Edit();
+  lay.SetValue(QStringLiteral("layout"), QStringLiteral("Modern Quer"));
+  ASSERT_TRUE(lay.Post());
+  EXPECT_EQ(Count(QStringLiteral("SELECT dirty FROM lay")), 1);
 }
 
 TEST_F(RecordRulesTest, AfterScrollStateFollowsTheRecord) {

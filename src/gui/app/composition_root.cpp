@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include "app/generated_files.h"
 #include "base/paths.h"
-#include "generator/site_generator.h"
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
@@ -81,7 +81,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   store::SiteDataModule::Options options;
   options.interaction = &interaction;
   options.view = &view_;
-  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
+  options.site_cleaner = &app::ClearGeneratedFiles;
   options.wait_window = []() -> std::unique_ptr<base::Progress> {
     auto wait = std::make_unique<WaitWindow>();
     wait->show();
@@ -136,7 +136,7 @@ std::unique_ptr<app::DataModuleHooks> CreateSiteDataModule(MainWindow& window) {
 
 ShellOptions ComposeProgram() {
   ShellOptions options;
-  options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
+  options.site_cleaner = &app::ClearGeneratedFiles;
   options.data_module_factory = &CreateSiteDataModule;
   return options;
 }

@@ -4,6 +4,7 @@
 #include "base/interaction.h"
 #include "editor/editor_rules.h"
 #include "gui/toolkit/edit_context_menu.h"
+#include "richtext/rtf_reader.h"
 
 namespace karvista::gui {
 
@@ -172,7 +173,9 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void DBMemo::Read() {
   reading_ = true;
-  QString value = source_ ? source_->String(field_) : QString();
+  // A plain memo of an older branch may still hold RTF (the privacy statement): the dealer
+  // sees its text, and the next edit stores it as plain text.
+  QString value = source_ ? richtext::PlainTextOfMemo(source_->String(field_)) : QString();
   value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (value != toPlainText()) setPlainText(value);
   setReadOnly(source_ && source_->read_only());

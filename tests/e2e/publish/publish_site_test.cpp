@@ -107,6 +107,20 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
     EXPECT_GT(next, at) << s.toStdString() << " in " << statuses.join(" | ").toStdString();
     if (next > at) at = next;
   }
+  // The bar of the pictures: three steps for each main picture, two for each further one
+  // (logo.png, home-1.jpg, home-2.jpg; home-1-1.jpg), and it ends full.
+  const QStringList& calls = bench.progress.calls();
+  const qsizetype pictures = calls.indexOf(QStringLiteral("status Übertrage Bilder"));
+  ASSERT_GT(pictures, 0);
+  qsizetype max_at = pictures;
+  while (max_at > 0 && !calls.at(max_at).startsWith(QStringLiteral("max "))) --max_at;
+  EXPECT_EQ(calls.at(max_at), QStringLiteral("max 11"));
+  int stepped = 0;
+  for (qsizetype i = pictures + 1;
+       i < calls.size() && !calls.at(i).startsWith(QStringLiteral("max ")); ++i) {
+    if (calls.at(i).startsWith(QStringLiteral("step "))) stepped += calls.at(i).mid(5).toInt();
+  }
+  EXPECT_EQ(stepped, 11);
   // The archive holds exactly the branch's tables.
   QFile::copy(bench.Remote(QStringLiteral("images/restore.zip")),
               bench.temp.File(QStringLiteral("r.zip")));

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace karvista::app {
+
+// Removes what the program generated for the dealer to look at and needs no more: the files
+// recorded in the site folder, the PDF page pictures and server files left in temp/, the
+// picture cache older releases kept in temp/, and the picture caches of branches that are no
+// longer registered. The transfer manifests, run marks and the upgrade workspace stay, and so
+// does the picture cache of every registered branch. The ProgramDirectory must be set.
+void ClearGeneratedFiles();
+
+}  // namespace karvista::app
