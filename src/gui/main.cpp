@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -7,6 +9,9 @@
 #include "gui/preview/browser_engine.h"
 
 int main(int argc, char** argv) {
+  // glibc keeps a memory pool per thread; with the browser engine's and the picture pool's
+  // threads that held back over 300 MB after walking a large stock. Four pools are plenty.
+  mallopt(M_ARENA_MAX, 4);
   // Before the application: the browser engine reads its environment when it starts.
   karvista::gui::PrepareBrowserEngine();
   karvista::gui::ShellOptions options = karvista::gui::ComposeProgram();
