@@ -404,7 +404,11 @@ void SitePublisher::StoreBackup() {
   const QString zip = branch + QStringLiteral("backup.zip");
   c_.tables.CloseAllTables();
   try {
-    ZipTableSet(branch, zip);
+    // The compressed tables stay in temp/ for the next backup, which deflates only the tables
+    // changed since.
+    ZipTableSet(
+        branch, zip,
+        base::ProgramDirectory() + QStringLiteral("temp/sicherung-") + c_.branch.customer_number);
   } catch (...) {
     c_.tables.OpenAllTables();
     throw;
