@@ -215,6 +215,18 @@ void MakeStale(std::vector<CachedEntry*> stale) {
 
 }  // namespace
 
+QByteArray TableSetStamp(const QString& directory) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const QStringList files = TableSetFiles(directory);
+  if (files.isEmpty()) return QByteArray();
+  for (const QString& name : files) {
+    const QByteArray stamp = TableFileStamp(QDir(directory).filePath(name));
+    if (stamp.isEmpty()) return QByteArray();
+    hash.addData(name.toUtf8() + '\n' + stamp + '\n');
+  }
+  return hash.result().toHex();
+}
+
 void ZipTableSet(const QString& directory, const QString& zip_path,
                  const QString& cache_directory) {
   const QStringList files = TableSetFiles(directory);

@@ -18,6 +18,10 @@ QStringList TableSetFiles(const QString& directory);
 void ZipTableSet(const QString& directory, const QString& zip_path,
                  const QString& cache_directory = QString());
 
+// A key of the table set's content as ZipTableSet would zip it now: the same key means the
+// same tables, without reading them. Empty when a table cannot be read.
+QByteArray TableSetStamp(const QString& directory);
+
 // Reads the whole archive: readable, every entry a plain table file name, every checksum
 // right, at least one table. Returns the table names; throws karvista::Error with
 // "Datensicherung beschädigt" otherwise.
