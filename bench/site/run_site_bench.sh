@@ -129,6 +129,13 @@ for n in $sizes; do
     timed "cp -r Bilder" "$n" cp -r "$pics" "$work/cp-out"
   done
 
+  # The editor over the same branch: the used-car tab, the next record, memory.
+  editor_bench=$build/bench/editor/editor_bench
+  if [ -x "$editor_bench" ]; then
+    QT_QPA_PLATFORM=offscreen "$editor_bench" "$data" 50 2>/dev/null | sed "s/^/Editor, $n Fahrzeuge: /" \
+      >>"$work/editor.txt" || true
+  fi
+
   # The transfer: karvista-cli publish with an own account against lftp mirror -R of the
   # same publishing form, each into a fresh web space of the same server.
   ini=$data/Qel.dat
@@ -177,6 +184,7 @@ for name in "Vorschau kalt" "Vorschau warm" "Veröffentlichungsform" "Senden, er
   b=$(figure "$name" 3000 3)
   awk -v n="$name" -v a="$a" -v b="$b" 'BEGIN {if (a > 0 && b != "-") printf "  %-28s %.2fx\n", n, b / a}'
 done
+[ -s "$work/editor.txt" ] && { echo; cat "$work/editor.txt"; }
 echo
 echo "Einzelwerte: $results (KEEP=1 behält den Arbeitsordner $work)"
 [ -n "${KEEP:-}" ] && cp "$results" "$work/results-final.tsv"

@@ -1,11 +1,20 @@
 #include "publish/backup_archive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -81,49 +90,208 @@ QStringList TableSetFiles(const QString& directory) {
   return out;
 }
 
-void ZipTableSet(const QString& directory, const QString& zip_path) {
-  const QStringList files = TableSetFiles(directory);
-  auto fail = [&](const QString& why) {
-    QFile::remove(zip_path);
-    throw Error(QStringLiteral("Die Datensicherung konnte nicht erzeugt werden: ") + why);
+namespace {
+
+[[noreturn]] void BackupFailed(const QString& zip_path, const QString& why) {
+  QFile::remove(zip_path);
+  throw Error(QStringLiteral("Die Datensicherung konnte nicht erzeugt werden: ") + why);
+}
+
+QString OpenError(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  const QString why = QString::fromUtf8(zip_error_strerror(&e));
+  zip_error_fini(&e);
+  return why;
+}
+
+// What changes whenever the file's bytes may have changed: a write moves the change time
+// (which no program can set back), a replacement the inode, SQLite's commit its change
+// counter in the header as well. Empty when the file cannot be read.
+QByteArray TableFileStamp(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray header = file.read(100);
+  return "karvista-sicherung 1:" + QByteArray::number(qulonglong(st.st_dev)) + ':' +
+         QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) +
+         ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
+         QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' +
+         QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex();
+}
+
+// One table compressed on its own: a single-entry archive in the cache folder whose comment
+// is the table's stamp. An unchanged table keeps its entry from one backup to the next, and
+// the backup copies the compressed bytes over without deflating them again.
+struct CachedEntry {
+  QString name;        // the table file's name, also the entry's
+  QString table_path;  // the table file
+  QString cache_path;  // its single-entry archive
+  QByteArray stamp;
+  qint64 size = 0;
+  zip_t* archive = nullptr;  // the open cache archive while the backup is written
+  QString error;             // why it could not be made
+};
+
+// Whether the cache archive at entry.cache_path holds entry's table as it is now.
+bool OpenCached(CachedEntry& entry) {
+  if (entry.stamp.isEmpty() || !QFileInfo::exists(entry.cache_path)) return false;
+  int error = 0;
+  zip_t* z =
+      zip_open(QFile::encodeName(entry.cache_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!z) return false;
+  int length = 0;
+  const char* comment = zip_get_archive_comment(z, &length, ZIP_FL_ENC_RAW);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  const bool fits = comment && QByteArray(comment, length) == entry.stamp &&
+                    zip_get_num_entries(z, 0) == 1 && zip_stat_index(z, 0, 0, &st) == 0 &&
+                    QString::fromUtf8(st.name) == entry.name && (st.valid & ZIP_STAT_SIZE) &&
+                    qint64(st.size) == entry.size && (st.valid & ZIP_STAT_COMP_METHOD) &&
+                    st.comp_method == ZIP_CM_DEFLATE;
+  if (!fits) {
+    zip_discard(z);
+    return false;
+  }
+  entry.archive = z;
+  return true;
+}
+
+// Deflates the table at level 9 into a new cache archive, written by temporary name and
+// renamed, so that a cut-off run never leaves a half entry under the table's name.
+void MakeCached(CachedEntry& entry) {
+  const QString part = entry.cache_path + QStringLiteral(".part");
+  QFile::remove(part);
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!z) {
+    entry.error = OpenError(error);
+    return;
+  }
+  auto fail = [&] {
+    entry.error = ZipError(z);
+    zip_discard(z);
+    QFile::remove(part);
   };
+  zip_source_t* source = zip_source_file(z, QFile::encodeName(entry.table_path).constData(), 0, -1);
+  if (!source) return fail();
+  const zip_int64_t index =
+      zip_file_add(z, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(source);
+    return fail();
+  }
+  if (zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0 ||
+      zip_set_archive_comment(z, entry.stamp.constData(), zip_uint16_t(entry.stamp.size())) != 0)
+    return fail();
+  if (zip_close(z) != 0) return fail();
+  QFile::remove(entry.cache_path);
+  if (!QFile::rename(part, entry.cache_path)) {
+    QFile::remove(part);
+    entry.error = QStringLiteral("%1 konnte nicht angelegt werden").arg(entry.cache_path);
+    return;
+  }
+  if (!OpenCached(entry)) entry.error = QStringLiteral("%1 ist nicht lesbar").arg(entry.cache_path);
+}
+
+// Deflates the stale entries, each on a thread of its own, the largest first so that the
+// longest one starts at once.
+void MakeStale(std::vector<CachedEntry*> stale) {
+  std::sort(stale.begin(), stale.end(),
+            [](const CachedEntry* a, const CachedEntry* b) { return a->size > b->size; });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < stale.size();) MakeCached(*stale[i]);
+  };
+  const size_t threads = std::min(stale.size(), size_t(std::max(1, QThread::idealThreadCount())));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+QByteArray TableSetStamp(const QString& directory) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const QStringList files = TableSetFiles(directory);
+  if (files.isEmpty()) return QByteArray();
+  for (const QString& name : files) {
+    const QByteArray stamp = TableFileStamp(QDir(directory).filePath(name));
+    if (stamp.isEmpty()) return QByteArray();
+    hash.addData(name.toUtf8() + '\n' + stamp + '\n');
+  }
+  return hash.result().toHex();
+}
+
+void ZipTableSet(const QString& directory, const QString& zip_path,
+                 const QString& cache_directory) {
+  const QStringList files = TableSetFiles(directory);
+  if (files.isEmpty()) BackupFailed(zip_path, QStringLiteral("keine Tabellen gefunden"));
+  // Without a cache folder of the caller's, the entries live for this backup only.
+  std::optional<QTemporaryDir> own;
+  QString cache = cache_directory;
+  if (cache.isEmpty()) {
+    own.emplace(QFileInfo(zip_path).absolutePath() + QStringLiteral("/sicherung-XXXXXX"));
+    if (!own->isValid()) BackupFailed(zip_path, own->errorString());
+    cache = own->path();
+  } else if (!QDir().mkpath(cache)) {
+    BackupFailed(zip_path, QStringLiteral("der Ordner %1 konnte nicht angelegt werden")
+                               .arg(QDir::toNativeSeparators(cache)));
+  }
+  cache = base::WithTrailingSeparator(cache);
+
+  std::vector<CachedEntry> entries(size_t(files.size()));
+  struct CloseAll {
+    std::vector<CachedEntry>& entries;
+    ~CloseAll() {
+      for (CachedEntry& e : entries)
+        if (e.archive) zip_discard(e.archive);
+    }
+  } close_all{entries};
+  std::vector<CachedEntry*> stale;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    CachedEntry& e = entries[size_t(i)];
+    e.name = files[i];
+    e.table_path = QDir(directory).filePath(e.name);
+    e.cache_path = cache + e.name + QStringLiteral(".zip");
+    e.size = QFileInfo(e.table_path).size();
+    e.stamp = TableFileStamp(e.table_path);
+    if (e.stamp.isEmpty())
+      BackupFailed(zip_path, QStringLiteral("die Tabelle %1 ist nicht lesbar").arg(e.name));
+    if (!OpenCached(e)) stale.push_back(&e);
+  }
+  MakeStale(stale);
+  for (const CachedEntry& e : entries)
+    if (!e.error.isEmpty()) BackupFailed(zip_path, e.error);
+  // Entries of tables that are gone are not kept.
+  for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
+    if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
+
   int error = 0;
   zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!z) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, error);
-    const QString why = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    fail(why);
-  }
-  for (const QString& name : files) {
-    const QByteArray path = QFile::encodeName(QDir(directory).filePath(name));
-    zip_source_t* source = zip_source_file(z, path.constData(), 0, -1);
-    if (!source) {
-      const QString why = ZipError(z);
-      zip_discard(z);
-      fail(why);
-    }
-    const zip_int64_t index =
-        zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      const QString why = ZipError(z);
-      zip_discard(z);
-      fail(why);
-    }
-    zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-  }
-  if (files.isEmpty()) {
-    zip_discard(z);
-    fail(QStringLiteral("keine Tabellen gefunden"));
-  }
-  // libzip writes into a temporary file beside the archive and renames it on success.
-  if (zip_close(z) != 0) {
+  if (!z) BackupFailed(zip_path, OpenError(error));
+  auto fail = [&] {
     const QString why = ZipError(z);
     zip_discard(z);
-    fail(why);
+    BackupFailed(zip_path, why);
+  };
+  for (const CachedEntry& e : entries) {
+    // The deflated bytes as they are: copied, neither inflated nor deflated again.
+    zip_source_t* source = zip_source_zip(z, e.archive, 0, ZIP_FL_COMPRESSED, 0, -1);
+    if (!source) fail();
+    const zip_int64_t index =
+        zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      fail();
+    }
   }
+  // libzip writes into a temporary file beside the archive and renames it on success.
+  if (zip_close(z) != 0) fail();
 }
 
 QStringList ValidateBackupArchive(const QString& zip_path) { return ReadArchive(zip_path); }

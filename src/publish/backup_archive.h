@@ -11,8 +11,16 @@ namespace karvista::publish {
 QStringList TableSetFiles(const QString& directory);
 
 // Zips the table set of directory into zip_path (deflate, level 9). Throws karvista::Error;
-// a failed archive is removed.
-void ZipTableSet(const QString& directory, const QString& zip_path);
+// a failed archive is removed. Every table is deflated on its own, the tables in parallel,
+// into a single-entry archive in cache_directory kept for the next backup: a table unchanged
+// since then is not deflated again, its compressed entry is copied over as it is. Without a
+// cache_directory the entries are made beside zip_path and removed afterwards.
+void ZipTableSet(const QString& directory, const QString& zip_path,
+                 const QString& cache_directory = QString());
+
+// A key of the table set's content as ZipTableSet would zip it now: the same key means the
+// same tables, without reading them. Empty when a table cannot be read.
+QByteArray TableSetStamp(const QString& directory);
 
 // Reads the whole archive: readable, every entry a plain table file name, every checksum
 // right, at least one table. Returns the table names; throws karvista::Error with

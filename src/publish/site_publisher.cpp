@@ -403,25 +403,39 @@ void SitePublisher::StoreBackup() {
   Status(QStringLiteral("Erzeuge Datensicherung"));
   const QString zip = branch + QStringLiteral("backup.zip");
   c_.tables.CloseAllTables();
+  // A table set unchanged since the backup the server got last is neither zipped nor sent.
+  const QString remote = RemotePath(QStringLiteral("restore.zip"));
+  QByteArray stamp;
+  bool send = true;
   try {
-    ZipTableSet(branch, zip);
+    stamp = TableSetStamp(branch);
+    send = !manifest_ || !manifest_->UnchangedKey(remote, stamp);
+    // The compressed tables stay in temp/ for the next backup, which deflates only the
+    // tables changed since.
+    if (send)
+      ZipTableSet(
+          branch, zip,
+          base::ProgramDirectory() + QStringLiteral("temp/sicherung-") + c_.branch.customer_number);
   } catch (...) {
     c_.tables.OpenAllTables();
     throw;
   }
   c_.tables.OpenAllTables();
-  Status(QStringLiteral("Übertrage Datensicherung"));
-  session_.SetAscii(false);
-  WithSizeProgress(QFileInfo(zip).size());
-  try {
-    session_.PutReplacing(zip, QStringLiteral("restore.zip"));
-  } catch (...) {
+  if (send) {
+    Status(QStringLiteral("Übertrage Datensicherung"));
+    session_.SetAscii(false);
+    WithSizeProgress(QFileInfo(zip).size());
+    try {
+      session_.PutReplacing(zip, QStringLiteral("restore.zip"));
+    } catch (...) {
+      session_.SetProgress(nullptr);
+      QFile::remove(zip);
+      throw;
+    }
     session_.SetProgress(nullptr);
     QFile::remove(zip);
-    throw;
+    if (manifest_) manifest_->SentKey(remote, stamp);
   }
-  session_.SetProgress(nullptr);
-  QFile::remove(zip);
   const QString res = branch + QStringLiteral("res.txt");
   {
     QSaveFile file(res);

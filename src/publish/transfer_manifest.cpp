@@ -64,6 +64,20 @@ bool TransferManifest::Unchanged(const QString& remote, const QString& local) {
   return true;
 }
 
+bool TransferManifest::UnchangedKey(const QString& remote, const QByteArray& key) {
+  auto it = sent_.constFind(remote);
+  if (key.isEmpty() || it == sent_.constEnd() || *it != "key:" + key) return false;
+  ++skipped_;
+  return true;
+}
+
+void TransferManifest::SentKey(const QString& remote, const QByteArray& key) {
+  if (key.isEmpty())
+    sent_.remove(remote);
+  else
+    sent_.insert(remote, "key:" + key);
+}
+
 void TransferManifest::Sent(const QString& remote, const QString& local) {
   const QByteArray digest = DigestOf(local);
   if (digest.isEmpty())

@@ -27,6 +27,11 @@ class TransferManifest {
   bool Unchanged(const QString& remote, const QString& local);
   // Notes that local went up as remote / that remote was deleted on the server.
   void Sent(const QString& remote, const QString& local);
+  // The same for a file whose content the caller names by a key of its own, so that a large
+  // file made afresh from unchanged sources needs neither be made nor read to be known
+  // (the backup of an unchanged table set). Keys never match a file's digest.
+  bool UnchangedKey(const QString& remote, const QByteArray& key);
+  void SentKey(const QString& remote, const QByteArray& key);
   void Forget(const QString& remote) { sent_.remove(remote); }
   // Writes the manifest after a complete run.
   void Commit();

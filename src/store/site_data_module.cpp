@@ -511,7 +511,10 @@ void SiteDataModule::ClearAllDirty() {
   PostPendingEditsResult();
   for (const TableDef* t : TablesWith(kUploaded))
     if (connection_.TableExists(t->name))
-      connection_.Execute(QStringLiteral("UPDATE %1 SET dirty = 0").arg(QuoteIdentifier(t->name)));
+      // Only the rows that change: a row rewritten to the same value still rewrites its pages
+      // (pictures and all) and makes an unchanged table look changed to the backup.
+      connection_.Execute(QStringLiteral("UPDATE %1 SET dirty = 0 WHERE dirty IS NOT 0")
+                              .arg(QuoteIdentifier(t->name)));
   RefreshOpenTables();
 }
 

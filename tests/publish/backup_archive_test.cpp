@@ -1,5 +1,6 @@
 #include "publish/backup_archive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -96,6 +97,94 @@ TEST_F(BackupArchiveTest, ZipsTheTableSetWithoutTheErrorLog) {
   EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
   EXPECT_LT(st.comp_size, st.size / 2);
   zip_discard(z);
+}
+
+// The stamp of a file as the cache must see it: same inode and change time means the same
+// cached entry was reused.
+QByteArray FileIdentity(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
+  return QByteArray::number(qulonglong(st.st_ino)) + ':' +
+         QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_ctim.tv_nsec));
+}
+
+// Changes a table's bytes but gives it back its size and modification time, as a copy with
+// kept times would.
+void ReplaceKeepingTime(const QString& path, const QByteArray& bytes) {
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+  f.close();
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Each backup holds the tables as they are now, whatever the cache kept from the last one:
+// an unchanged table's entry is reused as it is, a changed, damaged, foreign or missing one
+// is made again, and a gone table's entry is dropped.
+TEST_F(BackupArchiveTest, ACachedEntryIsReusedOnlyForTheUnchangedTable) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  auto expect_current = [&](const QString& label) {
+    SCOPED_TRACE(label.toStdString());
+    const QString out = temp_.File(QStringLiteral("x-") + label);
+    const QStringList names = ExtractCheckedArchive(zip, out);
+    EXPECT_EQ(names, TableSetFiles(Branch()));
+    for (const QString& name : names)
+      EXPECT_TRUE(temp_.Read(QStringLiteral("branch/") + name) ==
+                  temp_.Read(QStringLiteral("x-") + label + QLatin1Char('/') + name))
+          << name.toStdString();
+  };
+  ZipTableSet(Branch(), zip, cache);
+  expect_current(QStringLiteral("erst"));
+  const QString home = cache + QStringLiteral("/home.adt.zip");
+  const QString neu = cache + QStringLiteral("/neu.adt.zip");
+  const QByteArray home_id = FileIdentity(home);
+  ASSERT_FALSE(home_id.isEmpty());
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool home_remade;
+  };
+  const QList<Case> cases = {
+      {"unverändert", [] {}, false},
+      {"neu geändert, gleiche Zeit",
+       [&] { ReplaceKeepingTime(Branch() + QStringLiteral("neu.adt"), TableBytes("neu", 3)); },
+       false},
+      {"home-Eintrag beschädigt", [&] { temp_.Write(QStringLiteral("cache/home.adt.zip"), "x"); },
+       true},
+      {"home-Eintrag einer anderen Tabelle",
+       [&] {
+         QFile::remove(home);
+         QFile::copy(neu, home);
+       },
+       true},
+      {"home-Eintrag fehlt", [&] { QFile::remove(home); }, true},
+      {"home geändert, gleiche Größe und Zeit",
+       [&] {
+         QByteArray bytes = temp_.Read(QStringLiteral("branch/home.adt"));
+         bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x5a);
+         ReplaceKeepingTime(Branch() + QStringLiteral("home.adt"), bytes);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    const QByteArray before = FileIdentity(home);
+    c.change();
+    ZipTableSet(Branch(), zip, cache);
+    expect_current(QString::fromUtf8(c.name));
+    EXPECT_EQ(FileIdentity(home) != before, c.home_remade) << c.name;
+  }
+  ASSERT_TRUE(QFile::remove(Branch() + QStringLiteral("neu.adt")));
+  ZipTableSet(Branch(), zip, cache);
+  expect_current(QStringLiteral("ohne-neu"));
+  EXPECT_FALSE(QFileInfo::exists(neu));
+  // The archive keeps its form: deflated entries that libzip reads with their checksums.
+  EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt"}));
 }
 
 TEST_F(BackupArchiveTest, DamagedOrForeignArchivesAreRefused) {

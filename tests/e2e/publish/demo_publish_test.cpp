@@ -219,11 +219,15 @@ TEST(DemoPublishTest, FastTransferStoresTheBackupOnTheFirstAndEveryThirdRun) {
   DemoDealership demo;
   demo.settings->WriteBool(QStringLiteral("Verbindung"), QStringLiteral("sTransfer"), true);
   QList<int> backups;
-  for (int run = 0; run < 4; ++run) {
+  for (int run = 0; run < 7; ++run) {
+    // The fourth run's backup is due and a vehicle changed; the seventh's is due, but the
+    // server holds the same tables already.
+    if (run == 3)
+      demo.data->connection().Execute(QStringLiteral("UPDATE neu SET Bezeichnung = 'Neu'"));
     ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
     backups << demo.StorCount(QStringLiteral(R"(\.htkv-restore\.zip)"));
   }
-  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2}));
+  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2, 2, 2, 2}));
 }
 
 TEST(DemoPublishTest, ServerStoppedAmongThePicturesKeepsTheDirtyFlagsForTheNextRun) {

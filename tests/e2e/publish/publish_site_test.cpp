@@ -198,12 +198,18 @@ TEST(PublishSiteTest, FastTransferStoresTheBackupEveryThirdTime) {
   PublishBench bench;
   bench.settings->WriteBool("Verbindung", "sTransfer", true);
   QList<int> backups;
-  for (int run = 0; run < 4; ++run) {
+  for (int run = 0; run < 7; ++run) {
+    // The fourth run's backup is due and the tables changed; the seventh's is due, but the
+    // server holds the same tables already.
+    if (run == 3)
+      bench.tables->Exec(QStringLiteral("home"), QStringLiteral("UPDATE home SET Titel = 'Neu'"));
     ASSERT_TRUE(bench.Publish());
     backups << bench.StorCount(QStringLiteral(".htkv-restore.zip"));
   }
-  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2}));
+  EXPECT_EQ(backups, (QList<int>{1, 1, 1, 2, 2, 2, 2}));
   EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
+  EXPECT_EQ(ValidateBackupArchive(bench.Remote(QStringLiteral("images/restore.zip"))).size(),
+            TableSetFiles(bench.tables->BranchDirectory()).size());
 }
 
 // A transfer that breaks off at a start page leaves the old one on the server: the new one
