@@ -11,6 +11,7 @@ void RegisterUpgradeCommands(CommandRegistry& registry);
 void RegisterPublishCommands(CommandRegistry& registry);
 void RegisterWebspaceCommands(CommandRegistry& registry);
 void RegisterQrCommands(CommandRegistry& registry);
+void RegisterImportCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
   RegisterStoreCommands(registry);
@@ -21,6 +22,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterPublishCommands(registry);
   RegisterWebspaceCommands(registry);
   RegisterQrCommands(registry);
+  RegisterImportCommands(registry);
 }
 
 }  // namespace karvista::cli

@@ -836,4 +836,8 @@ int PictureOperations::LadeBilder(store::RecordSet& pictures, const QStringList&
   return stored;
 }
 
+QString ReadPictureFile(const QString& file, SlotPicture* out) {
+  return ReadPicture(file, true, true, out);
+}
+
 }  // namespace karvista::pictures

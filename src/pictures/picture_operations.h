@@ -144,6 +144,10 @@ class PictureOperations {
   PictureServices services_;
 };
 
+// Reads a picture file as the load command does, without asking anything: header, the
+// promise of its extension and a full decode. Empty on success, else the German reason.
+QString ReadPictureFile(const QString& file, SlotPicture* out);
+
 // Lower-cases the letters A to Z only, as the recorded paths always were.
 QString LowerCaseAsciiLetters(const QString& text);
 // The path with its extension replaced (".jpg").
