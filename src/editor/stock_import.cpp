@@ -405,9 +405,9 @@ StockExport ReadStockExport(const QByteArray& xml) {
   return out;
 }
 
-StockVehicle ReadStockVehicle(const QString& fahrzeug_xml) {
-  const StockExport e =
-      ReadStockExport(QStringLiteral("<Export>%1</Export>").arg(fahrzeug_xml).toUtf8());
+StockVehicle ReadStockVehicle(const QString& children) {
+  const StockExport e = ReadStockExport(
+      QStringLiteral("<Export><Fahrzeug>%1</Fahrzeug></Export>").arg(children).toUtf8());
   if (e.vehicles.empty()) throw Error(QStringLiteral("Kein Fahrzeug."));
   return e.vehicles.front();
 }

@@ -41,8 +41,8 @@ struct StockExport {
 // ISO-8859-1 declaration is honoured.
 StockExport ReadStockExport(const QByteArray& xml);
 
-// The fields of one "Fahrzeug" element given as XML text (for the mapping alone).
-StockVehicle ReadStockVehicle(const QString& fahrzeug_xml);
+// One "Fahrzeug" whose children are given as XML text, mapped alone.
+StockVehicle ReadStockVehicle(const QString& children);
 
 // A picture name of the export names a file directly inside repdoc/: no folder part, no
 // "..", no drive, nothing absolute.
