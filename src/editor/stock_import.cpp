@@ -4,14 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <pugixml.hpp>
+#include <thread>
 
 #include "base/encoding.h"
 #include "base/error.h"
 #include "imaging/image_format.h"
 #include "imaging/scaled_size.h"
+#include "imaging/thumbnail.h"
 #include "pictures/picture_operations.h"
 #include "pictures/slot_picture.h"
 #include "store/schema.h"
@@ -287,12 +291,19 @@ struct ReadyPicture {
 ReadyPicture ReadStockPicture(const QString& folder, const QString& name) {
   const QString file = folder + name;
   pictures::SlotPicture picture;
-  const QString error = pictures::ReadPictureFile(file, &picture);
+  // The header first: a picture that is scaled down is decoded whole by the scaling, which
+  // refuses a cut-off file just as the check would, so it is not decoded twice.
+  QString error = pictures::ReadPictureFile(file, &picture, false);
+  const int limit = pictures::kPagePictureLimits.width;
+  const bool animation =
+      error.isEmpty() && picture.source_format() == QLatin1String("gif") && picture.frames() > 1;
+  // Nobody is there to ask: a larger picture is scaled down, an animation keeps its frames.
+  const bool scale = error.isEmpty() && picture.width() > limit && !animation;
+  if (error.isEmpty() && !scale) error = pictures::ReadPictureFile(file, &picture, true);
   if (!error.isEmpty()) throw Error(QStringLiteral("Bild „%1“: %2").arg(name, error));
   ReadyPicture ready;
   ready.name = name;
   ready.path = pictures::LowerCaseAsciiLetters(name);
-  const bool animation = picture.source_format() == QLatin1String("gif") && picture.frames() > 1;
   if (const auto format = pictures::FormatOfExtension(name)) {
     if (!animation) picture.SetFormat(*format);
   } else {
@@ -300,11 +311,12 @@ ReadyPicture ReadStockPicture(const QString& folder, const QString& name) {
     picture.SetFormat(imaging::ImageFormat::kJpeg);
     ready.path = pictures::WithExtension(ready.path, imaging::ExtensionFor(picture.format()));
   }
-  const int limit = pictures::kPagePictureLimits.width;
-  // Nobody is there to ask: a larger picture is scaled down, an animation keeps its frames.
-  if (picture.width() > limit && !animation)
-    picture.Resample(imaging::ScaledToWidth(picture.width(), picture.height(), limit));
-  ready.bytes = picture.Bytes();
+  try {
+    if (scale) picture.Resample(imaging::ScaledToWidth(picture.width(), picture.height(), limit));
+    ready.bytes = picture.Bytes();
+  } catch (const Error& e) {
+    throw Error(QStringLiteral("Bild „%1“: %2").arg(name, e.message()));
+  }
   ready.width = picture.width();
   ready.height = picture.height();
   return ready;
@@ -348,6 +360,52 @@ void InsertRecord(store::Connection& connection, const QString& table, const QVa
                          .arg(store::QuoteIdentifier(table), columns.join(QStringLiteral(", ")),
                               marks.join(QStringLiteral(", "))),
                      params);
+}
+
+constexpr size_t kStockBatch = 24;
+
+// The pictures of the vehicles [first, last), read on several threads: pure pixel work.
+// Throws the first failure in the export's order.
+std::vector<std::vector<ReadyPicture>> ReadBatch(const std::vector<StockVehicle>& vehicles,
+                                                 size_t first, size_t last, const QString& folder) {
+  struct Job {
+    size_t vehicle;
+    size_t picture;
+  };
+  std::vector<Job> jobs;
+  std::vector<std::vector<ReadyPicture>> ready(last - first);
+  for (size_t n = first; n < last; ++n) {
+    if (vehicles[n].table.isEmpty()) continue;
+    ready[n - first].resize(vehicles[n].pictures.size());
+    for (size_t p = 0; p < static_cast<size_t>(vehicles[n].pictures.size()); ++p)
+      jobs.push_back({n, p});
+  }
+  std::vector<QString> errors(jobs.size());
+  std::atomic<size_t> next{0};
+  // One picture per thread: libvips' own workers would only fight over the cores.
+  const imaging::PictureAtATimeScope one_at_a_time;
+  const auto work = [&] {
+    for (size_t j = next++; j < jobs.size(); j = next++) {
+      const Job& job = jobs[j];
+      try {
+        ready[job.vehicle - first][job.picture] =
+            ReadStockPicture(folder, vehicles[job.vehicle].pictures[job.picture]);
+      } catch (const Error& e) {
+        errors[j] = e.message();
+      } catch (const std::exception& e) {
+        errors[j] = QString::fromLocal8Bit(e.what());
+      }
+    }
+  };
+  const size_t threads = std::min<size_t>(
+      jobs.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (const QString& error : errors)
+    if (!error.isEmpty()) throw Error(error);
+  return ready;
 }
 
 qint64 LastId(store::Connection& connection, const QString& table) {
@@ -486,43 +544,47 @@ StockImportResult ImportDealerStock(store::SiteDataModule& data, const QString& 
         connection.Execute(
             QStringLiteral("DELETE FROM %1 WHERE repdoc IS NOT NULL AND repdoc <> 0").arg(master));
       }
+      // The pictures of a batch of vehicles are read and scaled on every core while the
+      // records go in one after the other; a batch bounds the memory the pictures take.
       int step = 0;
-      size_t next = 0;
-      for (int child = 0; child < stock.root_children; ++child) {
-        (void)child;
-        if (next < stock.vehicles.size()) {
-          const StockVehicle& v = stock.vehicles[next++];
+      for (size_t first = 0; first < stock.vehicles.size(); first += kStockBatch) {
+        const size_t last = std::min(stock.vehicles.size(), first + kStockBatch);
+        std::vector<std::vector<ReadyPicture>> ready =
+            ReadBatch(stock.vehicles, first, last, folder);
+        for (size_t n = first; n < last; ++n) {
+          const StockVehicle& v = stock.vehicles[n];
           if (v.table.isEmpty()) {
             ++result.skipped;
           } else {
-            std::vector<ReadyPicture> ready;
-            for (const QString& name : v.pictures) ready.push_back(ReadStockPicture(folder, name));
+            const std::vector<ReadyPicture>& pics = ready[n - first];
             QVariantMap values = v.values;
-            if (!ready.empty()) {
-              values[f::kBild] = ready.front().bytes;
-              values[f::kBildPfad] = ready.front().path;
-              values[f::kBreite] = ready.front().width;
-              values[f::kHoehe] = ready.front().height;
+            if (!pics.empty()) {
+              values[f::kBild] = pics.front().bytes;
+              values[f::kBildPfad] = pics.front().path;
+              values[f::kBreite] = pics.front().width;
+              values[f::kHoehe] = pics.front().height;
             }
             InsertRecord(connection, v.table, values);
             const store::VehicleGroup* group = store::FindVehicleGroupOfTable(v.table);
             const qint64 id = LastId(connection, v.table);
-            for (size_t i = 1; i < ready.size(); ++i)
+            for (size_t i = 1; i < pics.size(); ++i)
               InsertRecord(connection, group->picture_table,
                            {{f::kMid, id},
-                            {f::kBild, ready[i].bytes},
-                            {f::kBildPfad, ready[i].path},
-                            {f::kBreite, ready[i].width},
-                            {f::kHoehe, ready[i].height}});
-            for (const ReadyPicture& p : ready) stored_pictures << p.name;
+                            {f::kBild, pics[i].bytes},
+                            {f::kBildPfad, pics[i].path},
+                            {f::kBreite, pics[i].width},
+                            {f::kHoehe, pics[i].height}});
+            for (const ReadyPicture& p : pics) stored_pictures << p.name;
             for (size_t g = 0; g < groups.size(); ++g)
               if (groups[g] == group) touched[g] = true;
             ++result.stored;
           }
+          progress.SetPosition(++step);
+          progress.ProcessEvents();
         }
-        progress.SetPosition(++step);
-        progress.ProcessEvents();
       }
+      // The other children of the root count on the bar as the dealer system sent them.
+      progress.SetPosition(stock.root_children);
       progress.SetStatus(QStringLiteral("Geänderte Datensätze überprüfen"));
       progress.SetMaximum(8);
       progress.SetPosition(0);
