@@ -471,9 +471,11 @@ StockVehicle ReadStockVehicle(const QString& children) {
 }
 
 StockImportResult ImportDealerStock(store::SiteDataModule& data, const QString& file,
-                                    base::Interaction& interaction, base::Progress& progress) {
+                                    base::Interaction& interaction, base::Progress& progress,
+                                    const std::function<void()>& progress_done) {
   StockImportResult result;
   const auto abort = [&](const QString& reason) {
+    if (progress_done) progress_done();
     interaction.ShowError(kCaption, kAborted + reason);
     result.imported = false;
     return result;
@@ -620,6 +622,7 @@ StockImportResult ImportDealerStock(store::SiteDataModule& data, const QString& 
   QString text = QStringLiteral("Es wurden %1 Fahrzeuge aus REPDOC importiert").arg(result.stored);
   if (!result.notes.isEmpty())
     text += QStringLiteral("\r\n\r\n") + result.notes.join(QStringLiteral("\r\n"));
+  if (progress_done) progress_done();
   interaction.Info(kCaption, text);
   return result;
 }

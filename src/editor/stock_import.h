@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 #include "base/interaction.h"
@@ -62,8 +63,10 @@ struct StockImportResult {
 // of the earlier import of the four vehicle tables in one transaction, marks the touched
 // tables dirty and deletes the export and the stored pictures. Any failure leaves the tables
 // and every file as they were and is shown as "REPDOC-Import abgebrochen!" with the reason.
-// Pictures larger than the page's limit are scaled down without asking.
+// Pictures larger than the page's limit are scaled down without asking. `progress_done`,
+// when given, is called before the closing message (the wait window goes first).
 StockImportResult ImportDealerStock(store::SiteDataModule& data, const QString& file,
-                                    base::Interaction& interaction, base::Progress& progress);
+                                    base::Interaction& interaction, base::Progress& progress,
+                                    const std::function<void()>& progress_done = {});
 
 }  // namespace karvista::editor

@@ -117,11 +117,13 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
 
 void SiteDataModuleAdapter::ImportDealerStockAtStart() {
   generation_host_->FlushMenuEditor();
-  const auto wait = std::make_unique<WaitWindow>();
+  auto wait = std::make_unique<WaitWindow>();
   wait->show();
   QCoreApplication::processEvents();
-  const editor::StockImportResult result = editor::ImportDealerStock(
-      *data_, editor::DefaultStockFile(base::ProgramDirectory()), interaction_, *wait);
+  WaitWindow& progress = *wait;
+  const editor::StockImportResult result =
+      editor::ImportDealerStock(*data_, editor::DefaultStockFile(base::ProgramDirectory()),
+                                interaction_, progress, [&wait] { wait.reset(); });
   if (result.imported) editor_->ReloadEditor();
 }
 
