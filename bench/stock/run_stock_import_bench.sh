@@ -74,8 +74,9 @@ for round in $(seq 1 "$runs"); do
   awk -F': ' '
     /Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; wall = s}
     /Maximum resident set size/ {mem = $2 / 1024}
-    END {printf "%.2f\t%.1f\n", wall, mem}' "$work/time.txt" >> "$work/results.tsv"
-  echo "run $round: $(tail -1 "$work/results.tsv" | awk '{printf "%s s, %s MB", $1, $2}')"
+    /User time/ {user = $2} /System time/ {sys = $2}
+    END {printf "%.2f\t%.1f\t%.1f\n", wall, mem, user + sys}' "$work/time.txt" >> "$work/results.tsv"
+  echo "run $round: $(tail -1 "$work/results.tsv" | awk '{printf "%s s, %s MB, %s s CPU", $1, $2, $3}')"
 done
 sort -n "$work/results.tsv" | awk -v runs="$runs" -v v="$vehicles" -v p="$pictures" '
   NR == int((runs + 1) / 2) {printf "import-stock %d vehicles x %d pictures: median %s s, peak %s MB\n", v, p, $1, $2}'
