@@ -12,6 +12,7 @@ void RegisterPublishCommands(CommandRegistry& registry);
 void RegisterWebspaceCommands(CommandRegistry& registry);
 void RegisterQrCommands(CommandRegistry& registry);
 void RegisterExposeCommands(CommandRegistry& registry);
+void RegisterImportCommands(CommandRegistry& registry);
 
 void RegisterAllCommands(CommandRegistry& registry) {
   RegisterStoreCommands(registry);
@@ -23,6 +24,7 @@ void RegisterAllCommands(CommandRegistry& registry) {
   RegisterWebspaceCommands(registry);
   RegisterQrCommands(registry);
   RegisterExposeCommands(registry);
+  RegisterImportCommands(registry);
 }
 
 }  // namespace karvista::cli

@@ -821,4 +821,8 @@ int PictureOperations::LadeBilder(store::RecordSet& pictures, const QStringList&
   return stored;
 }
 
+QString ReadPictureFile(const QString& file, SlotPicture* out, bool verify) {
+  return ReadPicture(file, true, verify, out);
+}
+
 }  // namespace karvista::pictures

@@ -147,6 +147,11 @@ class PictureOperations {
   PictureServices services_;
 };
 
+// Reads a picture file as the load command does, without asking anything: header, the
+// promise of its extension and, with `verify`, a full decode (a caller that resamples the
+// picture next decodes every byte anyway). Empty on success, else the German reason.
+QString ReadPictureFile(const QString& file, SlotPicture* out, bool verify = true);
+
 // Lower-cases the letters A to Z only, as the recorded paths always were.
 QString LowerCaseAsciiLetters(const QString& text);
 // The path with its extension replaced (".jpg").

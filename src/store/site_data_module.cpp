@@ -41,7 +41,7 @@ const QSet<QString>& SweepExempt() {
 
 // The values a new record of a table starts with, besides false for its logical fields. A
 // record that holds nothing but these is still empty for the sweep.
-QList<QPair<QString, QVariant>> NewRecordDefaults(const QString& file, const RecordSet&) {
+QList<QPair<QString, QVariant>> NewRecordDefaults(const QString& file) {
   if (const VehicleGroup* group = FindVehicleGroupOfTable(file); group && group->table == file)
     return {{fields::kWaehrung, QStringLiteral("EUR")},
             {fields::kBez, QStringLiteral("gemäß § 25a USTG")},
@@ -56,6 +56,10 @@ QList<QPair<QString, QVariant>> NewRecordDefaults(const QString& file, const Rec
     return {{QStringLiteral("Ziel"), -1}};
   if (HasRole(file, kDocumentTable)) return {{fields::kText, QStringLiteral("Download")}};
   return {};
+}
+
+QList<QPair<QString, QVariant>> NewRecordDefaults(const QString& file, const RecordSet&) {
+  return NewRecordDefaults(file);
 }
 
 // The default of a field, null when it has none.
@@ -73,6 +77,10 @@ bool ValueIsEmpty(const QVariant& v) {
 }
 
 }  // namespace
+
+QList<QPair<QString, QVariant>> NewRecordValues(const QString& table) {
+  return NewRecordDefaults(NormalizeTableName(table));
+}
 
 int StoredSchemaVersion(const base::IniFile& settings) {
   return settings.ReadInteger(kSection, QStringLiteral("Version"), 154);

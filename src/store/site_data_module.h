@@ -199,4 +199,8 @@ class SiteDataModule {
 
 int StoredSchemaVersion(const base::IniFile& settings);
 
+// The values the record rules give a new record of this table (logical fields start as
+// false besides), for writers that insert whole records in one statement.
+QList<QPair<QString, QVariant>> NewRecordValues(const QString& table);
+
 }  // namespace karvista::store

@@ -7,6 +7,8 @@
 
 #include "app/generated_files.h"
 #include "base/paths.h"
+#include "editor/stock_import.h"
+#include "generator/site_generator.h"
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
@@ -106,6 +108,24 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
     QObject::connect(registration_action_, &QAction::triggered, &window,
                      [this] { ShowBranchRegistration(); });
   }
+  // Started by the dealer system after its export: the stock comes in once, when the window
+  // stands on the screen.
+  if (window.lifecycle().arguments().repdoc)
+    QObject::connect(
+        &window, &MainWindow::FirstShown, &window, [this] { ImportDealerStockAtStart(); },
+        Qt::QueuedConnection);
+}
+
+void SiteDataModuleAdapter::ImportDealerStockAtStart() {
+  generation_host_->FlushMenuEditor();
+  auto wait = std::make_unique<WaitWindow>();
+  wait->show();
+  QCoreApplication::processEvents();
+  WaitWindow& progress = *wait;
+  const editor::StockImportResult result =
+      editor::ImportDealerStock(*data_, editor::DefaultStockFile(base::ProgramDirectory()),
+                                interaction_, progress, [&wait] { wait.reset(); });
+  if (result.imported) editor_->ReloadEditor();
 }
 
 SiteDataModuleAdapter::~SiteDataModuleAdapter() {

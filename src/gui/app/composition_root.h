@@ -59,6 +59,8 @@ class SiteDataModuleAdapter : public app::DataModuleHooks {
   PageEditor& editor() { return *editor_; }
   // Opens "Filialen registrieren" modally.
   void ShowBranchRegistration();
+  // The stock import of a start with "repdoc".
+  void ImportDealerStockAtStart();
 
   bool IsConnected() const override { return data_->IsConnected(); }
   QString MenuLabel(int nr) const override { return data_->MenuLabel(nr); }
