@@ -129,6 +129,31 @@ TEST_F(ExposeWindowsTest, ExposeOfTheUsedCarIsSavedAsPdfFromThePreview) {
       lifecycle_->settings().ReadInteger(QStringLiteral("Expose"), QStringLiteral("Format"), 0), 1);
 }
 
+TEST_F(ExposeWindowsTest, FreePageAsksForItsOwnOptionsAndPrintsItsTitle) {
+  editor().ShowPage(store::FreePagePageNumber(1));
+  QApplication::processEvents();
+  QPushButton* expose = editor().picture_panel()->button(PictureCommand::kExpose);
+  ASSERT_TRUE(expose->isEnabled());
+  DataSource* source = editor().Source(editor().picture_panel()->binding().main_table);
+  ASSERT_NE(source, nullptr);
+  const QString title = source->String(QStringLiteral("Titel"));
+  ASSERT_FALSE(title.isEmpty());
+
+  PictureCommands& commands = *editor().picture_commands();
+  commands.expose_options_runner = [&](QDialog& dialog) {
+    EXPECT_NE(qobject_cast<FreeExposeOptionsDialog*>(&dialog), nullptr);
+    dialog.accept();
+  };
+  const QString file = dir_.File(QStringLiteral("haus.pdf"));
+  commands.expose_preview_runner = [&](ExposePreviewWindow& preview) {
+    EXPECT_TRUE(preview.SavePdf(file));
+  };
+  Click(expose);
+  EXPECT_TRUE(RunTool("pdfinfo", {file}).contains(QStringLiteral("595 x 842 pts (A4)")));
+  const QString text = RunTool("pdftotext", {file, "-"});
+  EXPECT_TRUE(text.contains(title.simplified())) << text.toStdString();
+}
+
 TEST_F(ExposeWindowsTest, CancelledOptionsShowNoPreviewAndKeepTheOptions) {
   PictureCommands& commands = *editor().picture_commands();
   commands.expose_options_runner = [&](QDialog& dialog) {
