@@ -90,8 +90,8 @@ class PictureWindowsTest : public ::testing::Test {
 
 TEST_F(PictureWindowsTest, APictureLoadedThroughThePanelAndTwoMoreGoOntoTheUsedCarPage) {
   editor_->ShowPage(17);  // used cars
-  // Operations of their own issues stay grey.
-  EXPECT_FALSE(panel().button(PictureCommand::kExpose)->isEnabled());
+  // The exposé is offered with the picture commands.
+  EXPECT_TRUE(panel().button(PictureCommand::kExpose)->isEnabled());
   ASSERT_TRUE(editor_->target()->Insert());
   editor_->target()->SetValue(QStringLiteral("Hersteller"), QStringLiteral("Opel"));
   editor_->target()->SetValue(QStringLiteral("Bezeichnung"), QStringLiteral("Astra Caravan"));

@@ -124,6 +124,8 @@ FreeExposeOptionsDialog::FreeExposeOptionsDialog(const documents::FreeExposeOpti
                                                  QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Exposeassistent"));
+  // Wide enough for its caption: the three small groups alone leave it cut short.
+  setMinimumWidth(300);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(YesNo(QStringLiteral("Format"), QStringLiteral("Hoch"), QStringLiteral("Quer"),
                           portrait_, landscape_, this));

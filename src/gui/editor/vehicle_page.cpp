@@ -7,9 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/interaction.h"
+#include "documents/equipment.h"
 #include "editor/editor_rules.h"
 #include "editor/page_binding.h"
 #include "editor/pick_lists.h"
+#include "gui/documents/expose_windows.h"
+#include "gui/toolkit/db_rich_edit.h"
 #include "store/site_catalogue.h"
 
 namespace karvista::gui {
@@ -125,7 +129,7 @@ VehiclePage::VehiclePage(int nr, FormBuilder& b, const QString& program_director
   assistant_ = new QPushButton(QStringLiteral("Assistent"), form);
   assistant_->setObjectName(QStringLiteral("EquipmentAssistant"));
   assistant_->setToolTip(QStringLiteral("Ausstattungsassistent: füllt die Beschreibung"));
-  assistant_->setEnabled(false);  // the equipment assistant joins with the exposé printing
+  connect(assistant_, &QPushButton::clicked, this, &VehiclePage::OpenEquipmentAssistant);
   desc_row->addWidget(assistant_);
   fv->addLayout(desc_row);
   fv->addWidget(add("Beschreibung", b.Rich(t, "Beschreibung")), 1);
@@ -149,6 +153,7 @@ void VehiclePage::Refresh() {
         w->setEnabled(source_->IsOpen());
     }
   }
+  assistant_->setEnabled(!lock && source_ && source_->IsOpen() && !source_->read_only());
   if (auto* vat = qobject_cast<QComboBox*>(controls_.value(QStringLiteral("bez")))) {
     QPalette p = vat->palette();
     p.setColor(QPalette::Text, lock ? editor::kLockedTextColour : QPalette().color(QPalette::Text));
@@ -167,6 +172,32 @@ void VehiclePage::Refresh() {
     locked_ = lock;
     Q_EMIT lockChanged(lock);
   }
+}
+
+void VehiclePage::OpenEquipmentAssistant() {
+  auto* desc = qobject_cast<DBRichEdit*>(controls_.value(QStringLiteral("beschreibung")));
+  if (!desc || !source_ || !source_->IsOpen() || desc->isReadOnly()) return;
+  if (!source_->HasRecord()) {
+    source_->interaction().Info(
+        QStringLiteral("Ausstattungsassistent"),
+        QStringLiteral("Bitte legen Sie zuerst ein Fahrzeug an; die "
+                       "Ausstattung wird in seine Beschreibung geschrieben."));
+    return;
+  }
+  EquipmentAssistantDialog dialog(desc->toPlainText(), this);
+  int result = 0;
+  if (assistant_runner) {
+    dialog.show();
+    assistant_runner(dialog);
+    result = dialog.result();
+    dialog.close();
+  } else {
+    result = dialog.exec();
+  }
+  if (result != QDialog::Accepted) return;
+  // The change goes through the control's document like typing: the control puts the record
+  // into edit state and writes the text back before the record is posted or left.
+  documents::ApplyEquipment(*desc->document(), dialog.ticked_at_start(), dialog.ticked());
 }
 
 }  // namespace karvista::gui

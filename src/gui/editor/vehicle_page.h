@@ -2,10 +2,15 @@
 
 #include <QMap>
 #include <QPointer>
+#include <functional>
 
 #include "gui/editor/page_widgets.h"
 
 class QPushButton;
+
+namespace karvista::gui {
+class EquipmentAssistantDialog;
+}
 
 namespace karvista::gui {
 
@@ -22,6 +27,11 @@ class VehiclePage : public EditorPageWidget {
   QWidget* control(const QString& field) const { return controls_.value(field.toLower()); }
   QPushButton* assistant_button() const { return assistant_; }
   void Refresh() override;
+  // "Assistent": the equipment assistant on the description; its "OK" changes the text in the
+  // description control, and the record enters edit state as with typing.
+  void OpenEquipmentAssistant();
+  // Tests get the assistant shown instead of exec() (accept() or reject() it there).
+  std::function<void(EquipmentAssistantDialog&)> assistant_runner;
 
  Q_SIGNALS:
   // The dealer-system lock changed; the picture commands follow it.

@@ -5,7 +5,11 @@
 #include <QPushButton>
 
 #include "base/error.h"
+#include "base/ini_file.h"
+#include "documents/expose_rules.h"
+#include "documents/expose_sheet.h"
 #include "documents/pdf_page_renderer.h"
+#include "gui/documents/expose_windows.h"
 #include "gui/editor/source_provider.h"
 #include "gui/imageeditor/image_editor_window.h"
 #include "gui/pictures/document_manager_window.h"
@@ -89,7 +93,8 @@ void PictureCommands::Install(PicturePanel& panel) {
   for (PictureCommand c :
        {PictureCommand::kLoad, PictureCommand::kDelete, PictureCommand::kLoadPdf,
         PictureCommand::kPaste, PictureCommand::kRotateLeft, PictureCommand::kRotateRight,
-        PictureCommand::kEdit, PictureCommand::kPictures, PictureCommand::kFiles}) {
+        PictureCommand::kEdit, PictureCommand::kPictures, PictureCommand::kFiles,
+        PictureCommand::kExpose}) {
     panel.SetHandler(c, [this, p](PictureCommand command, const editor::PageBinding& binding) {
       if (p) Run(*p, command, binding);
     });
@@ -116,6 +121,10 @@ void PictureCommands::Run(PicturePanel& panel, PictureCommand command,
   }
   if (command == PictureCommand::kFiles) {
     OpenDocumentManager(panel, b);
+    return;
+  }
+  if (command == PictureCommand::kExpose) {
+    OpenExpose(b);
     return;
   }
   DataSource* source = panel.view()->source();
@@ -205,6 +214,66 @@ void PictureCommands::OpenDocumentManager(PicturePanel& panel, const editor::Pag
     if (set.IsOpen() && set.events().after_scroll) set.events().after_scroll(set);
   }
   panel.SetCounts(panel.button(PictureCommand::kPictures)->text(), caption);
+}
+
+namespace {
+
+// Runs a modal window: exec(), or shown and handed to a test's runner.
+template <class Window, class Runner>
+int RunModal(Window& window, const Runner& runner) {
+  if (!runner) return window.exec();
+  window.show();
+  runner(window);
+  const int result = window.result();
+  window.close();
+  return result;
+}
+
+}  // namespace
+
+void PictureCommands::OpenExpose(const editor::PageBinding& b) {
+  DataSource* source = sources_.Source(b.main_table);
+  if (!source || !source->IsOpen()) return;
+  source->Flush();
+  const QString caption = QStringLiteral("Expose");
+  if (!source->HasRecord()) {
+    sources_.interaction().Info(caption,
+                                QStringLiteral("Auf dieser Seite gibt es noch keinen Datensatz. "
+                                               "Bitte legen Sie zuerst einen an."));
+    return;
+  }
+  store::RecordSet& set = source->set();
+  base::IniFile& settings = sources_.data().settings();
+  std::unique_ptr<documents::Sheet> sheet;
+  QString pdf_name;
+  try {
+    if (const std::optional<documents::ExposeGroup> group =
+            documents::ExposeGroupOfTable(set.tableName())) {
+      const documents::VehicleValues vehicle = documents::ReadVehicleValues(set);
+      ExposeOptionsDialog dialog(documents::ReadExposeOptions(settings), vehicle.preis_bez,
+                                 window_);
+      if (RunModal(dialog, expose_options_runner) != QDialog::Accepted) return;
+      const documents::ExposeOptions options = dialog.options();
+      documents::WriteExposeOptions(settings, options);
+      sheet = documents::BuildVehicleSheet(*group, vehicle,
+                                           documents::ReadDealerValues(sources_.data()), options);
+      pdf_name = documents::ProposedPdfName(vehicle);
+    } else {
+      const documents::FreePageValues page = documents::ReadFreePageValues(set);
+      FreeExposeOptionsDialog dialog(documents::ReadFreeExposeOptions(settings), window_);
+      if (RunModal(dialog, expose_options_runner) != QDialog::Accepted) return;
+      const documents::FreeExposeOptions options = dialog.options();
+      documents::WriteFreeExposeOptions(settings, options);
+      sheet = documents::BuildFreePageSheet(page, documents::ReadDealerValues(sources_.data()),
+                                            options);
+      pdf_name = documents::ProposedPdfName(page);
+    }
+  } catch (const Error& error) {
+    sources_.interaction().ShowError(caption, error.message());
+    return;
+  }
+  ExposePreviewWindow preview(std::move(sheet), pdf_name, sources_.interaction(), window_);
+  RunModal(preview, expose_preview_runner);
 }
 
 }  // namespace karvista::gui

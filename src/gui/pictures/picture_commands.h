@@ -10,6 +10,7 @@
 #include "pictures/document_operations.h"
 #include "pictures/picture_operations.h"
 
+class QDialog;
 class QWidget;
 
 namespace karvista::documents {
@@ -20,14 +21,14 @@ namespace karvista::gui {
 
 class DataSource;
 class DocumentManagerWindow;
+class ExposePreviewWindow;
 class ImageEditorWindow;
 class PictureManagerWindow;
 class SourceProvider;
 
 // The picture operations as the windows offer them: the services (file dialogs through the
 // Interaction, wait windows, the clipboard, the PDF page selector) and the handlers of the
-// picture panel's commands on every tab, "Bearbeiten" and "+Dateien" with them. "Expose" is
-// left to the exposé.
+// picture panel's commands on every tab, "Bearbeiten", "+Dateien" and "Expose" with them.
 class PictureCommands : public QObject {
   Q_OBJECT
  public:
@@ -53,6 +54,13 @@ class PictureCommands : public QObject {
   void OpenDocumentManager(PicturePanel& panel, const editor::PageBinding& binding);
   std::function<void(DocumentManagerWindow&)> document_runner;
   pictures::DocumentOperations& documents() { return *documents_; }
+
+  // "Expose": the option dialog of the vehicle or free page, then the print preview of the
+  // current record's sheet. Tests get the option dialog shown instead of exec() (accept() or
+  // reject() it there) and the preview shown instead of exec().
+  void OpenExpose(const editor::PageBinding& binding);
+  std::function<void(QDialog&)> expose_options_runner;
+  std::function<void(ExposePreviewWindow&)> expose_preview_runner;
 
  private:
   void Run(PicturePanel& panel, PictureCommand command, const editor::PageBinding& binding);
