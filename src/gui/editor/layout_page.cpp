@@ -261,6 +261,8 @@ void LayoutPage::SetStartPagePreview(std::function<std::optional<QString>()> run
     live_->setObjectName(QStringLiteral("LiveVorschauBrowser"));
     live_->setMinimumSize(320, 220);
     live_->setToolTip(QStringLiteral("Die Startseite im gewählten Layout"));
+    // Small, but whole: the dealer judges the page at a glance, not its text.
+    live_->setZoomFactor(0.5);
     live_box_->layout()->addWidget(live_);
   }
   live_box_->show();
