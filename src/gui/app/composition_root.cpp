@@ -13,6 +13,7 @@
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
 #include "gui/connection/send_commands.h"
+#include "gui/editor/layout_page.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/preview/preview_commands.h"
@@ -23,6 +24,7 @@
 #include "publish/site_publish_hooks.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
+#include "store/site_catalogue.h"
 
 namespace karvista::gui {
 
@@ -99,6 +101,13 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   view_.SetEditor(editor_.get());
   generation_host_ = std::make_unique<EditorGenerationHost>(*data_, *editor_);
   preview_ = PreviewCommands::Install(window, settings, interaction, generation_host_.get());
+  if (auto* layout = qobject_cast<LayoutPage*>(editor_->page(store::page::kLayout))) {
+    layout->SetStartPagePreview([this]() -> std::optional<QString> {
+      if (!preview_) return std::nullopt;
+      const auto target = preview_->runner().Generate(store::page::kHome);
+      return target ? std::optional<QString>(target->desktop_path) : std::nullopt;
+    });
+  }
   send_ = SendCommands::Install(window, *data_, *editor_, interaction, generation_host_.get());
   publish_windows_ = new PublishWindows(window, *data_, settings, interaction,
                                         [this] { generation_host_->FlushMenuEditor(); });

@@ -11,10 +11,14 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "gui/preview/browser_engine.h"
 #include "gui/toolkit/data_source.h"
 #include "pictures/picture_operations.h"
 #include "store/site_catalogue.h"
@@ -230,7 +234,67 @@ LayoutPage::LayoutPage(FormBuilder& builder, QWidget* parent)
       if (rules.contains(field, Qt::CaseInsensitive)) UpdateControls();
     });
   }
+  live_timer_ = new QTimer(this);
+  live_timer_->setSingleShot(true);
+  live_timer_->setInterval(600);
+  connect(live_timer_, &QTimer::timeout, this, &LayoutPage::RunLivePreview);
+  connect(this, &LayoutPageBase::layoutChanged, this, &LayoutPage::ScheduleLivePreview);
+  // Typed numbers reach the table only when posted; the run posts them, but only once the
+  // dealer pauses.
+  if (lay_) connect(lay_, &DataSource::fieldEdited, this, &LayoutPage::ScheduleLivePreview);
   UpdateControls();
+}
+
+void LayoutPage::SetStartPagePreview(std::function<std::optional<QString>()> run) {
+  live_run_ = std::move(run);
+  if (!live_run_ || live_ || live_notice_) return;
+  // As root without the sandbox switched off the engine would end the program.
+  if (const QString refusal = BrowserEngineRefusal(); !refusal.isEmpty()) {
+    live_notice_ = new QLabel(QStringLiteral("Die Live-Vorschau der Startseite ist nicht "
+                                             "verfügbar. ") +
+                              refusal);
+    live_notice_->setObjectName(QStringLiteral("LiveVorschauHinweis"));
+    live_notice_->setWordWrap(true);
+    live_box_->layout()->addWidget(live_notice_);
+  } else {
+    live_ = new QWebEngineView;
+    live_->setObjectName(QStringLiteral("LiveVorschauBrowser"));
+    live_->setMinimumSize(320, 220);
+    live_->setToolTip(QStringLiteral("Die Startseite im gewählten Layout"));
+    // Small, but whole: the dealer judges the page at a glance, not its text.
+    live_->setZoomFactor(0.5);
+    live_box_->layout()->addWidget(live_);
+  }
+  live_box_->show();
+  live_stale_ = true;
+  if (isVisible()) ScheduleLivePreview();
+}
+
+void LayoutPage::showEvent(QShowEvent* event) {
+  LayoutPageBase::showEvent(event);
+  if (live_stale_) ScheduleLivePreview();
+}
+
+void LayoutPage::ScheduleLivePreview() {
+  if (live_) live_timer_->start();  // restarted by every change: one run after the last
+}
+
+void LayoutPage::RunLivePreview() {
+  if (!live_ || !live_run_) return;
+  // A run while another tab is shown would only cost time; the tab catches up when shown.
+  if (!isVisible()) {
+    live_stale_ = true;
+    return;
+  }
+  live_stale_ = false;
+  const std::optional<QString> page = live_run_();
+  if (!page) return;  // the run said why; the last page stays
+  const QUrl url = QUrl::fromLocalFile(*page);
+  // The same file again: it changed on disk, so it is read anew.
+  if (live_->url() == url)
+    live_->reload();
+  else
+    live_->load(url);
 }
 
 QString LayoutPage::TileKind(int tile, const QString& current) {
@@ -280,8 +344,16 @@ QWidget* LayoutPage::BasicTab() {
       builder_.Combo(kLay, QStringLiteral("LogoPosition"), editor::LogoPositionsFor(QString())), 1,
       3);
   grid->addWidget(PresetRow(), 2, 0, 1, 4);
+  auto* pages = new QHBoxLayout;
   schematic_ = new SchematicView(lay_);
-  grid->addWidget(schematic_, 3, 0, 1, 4);
+  pages->addWidget(schematic_, 1);
+  live_box_ = new QWidget;
+  live_box_->setObjectName(QStringLiteral("LiveVorschau"));
+  auto* live_layout = new QVBoxLayout(live_box_);
+  live_layout->setContentsMargins(0, 0, 0, 0);
+  live_box_->hide();
+  pages->addWidget(live_box_, 1);
+  grid->addLayout(pages, 3, 0, 1, 4);
   grid->setRowStretch(3, 1);
   return w;
 }

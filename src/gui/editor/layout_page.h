@@ -13,7 +13,10 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QLabel;
 class QTabWidget;
+class QTimer;
+class QWebEngineView;
 
 namespace karvista::pictures {
 class PictureOperations;
@@ -101,8 +104,21 @@ class LayoutPage : public LayoutPageBase {
   // The kind a tile stands for, given the current one (the menu style is kept).
   static QString TileKind(int tile, const QString& current);
 
+  // Switches the live preview beside the schematic page on: run generates the site for the
+  // start page (posting pending edits first) and answers the file to show, nullopt when the
+  // run did not happen. Without it the tab shows no browser, which keeps the engine out of
+  // windows that never preview.
+  void SetStartPagePreview(std::function<std::optional<QString>()> run);
+  // The browser, nullptr while there is none (switched off, or the engine refused to start).
+  QWebEngineView* live_preview() const { return live_; }
+  // The German line shown instead of the browser when the engine cannot start.
+  QLabel* live_preview_notice() const { return live_notice_; }
+  // Waits for the dealer to stop changing things before the next run.
+  QTimer* live_preview_timer() const { return live_timer_; }
+
  protected:
   void AfterPreset() override { ApplyCurrentKind(); }
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* BasicTab();
@@ -110,11 +126,19 @@ class LayoutPage : public LayoutPageBase {
   QWidget* MenuTab();
   QWidget* CentreTab();
   QWidget* BackgroundTab();
+  void ScheduleLivePreview();
+  void RunLivePreview();
 
   QTabWidget* tabs_ = nullptr;
   QComboBox* kinds_ = nullptr;
   QList<QPushButton*> tiles_;
   SchematicView* schematic_ = nullptr;
+  QWidget* live_box_ = nullptr;
+  QWebEngineView* live_ = nullptr;
+  QLabel* live_notice_ = nullptr;
+  QTimer* live_timer_ = nullptr;
+  std::function<std::optional<QString>()> live_run_;
+  bool live_stale_ = false;  // a change came while the tab was hidden
 };
 
 // The partner family's tab.
