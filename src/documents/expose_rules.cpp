@@ -21,28 +21,14 @@ bool IsWholeNumber(const QString& text) {
 }  // namespace
 
 std::optional<ExposeGroup> ExposeGroupOfTable(const QString& table) {
-  const QString t = table.toLower();
-  for (int i = 0; i <= 5; ++i)
-    if (TableOfExposeGroup(ExposeGroup(i)) == t) return ExposeGroup(i);
-  return std::nullopt;
+  const store::VehicleGroup* group = store::FindVehicleGroupOfTable(table.toLower());
+  if (!group || group->table != table.toLower()) return std::nullopt;
+  return ExposeGroup(group->page_number);
 }
 
 QString TableOfExposeGroup(ExposeGroup group) {
-  switch (group) {
-    case ExposeGroup::kGeb:
-      return QStringLiteral("geb");
-    case ExposeGroup::kNeu:
-      return QStringLiteral("neu");
-    case ExposeGroup::kJahr:
-      return QStringLiteral("jahr");
-    case ExposeGroup::kTz:
-      return QStringLiteral("tz");
-    case ExposeGroup::kNz:
-      return QStringLiteral("nz");
-    case ExposeGroup::kUf:
-      return QStringLiteral("uf");
-  }
-  return {};
+  const store::VehicleGroup* g = store::FindVehicleGroup(static_cast<int>(group));
+  return g ? g->table : QString();
 }
 
 ExposeOptions ReadExposeOptions(const base::IniFile& settings) {

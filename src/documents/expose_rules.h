@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/site_catalogue.h"
+
 namespace karvista::base {
 class IniFile;
 }
@@ -13,7 +15,15 @@ class IniFile;
 namespace karvista::documents {
 
 // The vehicle groups as the exposé command numbers them.
-enum class ExposeGroup { kGeb = 0, kNeu = 1, kJahr = 2, kTz = 3, kNz = 4, kUf = 5 };
+// The vehicle groups as the sheets tell them apart, by their page numbers in the catalogue.
+enum class ExposeGroup {
+  kGeb = store::page::kUsedCars,
+  kNeu = store::page::kNewCars,
+  kJahr = store::page::kYearCars,
+  kTz = store::page::kDayRegistrations,
+  kNz = store::page::kCommercial,
+  kUf = store::page::kAccidentCars
+};
 
 // The group of a vehicle table ("neu", "geb", ...); nullopt for any other table.
 std::optional<ExposeGroup> ExposeGroupOfTable(const QString& table);
