@@ -213,6 +213,32 @@ void MakeStale(std::vector<CachedEntry*> stale) {
   for (std::thread& t : pool) t.join();
 }
 
+// Every table deflated at level 9 straight from its file, one after the other: the way the
+// backup was made before the cache, taken when the cached entries cannot be copied.
+void ZipTablesPlain(const QString& directory, const QStringList& files, const QString& zip_path) {
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!z) BackupFailed(zip_path, OpenError(error));
+  auto fail = [&] {
+    const QString why = ZipError(z);
+    zip_discard(z);
+    BackupFailed(zip_path, why);
+  };
+  for (const QString& name : files) {
+    zip_source_t* source =
+        zip_source_file(z, QFile::encodeName(QDir(directory).filePath(name)).constData(), 0, -1);
+    if (!source) fail();
+    const zip_int64_t index =
+        zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      fail();
+    }
+    if (zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) fail();
+  }
+  if (zip_close(z) != 0) fail();
+}
+
 }  // namespace
 
 QByteArray TableSetStamp(const QString& directory) {
@@ -271,27 +297,38 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
   for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
     if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
 
-  int error = 0;
-  zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!z) BackupFailed(zip_path, OpenError(error));
-  auto fail = [&] {
-    const QString why = ZipError(z);
-    zip_discard(z);
-    BackupFailed(zip_path, why);
-  };
-  for (const CachedEntry& e : entries) {
-    // The deflated bytes as they are: copied, neither inflated nor deflated again.
-    zip_source_t* source = zip_source_zip(z, e.archive, 0, ZIP_FL_COMPRESSED, 0, -1);
-    if (!source) fail();
-    const zip_int64_t index =
-        zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      fail();
+  try {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) BackupFailed(zip_path, OpenError(error));
+    auto fail = [&] {
+      const QString why = ZipError(z);
+      zip_discard(z);
+      BackupFailed(zip_path, why);
+    };
+    for (const CachedEntry& e : entries) {
+      // The deflated bytes as they are: copied, neither inflated nor deflated again.
+      zip_source_t* source = zip_source_zip(z, e.archive, 0, ZIP_FL_COMPRESSED, 0, -1);
+      if (!source) fail();
+      const zip_int64_t index =
+          zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+      if (index < 0) {
+        zip_source_free(source);
+        fail();
+      }
     }
+    // libzip writes into a temporary file beside the archive and renames it on success.
+    if (zip_close(z) != 0) fail();
+  } catch (const Error&) {
+    // The backup must not fail for the sake of speed: the cache is dropped and the tables are
+    // deflated from their files.
+    for (CachedEntry& e : entries) {
+      if (e.archive) zip_discard(e.archive);
+      e.archive = nullptr;
+      QFile::remove(e.cache_path);
+    }
+    ZipTablesPlain(directory, files, zip_path);
   }
-  // libzip writes into a temporary file beside the archive and renames it on success.
-  if (zip_close(z) != 0) fail();
 }
 
 QStringList ValidateBackupArchive(const QString& zip_path) { return ReadArchive(zip_path); }
