@@ -19,6 +19,7 @@
 #include "gui/editor/source_provider.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_picture_view.h"
+#include "gui/toolkit/record_navigator.h"
 #include "gui/toolkit/wait_window.h"
 #include "pictures/picture_operations.h"
 #include "store/record_set.h"
@@ -175,49 +176,8 @@ PictureManagerWindow::PictureManagerWindow(SourceProvider& sources,
   outer->addLayout(h, 1);
 
   auto* bottom = new QHBoxLayout;
-  auto* bar = new QToolBar(this);
-  bar->setObjectName(QStringLiteral("PictureNavigator"));
-  const struct {
-    const char* glyph;
-    const char* hint;
-  } nav[] = {{"|◀", "Erster Datensatz"},  {"◀", "Vorheriger Datensatz"},
-             {"▶", "Nächster Datensatz"}, {"▶|", "Letzter Datensatz"},
-             {"+", "Datensatz einfügen"}, {"−", "Datensatz löschen"},
-             {"✓", "Übernehmen"},         {"✗", "Bearbeiten abbrechen"}};
-  for (int n = 0; n < 8; ++n) {
-    QAction* a = bar->addAction(QString::fromUtf8(nav[n].glyph));
-    a->setToolTip(QString::fromUtf8(nav[n].hint));
-    connect(a, &QAction::triggered, this, [this, n] {
-      switch (n) {
-        case 0:
-          source_->First();
-          break;
-        case 1:
-          source_->Prior();
-          break;
-        case 2:
-          source_->Next();
-          break;
-        case 3:
-          source_->Last();
-          break;
-        case 4:
-          source_->Insert();
-          break;
-        case 5:
-          source_->Delete();
-          break;
-        case 6:
-          source_->Post();
-          break;
-        default:
-          source_->Cancel();
-          break;
-      }
-      Refresh();
-    });
-    navigator_ << a;
-  }
+  QToolBar* bar = MakeRecordNavigator(
+      this, source_, QStringLiteral("PictureNavigator"), [this] { Refresh(); }, &navigator_);
   bottom->addWidget(bar);
   bottom->addStretch();
   auto* done = new QPushButton(QStringLiteral("Fertig"), this);
