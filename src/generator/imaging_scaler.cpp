@@ -23,6 +23,20 @@ bool FormatOfExtension(const QString& extension, imaging::ImageFormat* format) {
   return true;
 }
 
+// The WebP copies beside the site's JPEGs are not kept in the thumbnail cache: the output
+// record of the site folder already keeps a copy in place from being made again.
+bool IsWebp(const QString& extension) {
+  return extension.compare(QLatin1String(".webp"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray MakeWebp(const QByteArray& data, int width, int height) {
+  try {
+    return imaging::MakeWebp(data, width, height);
+  } catch (const Error&) {
+    return QByteArray();
+  }
+}
+
 class ImagingScaler : public PictureScaler {
  public:
   ImagingScaler(const QString& cache_dir, qint64 max_bytes) {
@@ -32,6 +46,7 @@ class ImagingScaler : public PictureScaler {
 
   QByteArray Scale(const QByteArray& data, int width, int height,
                    const QString& extension) override {
+    if (IsWebp(extension)) return MakeWebp(data, width, height);
     imaging::ImageFormat format;
     if (!FormatOfExtension(extension, &format)) return QByteArray();
     try {
@@ -45,6 +60,7 @@ class ImagingScaler : public PictureScaler {
 
   QByteArray ScaleKnown(const QByteArray& data, const QByteArray& digest, int width, int height,
                         const QString& extension) override {
+    if (IsWebp(extension)) return MakeWebp(data, width, height);
     imaging::ImageFormat format;
     if (!cache_ || !FormatOfExtension(extension, &format))
       return Scale(data, width, height, extension);

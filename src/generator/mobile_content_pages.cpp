@@ -170,17 +170,29 @@ void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& tabl
   if (!HasPicture(row)) return;
   const QString ext = FileExtension(row.String(kBildPfad));
   const QString file = ctx.AreaFile(QStringLiteral("images/") + stem + ext);
+  QByteArray bytes;
   if (!ctx.WasSaved(file)) {
-    const QByteArray bytes = ctx.source.Blob(table, row.key(), kBild);
+    bytes = ctx.source.Blob(table, row.key(), kBild);
     if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
     ctx.SaveSiteFile(file, bytes);
   }
+  const QString webp = SaveWebpCopy(ctx, file, table, row, bytes);
   const QString h = Attr(heading);
+  const int width = row.Int(QStringLiteral("Breite"));
+  const int height = row.Int(QStringLiteral("Hoehe"));
+  // The stored size lets the browser keep the picture's room before it arrives.
+  const QString size = width > 0 && height > 0
+                           ? QStringLiteral(" width=\"") + QString::number(width) +
+                                 QStringLiteral("\" height=\"") + QString::number(height) +
+                                 QLatin1Char('"')
+                           : QString();
   Line(f, QStringLiteral("<div style=\"text-align: center;\">"));
-  Line(f, QStringLiteral("<img class=\"hauptbild\" style=\"max-width:") +
-              QString::number(row.Int(QStringLiteral("Breite"))) + QStringLiteral("px;\" src=\"") +
-              MobileSiteRef(ctx, root_prefix, file) + QStringLiteral("\" alt=\"") + h +
-              QStringLiteral("\" title=\"") + h + QStringLiteral("\" />"));
+  WritePictureElement(f, webp.isEmpty() ? QString() : MobileSiteRef(ctx, root_prefix, webp),
+                      QStringLiteral("<img class=\"hauptbild\" style=\"max-width:") +
+                          QString::number(width) + QStringLiteral("px;\" src=\"") +
+                          MobileSiteRef(ctx, root_prefix, file) + QStringLiteral("\"") + size +
+                          f.NextPictureLoading() + QStringLiteral(" alt=\"") + h +
+                          QStringLiteral("\" title=\"") + h + QStringLiteral("\" />"));
   Line(f, QStringLiteral("</div>"));
 }
 

@@ -345,8 +345,10 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
     Line(f, QStringLiteral("<img class=\"hauptbild\" style=\"max-width:") +
                 QString::number(ctx.logo.width) + QStringLiteral("px\" src=\"") +
                 MobileSiteRef(ctx, root_prefix, QStringLiteral("images/logo") + ctx.logo.ext) +
-                QStringLiteral("\" alt=\"") + title + QStringLiteral("\" title=\"") + title +
-                QStringLiteral("\" />"));
+                QStringLiteral("\" width=\"") + QString::number(ctx.logo.width) +
+                QStringLiteral("\" height=\"") + QString::number(ctx.logo.height) +
+                QLatin1Char('"') + f.NextPictureLoading() + QStringLiteral(" alt=\"") + title +
+                QStringLiteral("\" title=\"") + title + QStringLiteral("\" />"));
     Line(f, QStringLiteral("</div>"));
   }
 }

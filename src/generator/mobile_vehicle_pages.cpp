@@ -79,6 +79,17 @@ QString ListPicture(GenerationContext& ctx, const QString& table, const SiteRow&
   return MobileSiteRef(ctx, QString(), file);
 }
 
+// The size the list shows the picture at (the list picture's width, its height in
+// proportion), as img attributes; none when the stored size is unknown.
+QString ListPictureSize(const SiteRow& row) {
+  const int b = row.Int(fields::kBreite);
+  const int h = row.Int(fields::kHoehe);
+  if (!HasPicture(row) || b <= 0 || h <= 0) return QString();
+  const int width = b < kListPictureWidth + 1 ? b : kListPictureWidth;
+  return QStringLiteral(" width=\"") + QString::number(width) + QStringLiteral("\" height=\"") +
+         QString::number(ScaledSize(h, width, b)) + QLatin1Char('"');
+}
+
 void DataRow(PageFile& f, const QString& label, const QString& value) {
   if (value.isEmpty()) return;
   Line(f, QStringLiteral("<tr><td class=\"label\">") + label +
@@ -178,7 +189,8 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
     Line(f, QStringLiteral("<li><a href=\"") + prefix + QString::number(n) + ctx.page_extension +
                 QStringLiteral("\" data-transition=\"slide\">"));
     Line(f, QStringLiteral("<img src=\"") + ListPicture(ctx, prefix, row, stem) +
-                QStringLiteral("\" alt=\"") + Attr(VehicleTitle(row)) + QStringLiteral("\" />"));
+                QStringLiteral("\"") + ListPictureSize(row) + f.NextPictureLoading() +
+                QStringLiteral(" alt=\"") + Attr(VehicleTitle(row)) + QStringLiteral("\" />"));
     Line(f, QStringLiteral("<h3>") + Html(VehicleTitle(row)) + QStringLiteral("</h3>"));
     QStringList facts;
     const int kw = row.Int(fields::kKw);

@@ -56,6 +56,12 @@ void PageFile::WriteMemoLines(const QString& text) {
   for (const QString& line : lines) WriteLine(line);
 }
 
+QString PageFile::NextPictureLoading() {
+  constexpr int kPicturesAtOnce = 2;
+  return ++pictures_ <= kPicturesAtOnce ? QString()
+                                        : QStringLiteral(" loading=\"lazy\" decoding=\"async\"");
+}
+
 void PageFile::Close() {
   if (closed_) return;
   closed_ = true;

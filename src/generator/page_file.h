@@ -30,6 +30,11 @@ class PageFile {
 
   const QString& path() const { return path_; }
 
+  // The loading attributes of the next picture of the page: none for the first two (the logo
+  // and the first picture, which the visitor sees at once), lazy loading and decoding off the
+  // main thread for those further down, so they do not hold up the first screenful.
+  QString NextPictureLoading();
+
   // Writes bytes to path (creating its folders), throwing karvista::Error on failure.
   static void WriteWholeFile(const QString& path, const QByteArray& bytes);
 
@@ -40,6 +45,7 @@ class PageFile {
   PageEncoding encoding_;
   QByteArray buffer_;
   bool closed_ = false;
+  int pictures_ = 0;
 };
 
 }  // namespace karvista::generator

@@ -13,7 +13,8 @@ class PictureScaler {
  public:
   virtual ~PictureScaler() = default;
   // The picture scaled to width x height (0 keeps the proportion), encoded in the format
-  // the extension names (".jpg", ".png", ".gif", ".bmp"). Empty when it cannot be done.
+  // the extension names (".jpg", ".png", ".gif", ".bmp", ".webp"). Empty when it cannot be
+  // done.
   virtual QByteArray Scale(const QByteArray& data, int width, int height,
                            const QString& extension) = 0;
 

@@ -99,6 +99,31 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
   return file;
 }
 
+QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString& table,
+                     const SiteRow& row, QByteArray bytes) {
+  const QString ext = FileExtension(file).toLower();
+  if (!ctx.scaler || (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg")))
+    return QString();
+  const QString webp = file.left(file.size() - ext.size()) + QStringLiteral(".webp");
+  if (!ctx.WasSaved(webp)) {
+    if (bytes.isEmpty()) bytes = ctx.source.Blob(table, row.key(), kBild);
+    if (bytes.isEmpty()) return QString();
+    SaveScaledPictureFile(ctx, webp, bytes, 0, 0, QStringLiteral(".webp"));
+  }
+  return webp;
+}
+
+void WritePictureElement(PageFile& f, const QString& webp_src, const QString& img) {
+  if (webp_src.isEmpty()) {
+    f.WriteLine(img);
+    return;
+  }
+  f.WriteLine(QStringLiteral("<picture><source type=\"image/webp\" srcset=\"") + webp_src +
+              QStringLiteral("\">"));
+  f.WriteLine(img);
+  f.WriteLine(QStringLiteral("</picture>"));
+}
+
 void WriteFurtherPictures(GenerationContext& ctx, PageFile& file, const QString& picture_table,
                           qint64 mid, const QString& stem, const QString& group,
                           const QString& root_prefix, bool with_intro, const QString& alt) {

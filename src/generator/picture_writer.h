@@ -33,6 +33,17 @@ QString ContentPicture(GenerationContext& ctx, const PictureRequest& request);
 QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow& row,
                     const QString& stem, int width = 0, int height = 0);
 
+// The WebP copy of a JPEG picture file of the site (same name, ".webp"), saved from the
+// picture's bytes (read from the record's Bild unless given) unless the run saved it already;
+// returns its relative name, or empty when the run writes no WebP copy for it (another
+// format, a picture that cannot be read, or a run without a scaler).
+QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString& table,
+                     const SiteRow& row, QByteArray bytes = QByteArray());
+
+// The lines of a picture offered as WebP where there is a copy (src is the WebP file's
+// address, empty for none), the img element as the browser's fallback.
+void WritePictureElement(PageFile& f, const QString& webp_src, const QString& img);
+
 // The further pictures of one item (detail rows MID = mid of picture_table), each as a
 // 120-pixel thumbnail in the item's lightbox group, files images/<stem>-<m><ext>.
 // with_intro writes the heading line and the "wbilder center" box around them, as the

@@ -46,12 +46,18 @@ QStringList WebspaceKitFiles(const QString& kit_directory, bool preview) {
   const QDir root(kit_directory);
   QStringList files;
   if (!root.exists()) return files;
-  // Hidden entries (.gitignore and the like) are left out by the iterator's filter.
-  QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot,
+  // Hidden entries (.gitignore and the like) are left out by the iterator's filter, all but
+  // the server settings of the kit's own folders (compression and caching of css/ and js/).
+  QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString relative = root.relativeFilePath(it.next());
-    if (relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) continue;
+    const bool server_settings = relative.endsWith(QStringLiteral("/.htaccess")) &&
+                                 !relative.startsWith(QLatin1Char('.')) &&
+                                 relative.count(QLatin1Char('/')) == 1;
+    if (!server_settings &&
+        (relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))))
+      continue;
     if (IsKitTooling(relative)) continue;
     if (preview && !NeededByPreview(relative)) continue;
     files << relative;

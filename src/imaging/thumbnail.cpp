@@ -49,7 +49,12 @@ PictureAtATimeScope::~PictureAtATimeScope() {
   if (--scopes == 0) vips_concurrency_set(concurrency_before);
 }
 
-QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
+namespace {
+
+// The picture scaled to width x height, then encoded by encode (a function of the scaled
+// vips image); throws as MakeThumbnail.
+template <typename Encode>
+QByteArray ScaleThenEncode(const QByteArray& data, int width, int height, Encode encode) {
   const PictureInfo info = ReadPictureInfo(data);  // refuses oversized pictures first
   const QSize size = ScaledSize(info.width, info.height, width, height);
   if (static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
@@ -57,7 +62,8 @@ QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFor
   }
   if (info.format == QLatin1String("bmp")) {
     // Qt reads the bitmap; the rest is the editor's Lanczos-3 path.
-    return Image::Decode(data).Resample(size.width(), size.height()).Encode(out);
+    const Image scaled = Image::Decode(data).Resample(size.width(), size.height());
+    return encode(ImageAccess::Vips(scaled));
   }
   try {
     // One sequential pass: decode (shrunk where the format allows), resample, encode,
@@ -67,14 +73,40 @@ QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFor
     vips::VImage image =
         internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL, JpegShrinkFor(info, size));
     image = internal::Normalise(image);
-    return internal::EncodeVips(
-        internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3), out);
+    return encode(
+        internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3));
   } catch (const vips::VError&) {
     vips_error_clear();
     throw Error(internal::UnreadableMessage());
   } catch (const Error&) {
     throw Error(internal::UnreadableMessage());
   }
+}
+
+}  // namespace
+
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
+  return ScaleThenEncode(data, width, height, [out](const vips::VImage& scaled) {
+    return internal::EncodeVips(scaled, out);
+  });
+}
+
+QByteArray MakeWebp(const QByteArray& data, int width, int height) {
+  return ScaleThenEncode(data, width, height, [](const vips::VImage& scaled) {
+    internal::EnsureVips();
+    void* buffer = nullptr;
+    size_t size = 0;
+    try {
+      scaled.write_to_buffer(".webp", &buffer, &size,
+                             vips::VImage::option()->set("Q", kWebpQuality)->set("strip", true));
+    } catch (const vips::VError&) {
+      vips_error_clear();
+      throw Error(internal::UnreadableMessage());
+    }
+    QByteArray bytes(static_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    g_free(buffer);
+    return bytes;
+  });
 }
 
 }  // namespace karvista::imaging

@@ -16,6 +16,11 @@ namespace karvista::imaging {
 // Throws karvista::Error (German) on unreadable or oversized pictures.
 QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out);
 
+// The same picture scaled alike as WebP (quality kWebpQuality, alpha kept), the lighter form
+// the site offers to browsers that read it beside its JPEG.
+inline constexpr int kWebpQuality = 80;
+QByteArray MakeWebp(const QByteArray& data, int width, int height);
+
 // The threads each picture pipeline may use; 0 restores the library's default (one per
 // core). A caller that runs several pictures at once on its own threads lowers it for that
 // time, so the cores are not shared out many times over and memory stays bounded.
