@@ -60,7 +60,8 @@ void GeneralForm(GenerationContext& ctx, PageFile& f, const QString& action, boo
   f.WriteLine(QStringLiteral("<h2 class=\"u2\">") + Html(anfrage) + QStringLiteral("</h2>"));
   f.WriteLine(QStringLiteral("<FIELDSET class=kontaktform>"));
   f.WriteLine(QStringLiteral("<LABEL for=anrede>Betreff:") + kStar + QStringLiteral("</LABEL>"));
-  f.WriteLine(QStringLiteral("<select size=\"1\" name=\"betreff\" tabindex=\"1\">"));
+  // The id ties the list to its label for screen readers.
+  f.WriteLine(QStringLiteral("<select size=\"1\" name=\"betreff\" tabindex=\"1\" id=\"anrede\">"));
   f.WriteLine(QStringLiteral("<option selected>Bitte wählen Sie den Betreff Ihrer Mail</option>"));
   for (const SiteRow& row : ctx.source.Rows(QStringLiteral("betreff")))
     f.WriteLine(QStringLiteral("<option>") + row.Html(QStringLiteral("Text")) +
@@ -108,7 +109,7 @@ void PartsForm(GenerationContext& ctx, PageFile& f, const QString& action) {
   Input(f, "strasse", QStringLiteral("Strasse"), true);
   f.WriteLine(QStringLiteral("<LABEL for=plz>PLZ und Ort:") + kStar + QStringLiteral("</LABEL>"));
   f.WriteLine(QStringLiteral("<INPUT class=plz id=plz maxLength=5 name=plz><INPUT class=ort id=ort "
-                             "name=ort>") +
+                             "name=ort aria-label=Ort>") +
               kClear);
   Input(f, "tel", QStringLiteral("Tel. tagsüber"), true);
   TextArea(f, QStringLiteral("Notiz:"));

@@ -358,6 +358,10 @@ struct PictureOutput::Impl {
           const QByteArray identity = ScaledIdentity(digest, width, height, extension);
           if (InPlace(path, identity)) return;
           QByteArray out = scaler->ScaleKnown(picture->bytes, digest, width, height, extension);
+          // A WebP copy that cannot be made is left out (the page offers the JPEG beside it);
+          // it never holds the stored bytes of another format.
+          if (out.isEmpty() && extension.compare(QLatin1String(".webp"), Qt::CaseInsensitive) == 0)
+            return;
           if (out.isEmpty()) out = picture->bytes;
           Write(path, out, identity);
         },

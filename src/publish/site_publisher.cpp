@@ -281,7 +281,7 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
 void SitePublisher::TransferAllPictures() {
   const QString site = base::SiteDirectory();
   const QStringList pictures = {QStringLiteral("*.gif"), QStringLiteral("*.jpg"),
-                                QStringLiteral("*.png")};
+                                QStringLiteral("*.png"), QStringLiteral("*.webp")};
   const QStringList open = LocalFiles(site + QStringLiteral("images"), pictures);
   const QStringList secured = LocalFiles(site + QStringLiteral("gesichert/images"), pictures);
   GoTo({QStringLiteral("images")});
@@ -352,6 +352,11 @@ void SitePublisher::TransferChangedPictures() {
     if (slot.path.isEmpty() || !slot.has_picture) return;
     const bool planned = slot.sendable() && Locate(site, dir, name, steps, &plan);
     if (!planned && slot.row_dirty) unsent_.push_back(slot.row);
+    // The WebP copy the generator writes beside a JPEG goes up with it.
+    const QString suffix = QFileInfo(name).suffix();
+    if (planned && (suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+                    suffix.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0))
+      Locate(site, dir, name.left(name.size() - suffix.size()) + QStringLiteral("webp"), 0, &plan);
   };
   for (const PictureTable& table : c_.tables.PictureTables()) {
     const QString& dir = table.protected_area ? secured_images : images;

@@ -4,6 +4,7 @@ script behind the real contact forms, and that no generated page needs a missing
 Run by CTest with /usr/bin/python3 and the path of karvista-cli."""
 
 import base64
+import gzip
 import html.parser
 import http.client
 import os
@@ -353,7 +354,8 @@ class _Refs(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         for key, value in attrs:
-            if key in ("src", "href") and value and not re.match(
+            # srcset: the WebP copies the mobile pages offer beside their JPEGs.
+            if key in ("src", "href", "srcset") and value and not re.match(
                     r"(#|mailto:|tel:|javascript:|https?:|//)", value, re.I):
                 self.refs.append(value)
 
@@ -396,6 +398,32 @@ class CompletenessTest(unittest.TestCase):
                     continue
                 target = urllib.parse.urljoin(sheet, ref)
                 self.assertEqual(request(target)[0], 200, "%s needs %s" % (sheet, ref))
+
+
+class CompressionTest(unittest.TestCase):
+    """The kit's style sheets and scripts leave the server compressed and with a cache time."""
+
+    def test_style_sheets_and_scripts_are_compressed_and_cached(self):
+        for path, kind in (("/css/mobil3.css", "text/css"),
+                           ("/css/jquery.mobile-1.3.2.min.css", "text/css"),
+                           ("/js/jquery-1.10.2.min.js", "javascript"),
+                           ("/js/jquery.mobile-1.3.2.min.js", "javascript")):
+            with self.subTest(path=path):
+                status, r, data = request(path, headers={"Accept-Encoding": "gzip"})
+                self.assertEqual(status, 200)
+                self.assertIn(kind, r.getheader("Content-Type", ""))
+                self.assertEqual(r.getheader("Content-Encoding"), "gzip")
+                with open(os.path.join(wf.KIT_DIR, path.lstrip("/")), "rb") as f:
+                    self.assertEqual(gzip.decompress(data), f.read())
+                self.assertIsNotNone(r.getheader("Expires"))
+                self.assertRegex(r.getheader("Cache-Control", ""), r"max-age=[1-9][0-9]{5,}")
+
+    def test_without_accept_encoding_the_file_is_sent_plain(self):
+        status, r, data = request("/css/mobil3.css")
+        self.assertEqual(status, 200)
+        self.assertIsNone(r.getheader("Content-Encoding"))
+        with open(os.path.join(wf.KIT_DIR, "css", "mobil3.css"), "rb") as f:
+            self.assertEqual(data, f.read())
 
 
 class WebspaceCommandTest(unittest.TestCase):
