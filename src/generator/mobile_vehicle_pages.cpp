@@ -145,7 +145,9 @@ void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const
                 MobileSiteRef(ctx, QString(),
                               QStringLiteral("fix/co2") + Attr(co2_class.toLower()) +
                                   QStringLiteral(".gif")) +
-                QStringLiteral("\" alt=\"") + Attr(co2_class) + QStringLiteral("\" />"));
+                // The size of the kit's label pictures (fix/co2<class>.gif).
+                QStringLiteral("\" width=\"640\" height=\"446\"") + f.NextPictureLoading() +
+                QStringLiteral(" alt=\"") + Attr(co2_class) + QStringLiteral("\" />"));
   }
   const QString extra = row.String(fields::kPreiszusatz);
   if (!extra.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "generator/picture_scaler.h"
 #include "generator/site_builders.h"
 #include "generator/site_generator.h"
+#include "imaging/picture_info.h"
 #include "support/temp_dir.h"
 
 namespace karvista::generator {
@@ -250,23 +251,75 @@ TEST(MobileSiteTest, VehicleListOffersTheFilterAndShowsBlankForAVehicleWithoutPi
     EXPECT_TRUE(list.contains(
         "<ul data-role=\"listview\" data-filter=\"true\" data-filter-placeholder=\"Suche\">"));
     // The used cars of the branch have further pictures but no main picture.
-    EXPECT_EQ(list.count(QStringLiteral("<img src=\"") + prefix +
-                         QStringLiteral("fix/blank.gif\" alt=\"VW Golf ")),
+    EXPECT_EQ(list.count(QRegularExpression(QStringLiteral("<img src=\"") +
+                                            QRegularExpression::escape(prefix) +
+                                            QStringLiteral("fix/blank.gif\"[^>]* alt=\"VW Golf "))),
               3);
     const QString neu = run->Text(QStringLiteral("mobil/neu") + ext);
     EXPECT_EQ(neu.count(QLatin1String("<li><a href=")), 2);  // the parked one is left out
     EXPECT_TRUE(neu.contains(QStringLiteral("<li><a href=\"neu3") + ext));
     EXPECT_FALSE(run->Exists(QStringLiteral("mobil/neu2") + ext));
     if (preview) {
-      EXPECT_TRUE(neu.contains("<img src=\"" + prefix + "images/neu-1l.jpg\" alt=\""));
+      EXPECT_TRUE(neu.contains("<img src=\"" + prefix + "images/neu-1l.jpg\" width=\""));
       EXPECT_TRUE(run->Exists(QStringLiteral("images/neu-1l.jpg")));
       EXPECT_TRUE(run->Exists(QStringLiteral("images/neu-3l.png")));
     } else {
       EXPECT_TRUE(neu.contains(
-          "<img src=\"../images/showthump.php?b=80&amp;ex=l&amp;p=neu-1.jpg\" alt=\""));
+          "<img src=\"../images/showthump.php?b=80&amp;ex=l&amp;p=neu-1.jpg\" width=\""));
       EXPECT_TRUE(neu.contains(
-          "<img src=\"../images/showthump.php?b=60&amp;ex=l&amp;p=neu-3.png\" alt=\""));
+          "<img src=\"../images/showthump.php?b=60&amp;ex=l&amp;p=neu-3.png\" width=\""));
     }
+  }
+}
+
+// Every picture of a mobile page carries its size; the first two (logo and first picture)
+// load at once, the rest lazily; a JPEG is offered as WebP beside it, and the copy is a real
+// WebP picture of the same size.
+TEST(MobileSiteTest, PicturesCarryTheirSizeLoadLazilyBelowTheFirstAndOfferWebp) {
+  const MemorySiteSource source = MobileBranch(QStringLiteral("Modern Normal"));
+  struct Case {
+    const char* page;
+    int min_pictures;
+  };
+  for (const bool preview : {true, false}) {
+    auto run = RunMobile(source, preview);
+    const QString ext = preview ? QStringLiteral(".htm") : QStringLiteral(".php");
+    for (const Case& c : {Case{"index", 2}, Case{"neu", 3}, Case{"neu1", 2}, Case{"haus", 2}}) {
+      SCOPED_TRACE(QString(QLatin1String(c.page) + ext).toStdString());
+      const QString page = run->Text(QStringLiteral("mobil/") + QLatin1String(c.page) + ext);
+      QStringList images;
+      QRegularExpressionMatchIterator it =
+          QRegularExpression(QStringLiteral("<img [^>]*>")).globalMatch(page);
+      while (it.hasNext()) images << it.next().captured(0);
+      // The hidden further pictures are loaded by their button, as before.
+      images.erase(std::remove_if(images.begin(), images.end(),
+                                  [](const QString& i) { return i.contains("preload.gif"); }),
+                   images.end());
+      ASSERT_GE(images.size(), c.min_pictures);
+      for (int i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(images[i].toStdString());
+        EXPECT_TRUE(images[i].contains(
+            QRegularExpression(" width=\"[1-9][0-9]*\" height=\"[1-9][0-9]*\"")));
+        EXPECT_EQ(images[i].contains(" loading=\"lazy\" decoding=\"async\""), i >= 2);
+      }
+    }
+    const QString detail = run->Text(QStringLiteral("mobil/neu1") + ext);
+    const QString up = preview ? QStringLiteral("file:///") +
+                                     QString(run->site()).remove(QRegularExpression("^/+"))
+                               : QStringLiteral("../");
+    EXPECT_TRUE(
+        detail.contains(QStringLiteral("<picture><source type=\"image/webp\" srcset=\"") + up +
+                        QStringLiteral("images/neu-1.webp\">\r\n<img class=\"hauptbild\"")));
+    const QByteArray webp = run->dir.Read(QStringLiteral("site/images/neu-1.webp"));
+    ASSERT_FALSE(webp.isEmpty());
+    EXPECT_TRUE(webp.startsWith("RIFF") && webp.mid(8, 4) == "WEBP");
+    const imaging::PictureInfo info = imaging::ReadPictureInfo(webp);
+    const imaging::PictureInfo jpeg =
+        imaging::ReadPictureInfo(run->dir.Read(QStringLiteral("site/images/neu-1.jpg")));
+    EXPECT_EQ(info.width, jpeg.width);
+    EXPECT_EQ(info.height, jpeg.height);
+    // A PNG is offered as it is.
+    EXPECT_FALSE(run->Exists(QStringLiteral("images/neu-3.webp")));
   }
 }
 
