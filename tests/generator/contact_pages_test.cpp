@@ -86,7 +86,7 @@ TEST(ContactPagesTest, WithoutSubjectsOnlyThePromptIsOffered) {
   WriteContactPages(*run.ctx);
   const QString page = run.Text("meinung.htm");
   EXPECT_TRUE(
-      page.contains("<select size=\"1\" name=\"betreff\" tabindex=\"1\">\r\n"
+      page.contains("<select size=\"1\" name=\"betreff\" tabindex=\"1\" id=\"anrede\">\r\n"
                     "<option selected>Bitte wählen Sie den Betreff Ihrer Mail</option>\r\n"
                     "</select>\r\n"));
   EXPECT_TRUE(page.contains("<input type=\"hidden\" name=\"empfaenger\" value=\"00000\">"));

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "base/paths.h"
+#include "generator/picture_scaler.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
@@ -166,7 +167,9 @@ QStringList DemoDealership::GenerateExpected(const QString& dir) {
   const generator::StoreSiteSource source(data->BranchDirectory());
   generator::GenerationHost host;
   base::NullProgress none;
-  generator::GenerateSite(source, host, none, nullptr, run, QStringLiteral("start"));
+  // With a scaler, as publishing generates: the WebP copies beside the JPEGs go up too.
+  auto scaler = generator::MakeImagingScaler(QString(), 0);
+  generator::GenerateSite(source, host, none, scaler.get(), run, QStringLiteral("start"));
   return RemoteNamesOf(run.site_directory);
 }
 

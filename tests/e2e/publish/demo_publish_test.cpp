@@ -20,7 +20,7 @@ namespace {
 using testing::DemoDealership;
 
 // The site's pictures; the kit's travel under a temporary name that begins with a dot.
-const QString kPictures = QStringLiteral(R"([^/.][^/]*\.(jpg|png|gif))");
+const QString kPictures = QStringLiteral(R"([^/.][^/]*\.(jpg|png|gif|webp))");
 const QStringList kBackupFiles = {QStringLiteral("images/.htaccess"),
                                   QStringLiteral("images/res.txt"),
                                   QStringLiteral("images/restore.zip")};
