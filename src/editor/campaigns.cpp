@@ -36,7 +36,7 @@ QString Attribute(const pugi::xml_node& node, const char* name) {
 // declaration, so no DTD is read and no entity defined by the sender is ever expanded.
 void ParseReply(const QByteArray& xml, pugi::xml_document& doc) {
   if (xml.size() > kMaxCampaignReply)
-    throw Error(QStringLiteral("Die Antwort ist größer als %1 KB.").arg(kMaxCampaignReply / 1024));
+    throw Error(QStringLiteral("Sie ist größer als %1 KB.").arg(kMaxCampaignReply / 1024));
   const pugi::xml_parse_result parsed =
       doc.load_buffer(xml.constData(), size_t(xml.size()),
                       pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
