@@ -225,12 +225,17 @@ void ReplaceCampaigns(store::Connection& connection, const CampaignLists& lists)
   }
 }
 
-void OpenCampaignTables(store::SiteDataModule& data) {
-  if (!data.IsConnected()) return;
+bool OpenCampaignTables(store::SiteDataModule& data) {
+  if (!data.IsConnected()) return false;
+  bool opened = false;
   for (CampaignKind kind : kCampaignKinds) {
     store::RecordSet* set = data.FindTable(CampaignObject(kind));
-    if (set && !set->IsOpen() && data.connection().TableExists(CampaignTable(kind))) set->Open();
+    if (set && !set->IsOpen() && data.connection().TableExists(CampaignTable(kind))) {
+      set->Open();
+      opened = true;
+    }
   }
+  return opened;
 }
 
 void PostCampaignEdits(store::SiteDataModule& data) {

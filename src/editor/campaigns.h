@@ -91,8 +91,8 @@ void ReplaceCampaigns(store::Connection& connection, const CampaignLists& lists)
 
 // The campaign tables are not opened with the branch; the tab opens them when it needs them
 // (after a branch switch they are closed again). Quietly leaves a table closed whose file is
-// missing.
-void OpenCampaignTables(store::SiteDataModule& data);
+// missing. True when it opened one.
+bool OpenCampaignTables(store::SiteDataModule& data);
 // Posts a switch still being edited in either table, so that it is what is saved and sent.
 void PostCampaignEdits(store::SiteDataModule& data);
 

@@ -97,7 +97,11 @@ PageBinding BindingFor(int nr) {
       CaptionOnly(b, p->caption);
       break;
     case page::kActions:
-      b.record_commands = RecordCommands::kUnchanged;
+      // "Hoch" and "Runter" stay off: the network keys its campaigns by ID and name, and a
+      // position of ours means nothing to it.
+      b.record_commands = RecordCommands::kBrowseOnly;
+      b.main_table = ObjectOf(p->table);
+      b.second_table = ObjectOf(p->second_table);
       break;
     case page::kLayout2:
     case page::kLayout:
