@@ -124,11 +124,12 @@ Target TargetOf(store::SiteDataModule& data) {
 }
 
 // An HTTP reply the service did not answer as agreed; throws with the message to show.
-void RequireReply(const publish::HttpReply& reply, const QString& dealer) {
+void RequireReply(const publish::HttpReply& reply, const Target& target) {
+  const QString& dealer = target.dealer;
   if (!reply.reached)
-    throw Error(QStringLiteral("Der Aktionsdienst ist nicht erreichbar (%1). Bitte prüfen Sie die "
-                               "Internetverbindung und versuchen Sie es später noch einmal.")
-                    .arg(reply.error));
+    throw Error(QStringLiteral("Der Aktionsdienst unter %1 ist nicht erreichbar. Bitte prüfen Sie "
+                               "die Internetverbindung und versuchen Sie es später noch einmal.")
+                    .arg(target.address));
   if (reply.status == 404)
     throw Error(QStringLiteral("Der Aktionsdienst kennt den Händler „%1“ nicht. Bitte wenden Sie "
                                "sich an den Kundendienst.")
@@ -312,7 +313,7 @@ bool GetZLAData(store::SiteDataModule& data, base::Interaction& interaction,
     const publish::HttpReply reply = http.Get(
         target.address + (target.address.contains(QLatin1Char('?')) ? '&' : '?') +
         QStringLiteral("haendler=") + QString::fromLatin1(QUrl::toPercentEncoding(target.dealer)));
-    RequireReply(reply, target.dealer);
+    RequireReply(reply, target);
     CampaignLists lists;
     try {
       lists = ParseCampaignList(reply.body, target.dealer);
@@ -362,7 +363,7 @@ bool SendeZLADaten(store::SiteDataModule& data, base::Interaction& interaction,
     const publish::HttpClient http(ProxyOf(data.settings()));
     const publish::HttpReply reply = http.Post(target.address, SwitchReport(target.dealer, lists),
                                                QByteArrayLiteral("application/xml; charset=utf-8"));
-    RequireReply(reply, target.dealer);
+    RequireReply(reply, target);
     CheckSwitchAnswer(reply.body, target.dealer, sent);
     progress.SetStatus(QStringLiteral("%1 Schalter gesendet").arg(sent));
     return true;

@@ -102,6 +102,8 @@ PageBinding BindingFor(int nr) {
       b.record_commands = RecordCommands::kBrowseOnly;
       b.main_table = ObjectOf(p->table);
       b.second_table = ObjectOf(p->second_table);
+      b.quick_fields = b.second_quick_fields = {QStringLiteral("Name")};
+      b.quick_titles = b.second_quick_titles = {QStringLiteral("Aktion")};
       break;
     case page::kLayout2:
     case page::kLayout:
