@@ -187,7 +187,8 @@ TEST_F(CampaignTest, AFailedLoadLeavesBothTablesAsTheyWere) {
          sqlite3_close(db);
        },
        "Die Aktionen konnten nicht gespeichert werden"},
-      {"unreachable", [this] { service_->Stop(); }, "Der Aktionsdienst ist nicht erreichbar"},
+      {"unreachable", [this] { service_->Stop(); },
+       "ist nicht erreichbar. Bitte prüfen Sie die Internetverbindung"},
   };
   // The cases run one after the other on the same tables; the two that break something for
   // good (the trigger, the stopped service) come last.
