@@ -97,7 +97,13 @@ PageBinding BindingFor(int nr) {
       CaptionOnly(b, p->caption);
       break;
     case page::kActions:
-      b.record_commands = RecordCommands::kUnchanged;
+      // "Hoch" and "Runter" stay off: the network keys its campaigns by ID and name, and a
+      // position of ours means nothing to it.
+      b.record_commands = RecordCommands::kBrowseOnly;
+      b.main_table = ObjectOf(p->table);
+      b.second_table = ObjectOf(p->second_table);
+      b.quick_fields = b.second_quick_fields = {QStringLiteral("Name")};
+      b.quick_titles = b.second_quick_titles = {QStringLiteral("Aktion")};
       break;
     case page::kLayout2:
     case page::kLayout:

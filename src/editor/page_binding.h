@@ -12,6 +12,9 @@ enum class RecordCommands {
   kUnchanged,  // left as the previous tab set them
   kEnabled,
   kFocusedList,  // enabled on the record list that has the focus (info boxes)
+  // Only moving, on the record list that has the focus: the campaign lists come from the
+  // partner network, so nothing is inserted, deleted, posted or cancelled there.
+  kBrowseOnly,
 };
 
 // What "Hoch" and "Runter" move on a tab.

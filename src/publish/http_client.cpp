@@ -49,7 +49,13 @@ HttpReply HttpClient::PostForm(const QString& url, const QByteArray& body) const
   return Run(url, &body);
 }
 
-HttpReply HttpClient::Run(const QString& url, const QByteArray* post) const {
+HttpReply HttpClient::Post(const QString& url, const QByteArray& body,
+                           const QByteArray& content_type) const {
+  return Run(url, &body, content_type);
+}
+
+HttpReply HttpClient::Run(const QString& url, const QByteArray* post,
+                          const QByteArray& content_type) const {
   HttpReply reply;
   CURL* c = curl_easy_init();
   if (!c) {
@@ -80,7 +86,12 @@ HttpReply HttpClient::Run(const QString& url, const QByteArray* post) const {
     // Only the setting decides; a proxy of the environment is not ours to use.
     curl_easy_setopt(c, CURLOPT_PROXY, "");
   }
+  curl_slist* headers = nullptr;
   if (post) {
+    if (!content_type.isEmpty()) {
+      headers = curl_slist_append(headers, ("Content-Type: " + content_type).constData());
+      curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    }
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post->size()));
@@ -93,6 +104,7 @@ HttpReply HttpClient::Run(const QString& url, const QByteArray* post) const {
     reply.error = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
   }
   curl_easy_cleanup(c);
+  curl_slist_free_all(headers);
   return reply;
 }
 

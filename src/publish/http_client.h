@@ -30,12 +30,15 @@ class HttpClient {
   HttpReply Get(const QString& url) const;
   // body is sent as application/x-www-form-urlencoded.
   HttpReply PostForm(const QString& url, const QByteArray& body) const;
+  // body is sent as it is, with this Content-Type ("application/xml; charset=utf-8").
+  HttpReply Post(const QString& url, const QByteArray& body, const QByteArray& content_type) const;
 
   // "a=1&b=2" from pairs, each value percent-encoded (a blank becomes "%20").
   static QByteArray FormEncode(const QList<QPair<QString, QString>>& fields);
 
  private:
-  HttpReply Run(const QString& url, const QByteArray* post) const;
+  HttpReply Run(const QString& url, const QByteArray* post,
+                const QByteArray& content_type = {}) const;
   HttpProxy proxy_;
   int timeout_seconds_;
 };

@@ -93,7 +93,10 @@ std::vector<SitePage> BuildPages() {
     lay.table = QStringLiteral("lay");
     p.push_back(lay);
   }
-  p.push_back(Page(page::kActions, "", "QMX-Web Aktionen", K::kSettings));
+  SitePage actions = Page(page::kActions, "", "QMX-Web Aktionen", K::kSettings);
+  actions.table = QStringLiteral("ac");         // "Webseiten"
+  actions.second_table = QStringLiteral("ar");  // "Infoboxen"
+  p.push_back(actions);
   SitePage boxes = Page(page::kInfoBoxes, "Teaser", "InfoBoxen", K::kSettings);
   boxes.table = QStringLiteral("tl");
   boxes.second_table = QStringLiteral("tr");

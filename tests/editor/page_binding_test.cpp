@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BindingCase{-7, RC::kDisabled, MT::kNone, PP::kHidden, false, false, false, "", -1, -1},
         BindingCase{37, RC::kDisabled, MT::kNone, PP::kHidden, false, false, false, "", -1, -1},
-        BindingCase{-6, RC::kUnchanged, MT::kNone, PP::kHidden, false, false, false, "", -1, -1},
+        BindingCase{-6, RC::kBrowseOnly, MT::kNone, PP::kHidden, false, false, false, "TableAC", -1,
+                    -1},
         BindingCase{-4, RC::kDisabled, MT::kNone, PP::kShown, false, false, false, "", -1, -1},
         BindingCase{-3, RC::kDisabled, MT::kMenuRows, PP::kHidden, false, false, false, "TableMenu",
                     -1, -1},

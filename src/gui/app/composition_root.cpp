@@ -13,6 +13,7 @@
 #include "gui/branches/branch_registration_window.h"
 #include "gui/branches/first_branch_dialog.h"
 #include "gui/connection/send_commands.h"
+#include "gui/editor/campaign_commands.h"
 #include "gui/editor/layout_page.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
@@ -109,6 +110,14 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
     });
   }
   send_ = SendCommands::Install(window, *data_, *editor_, interaction, generation_host_.get());
+  campaigns_ = CampaignCommands::Install(window, *data_, *editor_, interaction);
+  // "Beim Start automatisch Aktionen laden": once the window stands on the screen.
+  QObject::connect(
+      &window, &MainWindow::FirstShown, campaigns_.data(),
+      [this] {
+        if (campaigns_) campaigns_->LoadAtStart();
+      },
+      Qt::QueuedConnection);
   publish_windows_ = new PublishWindows(window, *data_, settings, interaction,
                                         [this] { generation_host_->FlushMenuEditor(); });
   if (QMenu* extras = window.extras_menu()) {
@@ -141,11 +150,13 @@ SiteDataModuleAdapter::~SiteDataModuleAdapter() {
   view_.SetEditor(nullptr);
   if (preview_) delete preview_.data();
   if (send_) delete send_.data();
+  if (campaigns_) delete campaigns_.data();
   if (publish_windows_) delete publish_windows_.data();
   if (registration_action_) delete registration_action_.data();
 }
 
 SendCommands* SiteDataModuleAdapter::send_commands() const { return send_; }
+CampaignCommands* SiteDataModuleAdapter::campaign_commands() const { return campaigns_; }
 
 void SiteDataModuleAdapter::ShowBranchRegistration() {
   BranchRegistrationWindow window(*data_, interaction_, &window_);

@@ -17,6 +17,7 @@ class QAction;
 
 namespace karvista::gui {
 
+class CampaignCommands;
 class PageEditor;
 class PreviewCommands;
 class SendCommands;
@@ -56,6 +57,7 @@ class SiteDataModuleAdapter : public app::DataModuleHooks {
   store::SiteDataModule& data() { return *data_; }
   QAction* registration_action() const { return registration_action_; }
   SendCommands* send_commands() const;
+  CampaignCommands* campaign_commands() const;
   PageEditor& editor() { return *editor_; }
   // Opens "Filialen registrieren" modally.
   void ShowBranchRegistration();
@@ -80,6 +82,7 @@ class SiteDataModuleAdapter : public app::DataModuleHooks {
   std::unique_ptr<EditorGenerationHost> generation_host_;
   QPointer<PreviewCommands> preview_;
   QPointer<SendCommands> send_;
+  QPointer<CampaignCommands> campaigns_;      // "QMX-Web Aktionen"
   QPointer<PublishWindows> publish_windows_;  // "Statistik" and "QR-Code"
   QPointer<QAction> registration_action_;
 };

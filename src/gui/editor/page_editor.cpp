@@ -19,10 +19,12 @@
 #include "assist/help_assistant.h"
 #include "base/error.h"
 #include "base/ini_file.h"
+#include "editor/campaigns.h"
 #include "editor/editor_rules.h"
 #include "editor/record_mover.h"
 #include "gui/app/command_icons.h"
 #include "gui/app/help_assistant_window.h"
+#include "gui/editor/campaign_page.h"
 #include "gui/editor/embed_wizard_dialog.h"
 #include "gui/editor/form_builder.h"
 #include "gui/editor/info_box_page.h"
@@ -153,6 +155,7 @@ void PageEditor::BuildPages() {
   info->SetFilling(true);
   host(info);
   host(new ServicePage(b));
+  host(new CampaignPage(b));
   host(new ImprintPage(b));
   BuildLayoutPages(host);
   for (int nr : editor::EditorPageNumbers()) {
@@ -397,6 +400,11 @@ void PageEditor::Bind(int nr) {
   if (binding_.record_commands == editor::RecordCommands::kUnchanged)
     binding_.record_commands = previous;
   target_grid_ = nullptr;
+  // The campaign tables are not opened with the branch.
+  if (nr == store::page::kActions && editor::OpenCampaignTables(data_)) {
+    for (editor::CampaignKind kind : editor::kCampaignKinds)
+      if (DataSource* s = Source(editor::CampaignObject(kind))) s->NotifyChanged();
+  }
   SetTarget(binding_.main_table.isEmpty() || binding_.move == editor::MoveTarget::kMenuRows
                 ? nullptr
                 : Source(binding_.main_table));
@@ -471,10 +479,11 @@ QString PageEditor::TargetObject() const { return target_ ? target_->objectName(
 void PageEditor::UpdateRecordCommands() {
   const bool on =
       binding_.record_commands != editor::RecordCommands::kDisabled && target_ && target_->IsOpen();
-  for (Command id : {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast,
-                     Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel}) {
+  for (Command id : {Command::kFirst, Command::kPrior, Command::kNext, Command::kLast})
     if (QAction* a = window_.command(id)) a->setEnabled(on);
-  }
+  const bool changing = on && binding_.record_commands != editor::RecordCommands::kBrowseOnly;
+  for (Command id : {Command::kInsert, Command::kDelete, Command::kPost, Command::kCancel})
+    if (QAction* a = window_.command(id)) a->setEnabled(changing);
 }
 
 void PageEditor::UpdateMoveCommands() {

@@ -105,7 +105,7 @@ void RecordFrame::paintEvent(QPaintEvent*) {
 
 // ---- grid ----
 
-RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent) {
+RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), grey_field_(store::fields::kGeparkt) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
@@ -163,7 +163,7 @@ void RecordGrid::Bind(DataSource* source, const QStringList& title_fields) {
     connect(source_, &DataSource::recordChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::stateChanged, this, &RecordGrid::Sync);
     connect(source_, &DataSource::fieldEdited, this, [this](const QString& f, QObject*) {
-      if (f.compare(store::fields::kGeparkt, Qt::CaseInsensitive) == 0) UpdateFrame();
+      if (f.compare(grey_field_, Qt::CaseInsensitive) == 0) UpdateFrame();
     });
   }
   Sync();
@@ -200,11 +200,20 @@ void RecordGrid::SetNeutral(bool neutral) {
   UpdateFrame();
 }
 
+void RecordGrid::SetGreyField(const QString& field, bool grey_when_ticked) {
+  grey_field_ = field;
+  grey_when_ticked_ = grey_when_ticked;
+  UpdateFrame();
+}
+
+bool RecordGrid::current_grey() const {
+  if (!source_ || !source_->HasRecord() || !source_->HasField(grey_field_)) return false;
+  return source_->Bool(grey_field_) == grey_when_ticked_;
+}
+
 QColor RecordGrid::frame_colour() const {
   if (neutral_ || !source_ || !source_->HasRecord()) return palette().color(QPalette::Window);
-  const bool parked =
-      source_->HasField(store::fields::kGeparkt) && source_->Bool(store::fields::kGeparkt);
-  return parked ? kParked : kSelection;
+  return current_grey() ? kParked : kSelection;
 }
 
 void RecordGrid::UpdateFrame() {

@@ -63,6 +63,11 @@ class RecordGrid : public QWidget {
   bool neutral() const { return neutral_; }
   // Recolours the frame at once (after the parked box was clicked).
   void UpdateFrame();
+  // The check field whose state greys the frame: `Geparkt` when ticked (the default); the
+  // campaign lists grey a campaign whose `Aktiv` is not ticked.
+  void SetGreyField(const QString& field, bool grey_when_ticked);
+  // Whether the current record's frame is grey now.
+  bool current_grey() const;
 
   // Red (255, 0, 0), grey (128, 128, 128) for a parked record, the window colour when
   // neutral or empty.
@@ -89,6 +94,8 @@ class RecordGrid : public QWidget {
   QLabel* empty_ = nullptr;
   QWidget* form_ = nullptr;
   bool neutral_ = false;
+  QString grey_field_;
+  bool grey_when_ticked_ = true;
   bool syncing_ = false;  // the list follows the record, it does not move it
 };
 
