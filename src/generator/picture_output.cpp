@@ -58,9 +58,10 @@ constexpr quint32 kIndexMagic = 0x4b565049;   // "KVPI"
 constexpr quint32 kRecordMagic = 0x4b56534f;  // "KVSO"
 constexpr quint32 kFormatVersion = 1;
 // Input bytes that may wait for the pools at once; the run's thread waits beyond it, so a
-// branch of any size keeps its memory.
-constexpr qint64 kScalingBudget = 64LL * 1024 * 1024;
-constexpr qint64 kWritingBudget = 32LL * 1024 * 1024;
+// branch of any size keeps its memory. A few hundred photos ahead keep every core busy (the
+// run's thread reads a picture far faster than a core scales it); more only hold memory.
+constexpr qint64 kScalingBudget = 16LL * 1024 * 1024;
+constexpr qint64 kWritingBudget = 8LL * 1024 * 1024;
 
 QString ShortHash(const QString& text) {
   return QString::fromLatin1(
