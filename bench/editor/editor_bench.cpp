@@ -1,7 +1,8 @@
 // The editor over a data directory's current branch, on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise: the milliseconds from the start page to the shown used-car
-// tab, of moving to the next record (each step until the list's painting is done) and the
-// memory of the process with the branch open. Time whole runs from outside as well
+// tab, of moving to the next record (each step until the list's painting is done), the
+// memory of the process with the branch open and the closing of the program. Time whole runs from
+// outside as well
 // (/usr/bin/time -v) and quote medians of several.
 //
 //   editor_bench DATA_DIR [STEPS=20]
@@ -92,8 +93,15 @@ int main(int argc, char** argv) {
   std::printf("Nächster Datensatz: Median %.2f ms, höchstens %.2f ms (%d Schritte)\n", Median(next),
               *std::max_element(next.begin(), next.end()), steps);
   PrintMemory("nach den Schritten");
+
+  // Closing as the shell does it: pending edits posted, tables packed where they have
+  // something to remove, tables closed, the editor and the data module gone.
+  timer.restart();
+  lifecycle.OnWindowClosing();
+  lifecycle.OnDataModuleDestroyed();
   editor.reset();
   window.SetDataModule(nullptr);
   data.reset();
+  std::printf("Schließen: %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
   return 0;
 }

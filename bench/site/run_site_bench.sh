@@ -7,8 +7,8 @@
 #
 #   bench/site/run_site_bench.sh [BUILD_DIR] [SIZES] [RUNS]
 #
-# SIZES defaults to "100 1000 3000" vehicles (7 pictures each), RUNS to 3; the tools take
-# turns in every round (A B A B ...) and the medians are printed, wall seconds and the peak
+# SIZES defaults to "100 1000 3000" vehicles (7 pictures each; "100" for a quick look), RUNS
+# to 3; the tools take turns in every round (A B A B ...) and the medians are printed, wall seconds and the peak
 # memory of the largest process (/usr/bin/time). Needs hugo, libvips-tools, lftp, sqlite3,
 # python3-pyftpdlib (all Debian packages) and the anchor scripts (ANCHORS=DIR when they are
 # not at ../shared/anchors beside the source tree).
@@ -132,8 +132,12 @@ for n in $sizes; do
   # The editor over the same branch: the used-car tab, the next record, memory.
   editor_bench=$build/bench/editor/editor_bench
   if [ -x "$editor_bench" ]; then
-    QT_QPA_PLATFORM=offscreen "$editor_bench" "$data" 50 2>/dev/null | sed "s/^/Editor, $n Fahrzeuge: /" \
-      >>"$work/editor.txt" || true
+    # Its closing packs the tables: on a copy, so the runs after it read the same files.
+    rm -rf "$work/editor-data"
+    cp -r "$data" "$work/editor-data"
+    QT_QPA_PLATFORM=offscreen "$editor_bench" "$work/editor-data" 50 2>/dev/null |
+      sed "s/^/Editor, $n Fahrzeuge: /" >>"$work/editor.txt" || true
+    rm -rf "$work/editor-data"
   fi
 
   # The transfer: karvista-cli publish with an own account against lftp mirror -R of the
@@ -178,11 +182,18 @@ row "Senden, erstes Mal" "lftp mirror -R"
 row "Senden, unverändert" "lftp mirror -R --only-newer"
 
 echo
-echo "Wachstum (3000 gegen 1000 Fahrzeuge; linear ist 3.0):"
-for name in "Vorschau kalt" "Vorschau warm" "Veröffentlichungsform" "Senden, erstes Mal" "Senden, unverändert"; do
+echo "Wachstum (3000 gegen 1000 Fahrzeuge; linear ist 3.0, Ziel höchstens 3.3):"
+for name in "Vorschau kalt" "Vorschau warm" "Veröffentlichungsform" "Senden, erstes Mal" "Senden, unverändert" \
+  "Hugo kalt" "Hugo warm" "vipsthumbnail x$(nproc)" "cp -r Bilder"; do
   a=$(figure "$name" 1000 3)
   b=$(figure "$name" 3000 3)
   awk -v n="$name" -v a="$a" -v b="$b" 'BEGIN {if (a > 0 && b != "-") printf "  %-28s %.2fx\n", n, b / a}'
+done
+echo
+echo "Höchster Speicher der Vorschau (Ziel unter 300 MB):"
+for n in $sizes; do
+  printf '  %6s Fahrzeuge: kalt %s MB, warm %s MB\n' "$n" "$(figure "Vorschau kalt" "$n" 4)" \
+    "$(figure "Vorschau warm" "$n" 4)"
 done
 [ -s "$work/editor.txt" ] && { echo; cat "$work/editor.txt"; }
 echo

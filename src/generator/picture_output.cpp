@@ -1,5 +1,6 @@
 #include "generator/picture_output.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
@@ -58,9 +59,11 @@ constexpr quint32 kIndexMagic = 0x4b565049;   // "KVPI"
 constexpr quint32 kRecordMagic = 0x4b56534f;  // "KVSO"
 constexpr quint32 kFormatVersion = 1;
 // Input bytes that may wait for the pools at once; the run's thread waits beyond it, so a
-// branch of any size keeps its memory.
-constexpr qint64 kScalingBudget = 64LL * 1024 * 1024;
-constexpr qint64 kWritingBudget = 32LL * 1024 * 1024;
+// branch of any size keeps its memory. A few hundred photos ahead keep every core busy (the
+// run's thread reads a picture far faster than a core scales it); more only hold memory.
+constexpr qint64 kScalingBudget = 16LL * 1024 * 1024;
+constexpr qint64 kWritingBudget = 8LL * 1024 * 1024;
+constexpr int kMallocArenas = 4;
 
 QString ShortHash(const QString& text) {
   return QString::fromLatin1(
@@ -128,7 +131,18 @@ class WorkerPool {
   };
 
   void Start() {
+    LimitMallocArenas();
     for (unsigned i = 0; i < threads_wanted_; ++i) threads_.emplace_back([this] { Loop(); });
+  }
+
+  // glibc gives each new thread that meets a busy heap a heap of its own, up to eight per
+  // core. Pictures are decoded on one thread and their strips freed on libvips' threads, so
+  // each of those heaps keeps its own free pieces: with a thread per core that is most of
+  // a cold run's memory. A few shared heaps cost no measurable time, since the threads
+  // spend theirs in the codecs, not in malloc. Once per process, before the threads start.
+  static void LimitMallocArenas() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, kMallocArenas); });
   }
 
   void Loop() {

@@ -27,6 +27,7 @@ int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
 std::mutex scope_mutex;
 int scopes = 0;
 int concurrency_before = 0;
+int cache_before = 0;
 
 }  // namespace
 
@@ -41,12 +42,20 @@ PictureAtATimeScope::PictureAtATimeScope() {
   if (scopes++ == 0) {
     concurrency_before = vips_concurrency_get();
     vips_concurrency_set(1);
+    // Each picture of such a run is distinct and scaled once: the operation cache would
+    // never be hit, and on every core at once it only holds decoded strips and copies of
+    // the pictures' bytes.
+    cache_before = vips_cache_get_max();
+    vips_cache_set_max(0);
   }
 }
 
 PictureAtATimeScope::~PictureAtATimeScope() {
   std::lock_guard lock(scope_mutex);
-  if (--scopes == 0) vips_concurrency_set(concurrency_before);
+  if (--scopes == 0) {
+    vips_concurrency_set(concurrency_before);
+    vips_cache_set_max(cache_before);
+  }
 }
 
 namespace {

@@ -28,7 +28,8 @@ void SetPipelineThreads(int threads);
 
 // While one lives, libvips runs the pipeline of each picture on the thread that asked for
 // it: a pool that scales one picture per core gains nothing from further threads per
-// picture, which only cost memory and switching. Scopes may nest and overlap.
+// picture, which only cost memory and switching. Nor does it keep libvips' operation
+// cache, which a run of distinct pictures never hits. Scopes may nest and overlap.
 class PictureAtATimeScope {
  public:
   PictureAtATimeScope();
@@ -39,8 +40,10 @@ class PictureAtATimeScope {
 
 // A cache of thumbnails on disk, keyed by the picture's content digest, the asked size
 // and the output format, so that a second preview of an unchanged site scales nothing. It
-// keeps at most max_bytes on disk and drops the least recently used files first (only
-// a single thumbnail larger than the bound stays, until the next one comes). Safe
+// keeps at most max_bytes on disk and drops the least recently used files first, but never
+// one that the current run used: a run is what lies between two Flush calls, and a branch
+// whose thumbnails outgrow the bound keeps one run's working set (so a warm run of any size
+// scales nothing), while the files older runs left are trimmed to the bound. Safe
 // to use from several threads at once (the previews scale on a thread pool); two
 // processes sharing the folder at worst scale a picture twice. Entries are not synced to
 // the disk: one that a crash cut short is recognised and made again. The use order is kept
@@ -69,7 +72,8 @@ class ThumbnailCache {
   // Scales data (whose digest is given) and stores the result; throws as MakeThumbnail.
   QByteArray Make(const QByteArray& data, const QByteArray& digest, int width, int height,
                   ImageFormat out);
-  // Writes the index, so that the next run (of this or another process) reads no folder.
+  // Ends a run: trims what this run did not use to the bound and writes the index, so that
+  // the next run (of this or another process) reads no folder.
   void Flush();
 
   QString directory() const;

@@ -75,18 +75,26 @@ struct ThumbnailCache::Impl {
   struct Entry {
     qint64 bytes;
     std::list<QString>::iterator position;
+    // Used since the last Flush. Each use moves an entry to the end of the order, so the
+    // entries of the current run are all behind those it did not use.
+    bool used = false;
   };
   std::unordered_map<QString, Entry> entries;
   qint64 total = 0;
   int hits = 0;
   int misses = 0;
   bool changed = false;
+  // Whether the current run used any entry; a run that used none (a second Flush) trims
+  // nothing, or it would drop the working set of the run before.
+  bool run_used_any = false;
   std::atomic<quint64> temp_counter{0};
 
   void Touch(const QString& name) {
     auto it = entries.find(name);
     if (it == entries.end()) return;
     order.splice(order.end(), order, it->second.position);
+    it->second.used = true;
+    run_used_any = true;
     changed = true;
   }
 
@@ -99,17 +107,19 @@ struct ThumbnailCache::Impl {
     changed = true;
   }
 
-  void Add(const QString& name, qint64 bytes) {
+  void Add(const QString& name, qint64 bytes, bool used) {
     Forget(name);
     order.push_back(name);
-    entries[name] = {bytes, std::prev(order.end())};
+    entries[name] = {bytes, std::prev(order.end()), used};
+    run_used_any = run_used_any || used;
     total += bytes;
     changed = true;
   }
 
-  // Drops the oldest files until the cache fits; the newest one always stays.
+  // Drops the oldest files until the cache fits, but none the current run used (they are
+  // the last in the order).
   void Evict() {
-    while (total > max_bytes && order.size() > 1) {
+    while (total > max_bytes && !order.empty() && !entries.at(order.front()).used) {
       const QString name = order.front();
       QFile::remove(directory + name);
       Forget(name);
@@ -138,7 +148,7 @@ struct ThumbnailCache::Impl {
         total = 0;
         return false;
       }
-      Add(name, bytes);
+      Add(name, bytes, false);
     }
     changed = false;
     return true;
@@ -150,7 +160,7 @@ struct ThumbnailCache::Impl {
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("%1_*").arg(QLatin1String(kCacheVersion))}, QDir::Files,
                           QDir::Time | QDir::Reversed);
-    for (const QFileInfo& file : files) Add(file.fileName(), file.size());
+    for (const QFileInfo& file : files) Add(file.fileName(), file.size(), false);
     // Files of an older version are never read again, nor are the temporary files of a
     // run that broke off.
     const QFileInfoList all = dir.entryInfoList({QStringLiteral("t*_*"), QStringLiteral(".tmp-*")},
@@ -196,21 +206,31 @@ ThumbnailCache::ThumbnailCache(QString directory, qint64 max_bytes) : impl_(new 
   impl_->max_bytes = max_bytes;
   QDir().mkpath(directory);
   std::lock_guard lock(impl_->mutex);
+  // Not trimmed here: what the last run used may be more than the bound, and this run is
+  // likely to want it again. Its own new files trim the oldest of the others.
   if (!impl_->LoadIndex()) impl_->ListFolder();
-  impl_->Evict();
 }
 
 ThumbnailCache::~ThumbnailCache() { Flush(); }
 
 void ThumbnailCache::Flush() {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->run_used_any) {
+    impl_->Evict();
+    for (auto& [name, entry] : impl_->entries) entry.used = false;
+    impl_->run_used_any = false;
+  }
   impl_->SaveIndex();
 }
 
 bool ThumbnailCache::Contains(const QByteArray& digest, int width, int height,
                               ImageFormat out) const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->entries.count(CacheFileName(digest, width, height, out)) != 0;
+  // Asked for by a run that reads it soon after: kept from then on.
+  const QString name = CacheFileName(digest, width, height, out);
+  if (impl_->entries.count(name) == 0) return false;
+  impl_->Touch(name);
+  return true;
 }
 
 QByteArray ThumbnailCache::Find(const QByteArray& digest, int width, int height, ImageFormat out) {
@@ -260,7 +280,7 @@ QByteArray ThumbnailCache::Make(const QByteArray& data, const QByteArray& digest
     if (::rename(QFile::encodeName(temp).constData(),
                  QFile::encodeName(impl_->directory + name).constData()) == 0) {
       std::lock_guard lock(impl_->mutex);
-      impl_->Add(name, thumbnail.size());
+      impl_->Add(name, thumbnail.size(), true);
       impl_->Evict();
       return thumbnail;
     }

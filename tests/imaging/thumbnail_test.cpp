@@ -89,26 +89,51 @@ TEST(ThumbnailCacheTest, SecondRequestScalesNothing) {
   EXPECT_TRUE(QDir(cache.directory()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(ThumbnailCacheTest, StaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
+qint64 FilesOnDisk(const QString& folder) {
+  qint64 bytes = 0;
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) bytes += file.size();
+  return bytes;
+}
+
+TEST(ThumbnailCacheTest, KeepsOneRunsWorkingSetAndTrimsTheRestToItsBound) {
   karvista::testing::TempDir dir;
   std::vector<QByteArray> pictures;
   for (int i = 0; i < 6; ++i) pictures.push_back(Gradient(200 + i, 150).Encode(ImageFormat::kPng));
   const qint64 one = MakeThumbnail(pictures[0], 120, 0, ImageFormat::kPng).size();
-  ThumbnailCache cache(dir.path(), one * 3 + one / 2);  // room for three
-  for (const QByteArray& picture : pictures) {
-    cache.Get(picture, 120, 0, ImageFormat::kPng);
-    cache.Get(pictures[0], 120, 0, ImageFormat::kPng);  // keeps the first one in use
-    EXPECT_LE(cache.size_on_disk(), cache.max_bytes());
+  const qint64 bound = one * 3 + one / 2;  // room for three
+  {
+    // A run that needs six: none is dropped while it runs, so its second pass scales
+    // nothing, and after it all six are there for the next run.
+    ThumbnailCache run(dir.path(), bound);
+    for (const QByteArray& picture : pictures) run.Get(picture, 120, 0, ImageFormat::kPng);
+    for (const QByteArray& picture : pictures) run.Get(picture, 120, 0, ImageFormat::kPng);
+    EXPECT_EQ(run.misses(), 6);
+    EXPECT_EQ(run.hits(), 6);
+    run.Flush();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
   }
-  qint64 on_disk = 0;
-  for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files)) on_disk += file.size();
-  EXPECT_LE(on_disk, cache.max_bytes());
-  const int misses = cache.misses();
-  cache.Get(pictures[0], 120, 0, ImageFormat::kPng);
-  cache.Get(pictures[5], 120, 0, ImageFormat::kPng);
-  EXPECT_EQ(cache.misses(), misses);  // most recent ones are kept
-  cache.Get(pictures[1], 120, 0, ImageFormat::kPng);
-  EXPECT_EQ(cache.misses(), misses + 1);  // long evicted
+  {
+    ThumbnailCache run(dir.path(), bound);
+    for (const QByteArray& picture : pictures) run.Get(picture, 120, 0, ImageFormat::kPng);
+    EXPECT_EQ(run.misses(), 0);  // a warm run over more than the bound
+  }
+  {
+    // A smaller run: what it did not use is trimmed at its end, the least recently used first.
+    ThumbnailCache run(dir.path(), bound);
+    run.Get(pictures[0], 120, 0, ImageFormat::kPng);
+    EXPECT_TRUE(
+        run.Contains(ThumbnailCache::ContentDigest(pictures[1]), 120, 0, ImageFormat::kPng));
+    run.Flush();
+    EXPECT_LE(run.size_on_disk(), bound);
+    EXPECT_LE(FilesOnDisk(dir.path()), bound);
+  }
+  ThumbnailCache run(dir.path(), bound);
+  run.Get(pictures[0], 120, 0, ImageFormat::kPng);
+  run.Get(pictures[1], 120, 0, ImageFormat::kPng);  // asked for by Contains: kept
+  run.Get(pictures[5], 120, 0, ImageFormat::kPng);  // the most recent of the rest
+  EXPECT_EQ(run.misses(), 0);
+  run.Get(pictures[2], 120, 0, ImageFormat::kPng);
+  EXPECT_EQ(run.misses(), 1);  // trimmed
 }
 
 TEST(ThumbnailCacheTest, ServesManyThreadsAtOnce) {
