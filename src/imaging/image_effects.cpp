@@ -1,5 +1,7 @@
 #include "imaging/image_effects.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -128,6 +130,16 @@ std::vector<size_t> ColourSampleIndexes(const PixelBuffer& buffer, size_t count)
 
 }  // namespace
 
+void ReleaseUnusedMemory() {
+  internal::EnsureVips();
+  // Cached operations hold their input pictures: after a change those are the undo steps,
+  // which the editor keeps (or drops) on its own.
+  const int kept = vips_cache_get_max();
+  vips_cache_set_max(0);  // trims the cache now
+  vips_cache_set_max(kept);
+  malloc_trim(0);
+}
+
 Image AdjustColours(const Image& image, const ColourAdjustment& a) {
   RequireImage(image);
   if (a.IsNeutral()) return image;
@@ -137,13 +149,25 @@ Image AdjustColours(const Image& image, const ColourAdjustment& a) {
   const vips::VImage& v = ImageAccess::Vips(image);
   try {
     Bands b = Split(v);
-    vips::VImage c = b.colour.cast(VIPS_FORMAT_FLOAT);
-    if (a.gamma != 1.0) c = (c / 255.0).pow(1.0 / a.gamma) * 255.0;
-    if (a.brightness != 0) c = c + std::clamp(a.brightness, -100, 100) * 2.55;
-    if (a.contrast != 0) {
-      c = (c - 128.0) * (1.0 + std::clamp(a.contrast, -100, 100) / 100.0) + 128.0;
+    // Gamma, brightness and contrast act on each sample alone: one table of the 256 values.
+    std::vector<double> table(256);
+    const double contrast = 1.0 + std::clamp(a.contrast, -100, 100) / 100.0;
+    for (int i = 0; i < 256; ++i) {
+      double x = 255.0 * std::pow(i / 255.0, 1.0 / a.gamma);
+      x += std::clamp(a.brightness, -100, 100) * 2.55;
+      table[i] = (x - 128.0) * contrast + 128.0;
     }
-    if (a.saturation != 0 && c.bands() == 3) {
+    if (a.saturation == 0 || b.colour.bands() != 3) {
+      // Samples alone: the table's rounded values give the picture at once.
+      for (double& t : table) t = std::clamp(std::rint(t), 0.0, 255.0);
+      vips::VImage lut =
+          vips::VImage::new_matrix(256, 1, table.data(), 256).cast(VIPS_FORMAT_UCHAR);
+      return ImageAccess::Wrap(Join(b.colour.maplut(lut), b.alpha, InterpretationOf(v)),
+                               image.frames());
+    }
+    vips::VImage lut = vips::VImage::new_matrix(256, 1, table.data(), 256).cast(VIPS_FORMAT_FLOAT);
+    vips::VImage c = b.colour.maplut(lut);
+    {
       vips::VImage grey =
           c.extract_band(0) * 0.299 + c.extract_band(1) * 0.587 + c.extract_band(2) * 0.114;
       c = grey + (c - grey) * (1.0 + std::clamp(a.saturation, -100, 100) / 100.0);

@@ -83,4 +83,8 @@ Image CropToPolygon(const Image& image, const QPolygon& polygon, const QColor& o
 // from image.
 Image ReplaceInsidePolygon(const Image& image, const Image& changed, const QPolygon& polygon);
 
+// Drops what the library keeps of finished operations and hands freed memory back to the
+// system: after a command on a camera picture, the pictures no longer in use really go.
+void ReleaseUnusedMemory();
+
 }  // namespace karvista::imaging

@@ -25,9 +25,9 @@ const QString kNoPicture = QStringLiteral("Für diese Funktion muß ein Bild gew
 // Files beyond this are no picture the editor could hold; refused before they are read.
 constexpr qint64 kMaxFileBytes = 200ll * 1024 * 1024;
 
-qint64 BytesOf(const Image& image) {
-  return static_cast<qint64>(image.width()) * image.height() * std::max(1, image.bands());
-}
+// A command on a camera picture frees tens of megabytes in the library's worker threads;
+// without handing them back the program would keep the high-water mark of every command.
+void ReturnFreedMemory() { imaging::ReleaseUnusedMemory(); }
 
 QString FormatQuestion() {
   return QStringLiteral(
@@ -121,25 +121,36 @@ bool ImageEditing::SetInput(const QByteArray& encoded) {
 }
 
 bool ImageEditing::Apply(const Image& next) {
-  undo_.push_back(picture_);
+  // The step before goes to its file; where that fails it simply stays in memory.
+  if (!undo_.empty()) undo_.back()->Spill(undo_folder_.isEmpty() ? QDir::tempPath() : undo_folder_);
+  undo_.push_back(std::make_unique<imaging::KeptPicture>(picture_));
   qint64 kept = 0;
-  for (const Image& i : undo_) kept += BytesOf(i);
+  for (const auto& i : undo_) kept += i->bytes();
   while (undo_.size() > 1 && kept > kUndoBudget) {
-    kept -= BytesOf(undo_.front());
+    kept -= undo_.front()->bytes();
     undo_.pop_front();
   }
   picture_ = next;
   modified_ = true;
   ClearSelection();
+  ReturnFreedMemory();
   return true;
 }
 
 void ImageEditing::Undo() {
   if (undo_.empty()) return;
-  picture_ = undo_.back();
+  try {
+    picture_ = undo_.back()->Get();
+  } catch (const Error& e) {
+    // That step is lost; the picture stays as it is.
+    undo_.pop_back();
+    ui_.ShowError(QStringLiteral("Rückgängig"), e.message());
+    return;
+  }
   undo_.pop_back();
   modified_ = true;
   ClearSelection();
+  ReturnFreedMemory();
 }
 
 bool ImageEditing::Refuse(const QString& caption, const QString& text) {

@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/interaction.h"
 #include "imaging/image.h"
 #include "imaging/image_effects.h"
+#include "imaging/kept_picture.h"
 
 namespace karvista::pictures {
 
@@ -58,8 +60,11 @@ class ImageEditing {
   const imaging::Image& picture() const { return picture_; }
   bool has_picture() const { return !picture_.IsNull(); }
   bool can_undo() const { return !undo_.empty(); }
-  // "&Rückgängig": the picture before the last change.
+  // "&Rückgängig": the picture before the last change. Only the newest step is kept in
+  // memory; older ones wait in temporary files (see imaging::KeptPicture).
   void Undo();
+  // Where older undo steps wait (the system's temporary folder unless set).
+  void set_undo_folder(const QString& folder) { undo_folder_ = folder; }
   QColor background() const { return background_; }
   void set_background(const QColor& colour) { background_ = colour; }
 
@@ -139,7 +144,7 @@ class ImageEditing {
 
   base::Interaction& ui_;
   imaging::Image picture_;
-  std::deque<imaging::Image> undo_;
+  std::deque<std::unique_ptr<imaging::KeptPicture>> undo_;
   QByteArray input_;
   QByteArray result_;
   QString file_name_;
@@ -147,6 +152,7 @@ class ImageEditing {
   QColor background_ = Qt::white;
   QRect selection_;
   QPolygon polygon_;
+  QString undo_folder_;
 };
 
 // The folder the camera import starts in: under the chosen folder (a camera's card or its

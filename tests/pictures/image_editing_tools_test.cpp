@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "base/interaction.h"
 #include "imaging/image_effects.h"
+#include "imaging/kept_picture.h"
 #include "imaging/sane_scanner.h"
 #include "pictures/image_editing.h"
 #include "support/temp_dir.h"
@@ -191,6 +192,46 @@ TEST(HiddenTextTest, TheStampIsInvisibleAndReadBack) {
   // 40 * 30 * 3 samples carry 450 bytes less the eight of the header.
   EXPECT_EQ(imaging::HiddenTextCapacity(source), 442);
   EXPECT_THROW(imaging::StampHiddenText(source, QString(443, QLatin1Char('x'))), Error);
+}
+
+TEST(KeptPictureTest, ASpilledUndoStepComesBackPixelForPixel) {
+  const Image pictures[] = {
+      Gradient(31, 17), Gradient(31, 17).Greyscale(),
+      Filled(
+          9, 5, [](int x, int y) { return QColor(x * 20, y * 40, 7, x * 25); }, true)};
+  for (const Image& picture : pictures) {
+    imaging::KeptPicture kept(picture);
+    EXPECT_EQ(kept.bytes(), picture.width() * picture.height() * picture.bands());
+    karvista::testing::TempDir dir;
+    ASSERT_TRUE(kept.Spill(dir.path()));
+    EXPECT_TRUE(kept.spilled());
+    const Image back = kept.Get();
+    EXPECT_EQ(back.bands(), picture.bands());
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.Pixels(), picture.Pixels());
+  }
+}
+
+TEST(KeptPictureTest, WithoutAWritableTemporaryFolderTheStepStaysInMemory) {
+  const QString nowhere = QStringLiteral("/nonexistent/karvista-no-tmp");
+  imaging::KeptPicture kept(Gradient(8, 8));
+  EXPECT_FALSE(kept.Spill(nowhere));
+  EXPECT_FALSE(kept.spilled());
+  EXPECT_EQ(kept.Get().Pixels(), Gradient(8, 8).Pixels());
+
+  // The editor goes on with its steps in memory.
+  base::ScriptedInteraction ui;
+  ImageEditing editing(ui);
+  editing.set_undo_folder(nowhere);
+  editing.SetPicture(Gradient(8, 8));
+  editing.Negative();
+  editing.MirrorHorizontal();
+  editing.Greyscale();
+  editing.Undo();
+  editing.Undo();
+  editing.Undo();
+  EXPECT_EQ(editing.picture().Pixels(), Gradient(8, 8).Pixels());
+  EXPECT_TRUE(ui.shown().isEmpty());
 }
 
 class EditingToolsTest : public ::testing::Test {
