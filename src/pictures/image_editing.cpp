@@ -104,6 +104,7 @@ ImageEditing::ImageEditing(base::Interaction& ui) : ui_(ui) {}
 
 void ImageEditing::SetPicture(const Image& image) {
   picture_ = image;
+  ++revision_;
   undo_.clear();
   ClearSelection();
 }
@@ -131,6 +132,7 @@ bool ImageEditing::Apply(const Image& next) {
     undo_.pop_front();
   }
   picture_ = next;
+  ++revision_;
   modified_ = true;
   ClearSelection();
   ReturnFreedMemory();
@@ -148,6 +150,7 @@ void ImageEditing::Undo() {
     return;
   }
   undo_.pop_back();
+  ++revision_;
   modified_ = true;
   ClearSelection();
   ReturnFreedMemory();

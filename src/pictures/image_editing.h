@@ -59,6 +59,8 @@ class ImageEditing {
   // --- the picture
   const imaging::Image& picture() const { return picture_; }
   bool has_picture() const { return !picture_.IsNull(); }
+  // Counts every change of the picture, so that a view knows when to show it anew.
+  int revision() const { return revision_; }
   bool can_undo() const { return !undo_.empty(); }
   // "&Rückgängig": the picture before the last change. Only the newest step is kept in
   // memory; older ones wait in temporary files (see imaging::KeptPicture).
@@ -153,6 +155,7 @@ class ImageEditing {
   QRect selection_;
   QPolygon polygon_;
   QString undo_folder_;
+  int revision_ = 0;
 };
 
 // The folder the camera import starts in: under the chosen folder (a camera's card or its

@@ -293,6 +293,8 @@ TEST_F(ImageToolsTest, TheNewCommandsRunThroughTheirDialogsAndAreUndone) {
   ++undo_steps;
   EXPECT_EQ(editing_.picture().PixelAt(0, 0), QColor(111, 141, 111));
   EXPECT_EQ(editing_.picture().PixelAt(59, 0), QColor(251, 201, 251));
+  // The view shows the change, though the size stayed.
+  EXPECT_EQ(w.canvas()->image().pixelColor(0, 0), QColor(111, 141, 111));
 
   // The histogram of the changed picture, channel by channel.
   w.dialog_runner = [](QDialog& d) {
@@ -346,6 +348,7 @@ TEST_F(ImageToolsTest, TheNewCommandsRunThroughTheirDialogsAndAreUndone) {
   EXPECT_FALSE(ui_.answers_left());
   for (int i = 0; i < undo_steps; ++i) Trigger(w, QStringLiteral("Rückgängig"));
   EXPECT_EQ(editing_.picture().Pixels(), source_.Pixels());
+  EXPECT_EQ(w.canvas()->image().pixelColor(0, 0), QColor(60, 90, 60));
   EXPECT_FALSE(w.action(QStringLiteral("Rückgängig"))->isEnabled());
   EXPECT_TRUE(editing_.modified());
 }

@@ -441,16 +441,14 @@ bool ImageEditorWindow::RunDialog(QDialog& dialog) {
 }
 
 void ImageEditorWindow::ShowPicture() {
+  shown_revision_ = editing_.revision();
   canvas_->SetImage(editing_.has_picture() ? imaging::ToQImage(editing_.picture()) : QImage());
   canvas_->SetSelection(editing_.selection(), editing_.polygon());
 }
 
 void ImageEditorWindow::Refresh() {
-  if (canvas_->sizeHint() != canvas_->size() ||
-      editing_.picture().size() != QSize(canvas_->sizeHint().width() * 100 / canvas_->zoom(),
-                                         canvas_->sizeHint().height() * 100 / canvas_->zoom())) {
-    ShowPicture();
-  }
+  // Every change of the picture is shown, also one that keeps its size (colours, effects).
+  if (editing_.revision() != shown_revision_) ShowPicture();
   const bool has = editing_.has_picture();
   const bool selected = editing_.has_selection();
   actions_.value(QStringLiteral("Rückgängig"))->setEnabled(editing_.can_undo());

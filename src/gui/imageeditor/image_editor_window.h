@@ -32,6 +32,7 @@ class ImageCanvas : public QWidget {
   enum class Tool { kRectangle, kPolygon, kZoom, kMove };
   explicit ImageCanvas(QWidget* parent = nullptr);
   void SetImage(const QImage& image);
+  const QImage& image() const { return image_; }
   void SetZoom(int percent);
   int zoom() const { return zoom_; }
   void SetTool(Tool tool) { tool_ = tool; }
@@ -138,6 +139,7 @@ class ImageEditorWindow : public QDialog {
   QSlider* zoom_slider_;
   QMenu* context_menu_;
   std::unique_ptr<imaging::SaneScanner> scanner_;
+  int shown_revision_ = -1;
   bool fitted_once_ = false;
   bool closing_ = false;
 };
