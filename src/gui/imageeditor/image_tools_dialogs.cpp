@@ -46,6 +46,19 @@ imaging::Image Small(const imaging::Image& picture) {
   }
 }
 
+// The middle of the picture at its own size: a blur or an edge looks as it will on the
+// whole picture, which a scaled-down copy would not show.
+imaging::Image Middle(const imaging::Image& picture) {
+  if (picture.IsNull()) return picture;
+  try {
+    const int w = std::min(picture.width(), kPreviewSide);
+    const int h = std::min(picture.height(), kPreviewSide);
+    return picture.Crop(QRect((picture.width() - w) / 2, (picture.height() - h) / 2, w, h));
+  } catch (const Error&) {
+    return imaging::Image();
+  }
+}
+
 QLabel* PreviewLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
@@ -211,7 +224,7 @@ void HistogramDialog::ShowChannel(int index) {
 // --- EffectsDialog
 
 EffectsDialog::EffectsDialog(const imaging::Image& picture, QWidget* parent)
-    : QDialog(parent), small_(Small(picture)) {
+    : QDialog(parent), small_(Middle(picture)) {
   setWindowTitle(QStringLiteral("Effekte"));
   effect_ = new QComboBox(this);
   effect_->addItems(imaging::EffectNames());

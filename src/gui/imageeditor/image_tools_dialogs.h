@@ -79,7 +79,8 @@ class HistogramDialog : public QDialog {
   QLabel* summary_;
 };
 
-// "Effekte": the effect and its strength with a preview of a small copy.
+// "Effekte": the effect and its strength with a preview of the picture's middle at its own
+// size.
 class EffectsDialog : public QDialog {
   Q_OBJECT
  public:
