@@ -104,23 +104,34 @@ PixelBuffer ImageAccess::Buffer(const Image& image) {
   buffer.width = v.width();
   buffer.height = v.height();
   buffer.bands = v.bands();
-  try {
-    size_t size = 0;
-    void* memory = v.write_to_memory(&size);
-    const auto* bytes = static_cast<const std::uint8_t*>(memory);
-    buffer.data.assign(bytes, bytes + size);
-    g_free(memory);
-  } catch (const vips::VError& error) {
-    internal::ThrowVipsError(error);
+  // A picture's pixels are in memory (Wrap made them so): one copy, straight from there.
+  const size_t size = static_cast<size_t>(v.width()) * v.height() * v.bands();
+  const void* memory = vips_image_get_data(v.get_image());
+  if (memory == nullptr || VIPS_IMAGE_SIZEOF_IMAGE(v.get_image()) != size) {
+    vips_error_clear();
+    throw Error(internal::FailedMessage(QString()));
   }
+  const auto* bytes = static_cast<const std::uint8_t*>(memory);
+  buffer.data.assign(bytes, bytes + size);
   return buffer;
 }
 
 Image ImageAccess::FromBuffer(const PixelBuffer& buffer) {
-  const QByteArray pixels =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data.data()),
-                              static_cast<qsizetype>(buffer.data.size()));
-  return Image::FromPixels(pixels, buffer.width, buffer.height, buffer.bands);
+  internal::EnsureVips();
+  if (buffer.width < 1 || buffer.height < 1 || buffer.bands < 1 || buffer.bands > 4 ||
+      buffer.data.size() != static_cast<size_t>(buffer.width) * buffer.height * buffer.bands) {
+    throw Error(internal::FailedMessage(QStringLiteral("ungültige Pixeldaten")));
+  }
+  // Wrapped without a copy: Wrap's copy into memory is the only one, while buffer lives.
+  VipsImage* raw = vips_image_new_from_memory(buffer.data.data(), buffer.data.size(), buffer.width,
+                                              buffer.height, buffer.bands, VIPS_FORMAT_UCHAR);
+  if (raw == nullptr) {
+    vips_error_clear();
+    throw Error(internal::FailedMessage(QString()));
+  }
+  vips::VImage image(raw);
+  return Wrap(image.copy(vips::VImage::option()->set(
+      "interpretation", buffer.bands <= 2 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB)));
 }
 
 Image::Image() = default;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <unordered_map>
 
 namespace karvista::imaging::internal {
@@ -146,58 +148,84 @@ PixelBuffer ResamplePixels(const PixelBuffer& in, int width, int height, Resampl
   const int bands = in.bands;
   const bool alpha = in.has_alpha();
   const int a = bands - 1;
-  // Source as floats, premultiplied.
-  std::vector<float> source(static_cast<size_t>(in.width) * in.height * bands);
-  for (size_t p = 0; p < static_cast<size_t>(in.width) * in.height; ++p) {
-    const std::uint8_t* px = &in.data[p * bands];
-    float* out = &source[p * bands];
-    const float factor = alpha ? px[a] / 255.0f : 1.0f;
-    for (int b = 0; b < bands; ++b) out[b] = (alpha && b != a) ? px[b] * factor : px[b];
-  }
   const Contributions horizontal = Compute(in.width, width, filter);
   const Contributions vertical = Compute(in.height, height, filter);
-
-  std::vector<float> middle(static_cast<size_t>(width) * in.height * bands);
-  for (int y = 0; y < in.height; ++y) {
-    const float* row = &source[static_cast<size_t>(y) * in.width * bands];
-    float* out = &middle[static_cast<size_t>(y) * width * bands];
-    for (int x = 0; x < width; ++x) {
-      const float* w = &horizontal.weights[horizontal.offset[x]];
-      const float* src = row + static_cast<size_t>(horizontal.first[x]) * bands;
-      for (int b = 0; b < bands; ++b) {
-        float sum = 0.0f;
-        for (int k = 0; k < horizontal.count[x]; ++k) sum += w[k] * src[k * bands + b];
-        out[x * bands + b] = sum;
-      }
-    }
-  }
 
   PixelBuffer result;
   result.width = width;
   result.height = height;
   result.bands = bands;
   result.data.resize(static_cast<size_t>(width) * height * bands);
-  std::vector<float> line(static_cast<size_t>(width) * bands);
   const size_t stride = static_cast<size_t>(width) * bands;
-  for (int y = 0; y < height; ++y) {
-    std::fill(line.begin(), line.end(), 0.0f);
-    const float* w = &vertical.weights[vertical.offset[y]];
-    for (int k = 0; k < vertical.count[y]; ++k) {
-      const float* src = &middle[(vertical.first[y] + k) * stride];
-      const float weight = w[k];
-      for (size_t i = 0; i < stride; ++i) line[i] += weight * src[i];
-    }
-    std::uint8_t* out = &result.data[y * stride];
-    for (int x = 0; x < width; ++x) {
-      float* px = &line[static_cast<size_t>(x) * bands];
-      float alpha_value = alpha ? std::clamp(px[a], 0.0f, 255.0f) : 255.0f;
-      for (int b = 0; b < bands; ++b) {
-        float value = px[b];
-        if (alpha && b != a) value = alpha_value > 0.0f ? value * 255.0f / alpha_value : 0.0f;
-        out[x * bands + b] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+
+  // The output rows go in bands of kRows, spread over the cores. Each band filters only the
+  // source rows it needs horizontally, so no whole intermediate picture of floats is ever
+  // held: a camera picture needs a few megabytes beside its input and output.
+  constexpr int kRows = 32;
+  const int chunks = (height + kRows - 1) / kRows;
+  std::atomic<int> next{0};
+  auto work = [&] {
+    std::vector<float> source_row(static_cast<size_t>(in.width) * bands);
+    std::vector<float> filtered;  // horizontally filtered source rows of this band
+    std::vector<float> line(stride);
+    for (int chunk = next++; chunk < chunks; chunk = next++) {
+      const int y0 = chunk * kRows;
+      const int y1 = std::min(height, y0 + kRows);
+      int first = in.height;
+      int last = -1;
+      for (int y = y0; y < y1; ++y) {
+        first = std::min(first, vertical.first[y]);
+        last = std::max(last, vertical.first[y] + vertical.count[y] - 1);
+      }
+      if (last < first) continue;
+      filtered.resize(static_cast<size_t>(last - first + 1) * stride);
+      for (int sy = first; sy <= last; ++sy) {
+        // Source as floats, premultiplied.
+        const std::uint8_t* px = &in.data[static_cast<size_t>(sy) * in.width * bands];
+        for (int x = 0; x < in.width; ++x, px += bands) {
+          float* o = &source_row[static_cast<size_t>(x) * bands];
+          const float factor = alpha ? px[a] / 255.0f : 1.0f;
+          for (int b = 0; b < bands; ++b) o[b] = (alpha && b != a) ? px[b] * factor : px[b];
+        }
+        float* out = &filtered[static_cast<size_t>(sy - first) * stride];
+        for (int x = 0; x < width; ++x) {
+          const float* w = &horizontal.weights[horizontal.offset[x]];
+          const float* src = source_row.data() + static_cast<size_t>(horizontal.first[x]) * bands;
+          for (int b = 0; b < bands; ++b) {
+            float sum = 0.0f;
+            for (int k = 0; k < horizontal.count[x]; ++k) sum += w[k] * src[k * bands + b];
+            out[x * bands + b] = sum;
+          }
+        }
+      }
+      for (int y = y0; y < y1; ++y) {
+        std::fill(line.begin(), line.end(), 0.0f);
+        const float* w = &vertical.weights[vertical.offset[y]];
+        for (int k = 0; k < vertical.count[y]; ++k) {
+          const float* src = &filtered[static_cast<size_t>(vertical.first[y] + k - first) * stride];
+          const float weight = w[k];
+          for (size_t i = 0; i < stride; ++i) line[i] += weight * src[i];
+        }
+        std::uint8_t* out = &result.data[static_cast<size_t>(y) * stride];
+        for (int x = 0; x < width; ++x) {
+          float* px = &line[static_cast<size_t>(x) * bands];
+          float alpha_value = alpha ? std::clamp(px[a], 0.0f, 255.0f) : 255.0f;
+          for (int b = 0; b < bands; ++b) {
+            float value = px[b];
+            if (alpha && b != a) value = alpha_value > 0.0f ? value * 255.0f / alpha_value : 0.0f;
+            out[x * bands + b] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+          }
+        }
       }
     }
-  }
+  };
+  const int threads =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(16, chunks));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
   return result;
 }
 

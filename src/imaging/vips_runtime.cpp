@@ -1,5 +1,7 @@
 #include "imaging/vips_runtime.h"
 
+#include <malloc.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -33,6 +35,10 @@ void EnsureVips() {
     vips_cache_set_max(50);
     vips_cache_set_max_mem(64 * 1024 * 1024);
     vips_cache_set_max_files(10);
+    // Picture-sized buffers get mappings of their own, so that the memory of a picture no
+    // longer needed (an undo step, a command's intermediate) goes back to the system at
+    // once instead of staying in the heap of whichever worker thread freed it.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     g_log_set_handler("VIPS",
                       static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
                       SilentLog, nullptr);

@@ -1,5 +1,8 @@
 #include "pictures/image_editing.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -22,9 +25,9 @@ const QString kNoPicture = QStringLiteral("Für diese Funktion muß ein Bild gew
 // Files beyond this are no picture the editor could hold; refused before they are read.
 constexpr qint64 kMaxFileBytes = 200ll * 1024 * 1024;
 
-qint64 BytesOf(const Image& image) {
-  return static_cast<qint64>(image.width()) * image.height() * std::max(1, image.bands());
-}
+// A command on a camera picture frees tens of megabytes in the library's worker threads;
+// without handing them back the program would keep the high-water mark of every command.
+void ReturnFreedMemory() { imaging::ReleaseUnusedMemory(); }
 
 QString FormatQuestion() {
   return QStringLiteral(
@@ -36,6 +39,23 @@ QString FormatQuestion() {
 }
 
 }  // namespace
+
+QString CameraStartFolder(const QString& chosen) {
+  QDir dir(chosen);
+  if (dir.exists(QStringLiteral("DCIM"))) dir.cd(QStringLiteral("DCIM"));
+  const QStringList patterns = {"*.jpg", "*.jpeg", "*.png", "*.tif", "*.tiff"};
+  QString newest_folder;
+  QDateTime newest;
+  QDirIterator it(dir.path(), patterns, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    if (newest_folder.isEmpty() || info.lastModified() > newest) {
+      newest = info.lastModified();
+      newest_folder = info.absolutePath();
+    }
+  }
+  return newest_folder.isEmpty() ? chosen : newest_folder;
+}
 
 std::optional<ImageFormat> AskWebFormat(base::Interaction& ui) {
   const int choice = ui.Choose(
@@ -84,6 +104,7 @@ ImageEditing::ImageEditing(base::Interaction& ui) : ui_(ui) {}
 
 void ImageEditing::SetPicture(const Image& image) {
   picture_ = image;
+  ++revision_;
   undo_.clear();
   ClearSelection();
 }
@@ -101,25 +122,38 @@ bool ImageEditing::SetInput(const QByteArray& encoded) {
 }
 
 bool ImageEditing::Apply(const Image& next) {
-  undo_.push_back(picture_);
+  // The step before goes to its file; where that fails it simply stays in memory.
+  if (!undo_.empty()) undo_.back()->Spill(undo_folder_.isEmpty() ? QDir::tempPath() : undo_folder_);
+  undo_.push_back(std::make_unique<imaging::KeptPicture>(picture_));
   qint64 kept = 0;
-  for (const Image& i : undo_) kept += BytesOf(i);
+  for (const auto& i : undo_) kept += i->bytes();
   while (undo_.size() > 1 && kept > kUndoBudget) {
-    kept -= BytesOf(undo_.front());
+    kept -= undo_.front()->bytes();
     undo_.pop_front();
   }
   picture_ = next;
+  ++revision_;
   modified_ = true;
   ClearSelection();
+  ReturnFreedMemory();
   return true;
 }
 
 void ImageEditing::Undo() {
   if (undo_.empty()) return;
-  picture_ = undo_.back();
+  try {
+    picture_ = undo_.back()->Get();
+  } catch (const Error& e) {
+    // That step is lost; the picture stays as it is.
+    undo_.pop_back();
+    ui_.ShowError(QStringLiteral("Rückgängig"), e.message());
+    return;
+  }
   undo_.pop_back();
+  ++revision_;
   modified_ = true;
   ClearSelection();
+  ReturnFreedMemory();
 }
 
 bool ImageEditing::Refuse(const QString& caption, const QString& text) {
@@ -159,12 +193,19 @@ bool ImageEditing::Crop() {
                                           "Ausschnitt des Bildes."));
   }
   const QRect rect = selection_;
-  return Run(caption, [&] { return picture_.Crop(rect); });
+  const QPolygon polygon = polygon_;
+  return Run(caption, [&] {
+    return polygon.isEmpty() ? picture_.Crop(rect)
+                             : imaging::CropToPolygon(picture_, polygon, background_);
+  });
 }
 
 Image ImageEditing::Copy() const {
   if (!has_picture()) return Image();
-  return has_selection() ? picture_.Crop(selection_) : picture_;
+  if (!has_selection()) return picture_;
+  // Outside the polygon the piece is transparent, so that it pastes as the shape it was.
+  return polygon_.isEmpty() ? picture_.Crop(selection_)
+                            : imaging::CropToPolygon(picture_, polygon_, QColor());
 }
 
 Image ImageEditing::Cut() {
@@ -177,7 +218,8 @@ Image ImageEditing::Cut() {
     const Image piece = Copy();
     const QRect rect = has_selection() ? selection_ : QRect(QPoint(0, 0), picture_.size());
     const Image blank = Image::Blank(rect.width(), rect.height(), background_);
-    Apply(picture_.Insert(blank, rect));
+    const Image filled = picture_.Insert(blank, rect);
+    Apply(polygon_.isEmpty() ? filled : imaging::ReplaceInsidePolygon(picture_, filled, polygon_));
     return piece;
   } catch (const Error& e) {
     Refuse(caption, e.message());
@@ -206,7 +248,11 @@ bool ImageEditing::PasteToRect(const Image& image) {
                                           "in das eingefügt werden soll."));
   }
   const QRect rect = selection_;
-  return Run(caption, [&] { return picture_.Insert(image, rect); });
+  const QPolygon polygon = polygon_;
+  return Run(caption, [&] {
+    const Image pasted = picture_.Insert(image, rect);
+    return polygon.isEmpty() ? pasted : imaging::ReplaceInsidePolygon(picture_, pasted, polygon);
+  });
 }
 
 bool ImageEditing::RotateLeft() {
@@ -288,6 +334,72 @@ bool ImageEditing::BlackWhite(BlackWhiteMethod method, const QString& value, boo
   return Run(caption, [&] { return picture_.Threshold(threshold); });
 }
 
+bool ImageEditing::AdjustColours(const imaging::ColourAdjustment& adjustment) {
+  const QString caption = QStringLiteral("Farbeinstellungen");
+  if (has_picture() && adjustment.IsNeutral()) return false;
+  return Run(caption, [&] { return imaging::AdjustColours(picture_, adjustment); });
+}
+
+std::optional<imaging::Histogram> ImageEditing::ComputeHistogram() const {
+  if (!has_picture()) {
+    ui_.ShowError(QStringLiteral("Histogram"), kNoPicture);
+    return std::nullopt;
+  }
+  try {
+    return imaging::ComputeHistogram(picture_);
+  } catch (const Error& e) {
+    ui_.ShowError(QStringLiteral("Histogram"), e.message());
+    return std::nullopt;
+  }
+}
+
+bool ImageEditing::ApplyEffect(imaging::Effect effect, int strength) {
+  return Run(QStringLiteral("Effekte"),
+             [&] { return imaging::ApplyEffect(picture_, effect, strength); });
+}
+
+bool ImageEditing::Merge(const QString& file, int opacity_percent) {
+  const QString caption = QStringLiteral("Merge");
+  if (!has_picture()) return Refuse(caption, kNoPicture);
+  const std::optional<Image> overlay = ReadPictureFile(caption, file);
+  if (!overlay) return false;
+  const QPoint at = has_selection() ? selection_.topLeft() : QPoint(0, 0);
+  return Run(caption, [&] { return imaging::Merge(picture_, *overlay, at, opacity_percent); });
+}
+
+bool ImageEditing::StampHiddenText(const QString& text) {
+  const QString caption = QStringLiteral("Versteckter Text");
+  if (!has_picture()) return Refuse(caption, kNoPicture);
+  if (text.isEmpty()) {
+    return Refuse(caption, QStringLiteral("Bitte geben Sie den Text ein, der unsichtbar in das "
+                                          "Bild geschrieben werden soll."));
+  }
+  if (!Run(caption, [&] { return imaging::StampHiddenText(picture_, text); })) return false;
+  ui_.Info(caption, QStringLiteral("Der Text wurde unsichtbar in das Bild geschrieben. Er bleibt "
+                                   "nur erhalten, wenn das Bild als PNG, TIFF oder BMP "
+                                   "gespeichert wird; als JPG oder GIF geht er verloren."));
+  return true;
+}
+
+QString ImageEditing::HiddenTextReport() const {
+  if (!has_picture()) return kNoPicture;
+  try {
+    const std::optional<QString> text = imaging::ReadHiddenText(picture_);
+    if (!text) return QStringLiteral("Das Bild enthält keinen versteckten Text.");
+    return QStringLiteral("Das Bild enthält den versteckten Text:\r\n") + *text;
+  } catch (const Error& e) {
+    return e.message();
+  }
+}
+
+bool ImageEditing::Acquire(const Image& image) {
+  if (image.IsNull()) {
+    return Refuse(QStringLiteral("Scannen"), QStringLiteral("Es wurde kein Bild geliefert. Bitte "
+                                                            "versuchen Sie es noch einmal."));
+  }
+  return Apply(image);
+}
+
 bool ImageEditing::Clear() {
   if (!has_picture()) return false;
   return Apply(Image());
@@ -298,27 +410,34 @@ bool ImageEditing::ClosePicture() {
   return Apply(Image());
 }
 
-bool ImageEditing::Open(const QString& file) {
-  const QString caption = QStringLiteral("Öffnen");
+std::optional<Image> ImageEditing::ReadPictureFile(const QString& caption, const QString& file) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) {
-    return Refuse(caption, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden. Bitte "
-                                          "prüfen Sie, ob sie vorhanden und lesbar ist.")
-                               .arg(QFileInfo(file).fileName()));
+    Refuse(caption, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden. Bitte "
+                                   "prüfen Sie, ob sie vorhanden und lesbar ist.")
+                        .arg(QFileInfo(file).fileName()));
+    return std::nullopt;
   }
   if (in.size() > kMaxFileBytes) {
-    return Refuse(caption, QStringLiteral("Die Datei „%1“ ist zu groß für ein Bild. Bitte wählen "
-                                          "Sie ein anderes Bild.")
-                               .arg(QFileInfo(file).fileName()));
+    Refuse(caption, QStringLiteral("Die Datei „%1“ ist zu groß für ein Bild. Bitte wählen "
+                                   "Sie ein anderes Bild.")
+                        .arg(QFileInfo(file).fileName()));
+    return std::nullopt;
   }
   try {
-    const Image image = Image::Decode(in.readAll());
-    Apply(image);
-    file_name_ = file;
-    return true;
+    return Image::Decode(in.readAll());
   } catch (const Error& e) {
-    return Refuse(caption, e.message());
+    Refuse(caption, e.message());
+    return std::nullopt;
   }
+}
+
+bool ImageEditing::Open(const QString& file) {
+  const std::optional<Image> image = ReadPictureFile(QStringLiteral("Öffnen"), file);
+  if (!image) return false;
+  Apply(*image);
+  file_name_ = file;
+  return true;
 }
 
 bool ImageEditing::Save(const QString& file) {

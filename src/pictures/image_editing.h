@@ -9,10 +9,13 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/interaction.h"
 #include "imaging/image.h"
+#include "imaging/image_effects.h"
+#include "imaging/kept_picture.h"
 
 namespace karvista::pictures {
 
@@ -56,15 +59,22 @@ class ImageEditing {
   // --- the picture
   const imaging::Image& picture() const { return picture_; }
   bool has_picture() const { return !picture_.IsNull(); }
+  // Counts every change of the picture, so that a view knows when to show it anew.
+  int revision() const { return revision_; }
   bool can_undo() const { return !undo_.empty(); }
-  // "&Rückgängig": the picture before the last change.
+  // "&Rückgängig": the picture before the last change. Only the newest step is kept in
+  // memory; older ones wait in temporary files (see imaging::KeptPicture).
   void Undo();
+  // Where older undo steps wait (the system's temporary folder unless set).
+  void set_undo_folder(const QString& folder) { undo_folder_ = folder; }
   QColor background() const { return background_; }
   void set_background(const QColor& colour) { background_ = colour; }
 
   // --- the selection, in picture pixels; always clipped to the picture
   void SelectRectangle(const QRect& rect);
-  void SelectPolygon(const QPolygon& polygon);  // acts through its bounding rectangle
+  // Crop, copy, cut and paste into the selection act on the polygon's pixels only: what
+  // lies outside it is cut away (crop: the background colour; copy: transparent) or stays.
+  void SelectPolygon(const QPolygon& polygon);
   void ClearSelection();
   bool has_selection() const { return !selection_.isEmpty(); }
   QRect selection() const { return selection_; }
@@ -89,6 +99,21 @@ class ImageEditing {
   bool ReduceColours(const QString& entered);  // a non-number counts as 0
   QString CountColoursText() const;            // "Das Bild hat n verwendete Farben."
   bool BlackWhite(BlackWhiteMethod method, const QString& value, bool automatic);
+  // "&Farbeinstellungen": nothing changes for neutral values.
+  bool AdjustColours(const imaging::ColourAdjustment& adjustment);
+  // "H&istogram": the counts of the picture, or nullopt (with a message) without one.
+  std::optional<imaging::Histogram> ComputeHistogram() const;
+  bool ApplyEffect(imaging::Effect effect, int strength);  // "&Effekte..."
+  // "&Merge...": the picture in `file` laid over this one with the opacity in percent, at
+  // the selection's top left or at the picture's top left without a selection.
+  bool Merge(const QString& file, int opacity_percent);
+  // "Versteckter &Text": writes the text invisibly into the picture (see
+  // imaging::StampHiddenText); an empty text is refused.
+  bool StampHiddenText(const QString& text);
+  // "Versteckten Text lesen": the message naming the stamped text or saying there is none.
+  QString HiddenTextReport() const;
+  // A scanned picture, or one from the camera: replaces the picture, undoable.
+  bool Acquire(const imaging::Image& image);
   bool Clear();         // "&Löschen"
   bool ClosePicture();  // "S&chliessen"
   bool Open(const QString& file);
@@ -117,10 +142,11 @@ class ImageEditing {
   bool Apply(const imaging::Image& next);
   bool Run(const QString& caption, const std::function<imaging::Image()>& step);
   bool Refuse(const QString& caption, const QString& text);
+  std::optional<imaging::Image> ReadPictureFile(const QString& caption, const QString& file);
 
   base::Interaction& ui_;
   imaging::Image picture_;
-  std::deque<imaging::Image> undo_;
+  std::deque<std::unique_ptr<imaging::KeptPicture>> undo_;
   QByteArray input_;
   QByteArray result_;
   QString file_name_;
@@ -128,7 +154,14 @@ class ImageEditing {
   QColor background_ = Qt::white;
   QRect selection_;
   QPolygon polygon_;
+  QString undo_folder_;
+  int revision_ = 0;
 };
+
+// The folder the camera import starts in: under the chosen folder (a camera's card or its
+// DCIM folder), the DCIM subfolder with the newest picture; the chosen folder when it has
+// none.
+QString CameraStartFolder(const QString& chosen);
 
 // The format choice of a picture in another format: JPEG, GIF or PNG; nullopt on
 // "Abbrechen".

@@ -30,7 +30,10 @@
 #include "base/paths.h"
 #include "base/release.h"
 #include "gui/imageeditor/image_editor_dialogs.h"
+#include "gui/imageeditor/image_tools_dialogs.h"
+#include "gui/preview/browser_window.h"
 #include "imaging/qimage_conversion.h"
+#include "imaging/sane_scanner.h"
 
 namespace karvista::gui {
 namespace {
@@ -38,6 +41,10 @@ namespace {
 const QString kSection = QStringLiteral("Allgemein");
 const QString kFolderKey = QStringLiteral("GM-Bild-Dir");
 const QString kCaption = QStringLiteral("Grafikverarbeitung");
+const QString kSourceKey = QStringLiteral("GM-Scanner");
+const QString kCameraKey = QStringLiteral("GM-Kamera-Dir");
+// Scans come at this resolution in colour: enough for a document or a photo on the site.
+constexpr int kScanResolution = 150;
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -179,8 +186,13 @@ void ImageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- ImageEditorWindow
 
 ImageEditorWindow::ImageEditorWindow(pictures::ImageEditing& editing, base::IniFile* settings,
-                                     QWidget* parent)
-    : QDialog(parent), editing_(editing), settings_(settings) {
+                                     QWidget* parent, const QString& sane_library)
+    : QDialog(parent),
+      editing_(editing),
+      settings_(settings),
+      scanner_(std::make_unique<imaging::SaneScanner>(
+          sane_library.isEmpty() ? QString::fromLatin1(imaging::SaneScanner::kLibrary)
+                                 : sane_library)) {
   setWindowTitle(QStringLiteral("Karvista Grafikverarbeitung"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   resize(900, 680);
@@ -201,8 +213,19 @@ ImageEditorWindow::ImageEditorWindow(pictures::ImageEditing& editing, base::IniF
   Add(file, QStringLiteral("&Speichern"), [this] { Save(); });
   Add(file, QStringLiteral("Speichern &unter..."), [this] { SaveAs(); });
   file->addSeparator();
-  Add(file, QStringLiteral("Scanner/Kamera aus&wählen"), nullptr);
-  Add(file, QStringLiteral("&S&cannen/Bild aus Kamera"), nullptr);
+  Add(file, QStringLiteral("Scanner/Kamera aus&wählen"), [this] { ChooseSource(); });
+  Add(file, QStringLiteral("&S&cannen/Bild aus Kamera"), [this] { Acquire(); });
+  if (!scanner_->available()) {
+    // Said in the menu itself, so nobody looks for a scanner that cannot work.
+    QAction* missing =
+        file->addAction(QStringLiteral("Scanner nicht verfügbar: SANE (libsane1) fehlt"));
+    missing->setEnabled(false);
+    actions_.insert(QStringLiteral("Scanner nicht verfügbar"), missing);
+    for (const char* name : {"Scanner/Kamera auswählen", "Scannen/Bild aus Kamera"}) {
+      actions_.value(QString::fromUtf8(name))
+          ->setStatusTip(QStringLiteral("Ohne SANE nur Bilder aus dem Kamera-Ordner"));
+    }
+  }
   file->addSeparator();
   Add(file, QStringLiteral("&Zu Karvista übernehmen"), [this] { Finish(); });
   Add(file, QStringLiteral("Abbruch"), [this] {
@@ -234,9 +257,9 @@ ImageEditorWindow::ImageEditorWindow(pictures::ImageEditing& editing, base::IniF
   });
 
   QMenu* image = bar->addMenu(QStringLiteral("B&ild"));
-  Add(image, QStringLiteral("&Farbeinstellungen"), nullptr);
-  Add(image, QStringLiteral("H&istogram"), nullptr);
-  Add(image, QStringLiteral("&Effekte..."), nullptr);
+  Add(image, QStringLiteral("&Farbeinstellungen"), [this] { AdjustColours(); });
+  Add(image, QStringLiteral("H&istogram"), [this] { ShowHistogram(); });
+  Add(image, QStringLiteral("&Effekte..."), [this] { Effects(); });
   image->addSeparator();
   Add(image, QStringLiteral("&Hintergrund"), [this] { ChooseBackground(); });
   Add(image, QStringLiteral("Farben &zählen"), [this] {
@@ -271,17 +294,20 @@ ImageEditorWindow::ImageEditorWindow(pictures::ImageEditing& editing, base::IniF
   });
 
   QMenu* extras = bar->addMenu(QStringLiteral("&Extras"));
-  Add(extras, QStringLiteral("&Merge..."), nullptr);
-  Add(extras, QStringLiteral("Versteckter &Text"), nullptr);
+  Add(extras, QStringLiteral("&Merge..."), [this] { Merge(); });
+  Add(extras, QStringLiteral("Versteckter &Text"), [this] { StampHiddenText(); });
+  Add(extras, QStringLiteral("Versteckten Text &lesen"), [this] {
+    editing_.ui().Info(QStringLiteral("Versteckter Text"), editing_.HiddenTextReport());
+  });
   Add(extras, QStringLiteral("&Zoom-Einstellungen"), [this] {
     zoom_list_->setFocus();
     zoom_list_->lineEdit()->selectAll();
   });
 
   QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
-  Add(help, QStringLiteral("&Inhalt"), nullptr);
-  Add(help, QStringLiteral("&Suchen"), nullptr);
-  Add(help, QStringLiteral("&Hilfe benutzen"), nullptr);
+  Add(help, QStringLiteral("&Inhalt"), [this] { OpenHelp(QString()); });
+  Add(help, QStringLiteral("&Suchen"), [this] { OpenHelp(QStringLiteral("stichwoerter")); });
+  Add(help, QStringLiteral("&Hilfe benutzen"), [this] { OpenHelp(QStringLiteral("hilfe")); });
   help->addSeparator();
   Add(help, QStringLiteral("liesmicho.txt"),
       [this] { ShowTextFile(QStringLiteral("liesmicho.txt")); });
@@ -415,39 +441,25 @@ bool ImageEditorWindow::RunDialog(QDialog& dialog) {
 }
 
 void ImageEditorWindow::ShowPicture() {
+  shown_revision_ = editing_.revision();
   canvas_->SetImage(editing_.has_picture() ? imaging::ToQImage(editing_.picture()) : QImage());
   canvas_->SetSelection(editing_.selection(), editing_.polygon());
 }
 
 void ImageEditorWindow::Refresh() {
-  if (canvas_->sizeHint() != canvas_->size() ||
-      editing_.picture().size() != QSize(canvas_->sizeHint().width() * 100 / canvas_->zoom(),
-                                         canvas_->sizeHint().height() * 100 / canvas_->zoom())) {
-    ShowPicture();
-  }
+  // Every change of the picture is shown, also one that keeps its size (colours, effects).
+  if (editing_.revision() != shown_revision_) ShowPicture();
   const bool has = editing_.has_picture();
   const bool selected = editing_.has_selection();
   actions_.value(QStringLiteral("Rückgängig"))->setEnabled(editing_.can_undo());
-  for (const char* name : {"Schliessen",
-                           "Speichern",
-                           "Speichern unter...",
-                           "Kopieren",
-                           "Hintergrund",
-                           "Farben zählen",
-                           "Farben umkehren",
-                           "Graustufen",
-                           "Truecolor",
-                           "Farben reduzieren",
-                           "Schwarz-Weiß",
-                           "Größe ändern",
-                           "Größe ändern1",
-                           "Löschen",
-                           "Drehen",
-                           "Vertikal spiegeln",
-                           "Horizontal spiegeln",
-                           "Links drehen",
-                           "Rechts drehen",
-                           "Ausschneiden"}) {
+  for (const char* name :
+       {"Schliessen",      "Speichern",         "Speichern unter...",  "Kopieren",
+        "Hintergrund",     "Farben zählen",     "Farbeinstellungen",   "Histogram",
+        "Effekte...",      "Merge...",          "Versteckter Text",    "Versteckten Text lesen",
+        "Farben umkehren", "Graustufen",        "Truecolor",           "Farben reduzieren",
+        "Schwarz-Weiß",    "Größe ändern",      "Größe ändern1",       "Löschen",
+        "Drehen",          "Vertikal spiegeln", "Horizontal spiegeln", "Links drehen",
+        "Rechts drehen",   "Ausschneiden"}) {
     if (QAction* a = actions_.value(QString::fromUtf8(name))) a->setEnabled(has);
   }
   for (const char* name : {"Zurechtschneiden", "Paste to Rect", "Paste Rect", "Auswahl aufheben"}) {
@@ -647,6 +659,205 @@ void ImageEditorWindow::ShowTextFile(const QString& name) {
     return;
   }
   editing_.ui().Info(name, QString::fromUtf8(file.read(64 * 1024)));
+}
+
+}  // namespace karvista::gui
+
+namespace karvista::gui {
+
+QString ImageEditorWindow::HelpFile() {
+  return base::ShareDirectory() + QStringLiteral("help/grafikverarbeitung.html");
+}
+
+void ImageEditorWindow::OpenHelp(const QString& anchor) {
+  const QString file = HelpFile();
+  if (!QFileInfo::exists(file)) {
+    editing_.ui().Warning(QStringLiteral("Hilfe"),
+                          QStringLiteral("Die Hilfe der Grafikverarbeitung ist nicht installiert. "
+                                         "Bitte installieren Sie Karvista neu."));
+    return;
+  }
+  const QString path = anchor.isEmpty() ? file : file + QLatin1Char('#') + anchor;
+  if (help_opener) {
+    help_opener(path);
+    return;
+  }
+  auto* opener = findChild<PageOpener*>(QStringLiteral("HelpOpener"));
+  if (!opener) {
+    opener = new PageOpener(editing_.ui(), this);
+    opener->setObjectName(QStringLiteral("HelpOpener"));
+  }
+  opener->Open(path, QStringLiteral("Hilfe"), QStringLiteral("Die Hilfe"));
+}
+
+void ImageEditorWindow::AdjustColours() {
+  if (!editing_.has_picture()) {
+    editing_.AdjustColours({1, 0, 0, 1.0});  // the message for a missing picture
+    return;
+  }
+  ColourDialog dialog(editing_.picture(), this);
+  if (!RunDialog(dialog)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = editing_.AdjustColours(dialog.adjustment());
+  QApplication::restoreOverrideCursor();
+  if (changed) Refresh();
+}
+
+void ImageEditorWindow::ShowHistogram() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::optional<imaging::Histogram> histogram = editing_.ComputeHistogram();
+  QApplication::restoreOverrideCursor();
+  if (!histogram) return;
+  HistogramDialog dialog(*histogram, this);
+  RunDialog(dialog);
+}
+
+void ImageEditorWindow::Effects() {
+  if (!editing_.has_picture()) {
+    editing_.ApplyEffect(imaging::Effect::kBlur, 1);  // the message for a missing picture
+    return;
+  }
+  EffectsDialog dialog(editing_.picture(), this);
+  if (!RunDialog(dialog)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = editing_.ApplyEffect(dialog.effect(), dialog.strength());
+  QApplication::restoreOverrideCursor();
+  if (changed) Refresh();
+}
+
+void ImageEditorWindow::Merge() {
+  if (!editing_.has_picture()) {
+    editing_.Merge(QString(), 0);  // the message for a missing picture
+    return;
+  }
+  QString folder = settings_ ? settings_->ReadString(kSection, kFolderKey, QString()) : QString();
+  if (folder.isEmpty()) folder = base::ProgramDirectory();
+  const QString file = editing_.ui().OpenFile(
+      QStringLiteral("Merge: zweites Bild wählen"), folder,
+      QStringLiteral("Bilder (*.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff *.webp);;Alle Dateien "
+                     "(*)"));
+  if (file.isEmpty()) return;
+  const std::optional<QString> entered = editing_.ui().InputText(
+      QStringLiteral("Merge"),
+      QStringLiteral("Deckkraft des zweiten Bildes in Prozent (0 bis 100):"), QStringLiteral("50"),
+      false);
+  if (!entered) return;
+  bool ok = false;
+  const int opacity = entered->trimmed().toInt(&ok);
+  if (!ok || opacity < 0 || opacity > 100) {
+    editing_.ui().ShowError(QStringLiteral("Merge"),
+                            QStringLiteral("Die Deckkraft muss eine Zahl von 0 bis 100 sein. "
+                                           "Bitte geben Sie sie noch einmal ein."));
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = editing_.Merge(file, opacity);
+  QApplication::restoreOverrideCursor();
+  if (changed) Refresh();
+}
+
+void ImageEditorWindow::StampHiddenText() {
+  if (!editing_.has_picture()) {
+    editing_.StampHiddenText(QString());  // the message for a missing picture
+    return;
+  }
+  const std::optional<QString> text = editing_.ui().InputText(
+      QStringLiteral("Versteckter Text"),
+      QStringLiteral("Text, der unsichtbar in das Bild geschrieben wird:"), QString(), false);
+  if (!text) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = editing_.StampHiddenText(*text);
+  QApplication::restoreOverrideCursor();
+  if (changed) Refresh();
+}
+
+void ImageEditorWindow::ChooseSource() {
+  std::vector<imaging::ScannerDevice> devices;
+  QString note;
+  if (!scanner_->available()) {
+    note = imaging::SaneScanner::MissingMessage();
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+      devices = scanner_->Devices();
+    } catch (const Error& e) {
+      note = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (devices.empty() && note.isEmpty()) {
+      note = QStringLiteral(
+          "SANE findet keinen Scanner. Bitte prüfen Sie, ob der Scanner "
+          "angeschlossen und eingeschaltet ist.");
+    }
+  }
+  const QString current =
+      settings_ ? settings_->ReadString(kSection, kSourceKey, QString()) : QString();
+  const QString camera =
+      settings_ ? settings_->ReadString(kSection, kCameraKey, QString()) : QString();
+  SourceDialog dialog(devices, note, camera, current, this);
+  if (!RunDialog(dialog)) return;
+  if (!settings_) return;
+  try {
+    settings_->WriteString(kSection, kSourceKey, dialog.device());
+    settings_->WriteString(kSection, kCameraKey, dialog.camera_folder());
+  } catch (const Error& e) {
+    editing_.ui().ShowError(QStringLiteral("Scanner/Kamera auswählen"), e.message());
+  }
+}
+
+void ImageEditorWindow::Acquire() {
+  const QString caption = QStringLiteral("Scannen/Bild aus Kamera");
+  QString device = settings_ ? settings_->ReadString(kSection, kSourceKey, QString()) : QString();
+  QString camera = settings_ ? settings_->ReadString(kSection, kCameraKey, QString()) : QString();
+  if (device.isEmpty() && camera.isEmpty()) {
+    ChooseSource();
+    device = settings_ ? settings_->ReadString(kSection, kSourceKey, QString()) : QString();
+    camera = settings_ ? settings_->ReadString(kSection, kCameraKey, QString()) : QString();
+    if (device.isEmpty() && camera.isEmpty()) return;
+  }
+  if (device.isEmpty()) {
+    // The camera: its card is mounted as a folder; the dealer picks the picture there.
+    if (!QFileInfo(camera).isDir()) {
+      editing_.ui().ShowError(caption, QStringLiteral("Der Kamera-Ordner „%1“ ist nicht "
+                                                      "erreichbar. Bitte schließen Sie die Kamera "
+                                                      "an oder wählen Sie unter „Scanner/Kamera "
+                                                      "auswählen“ einen anderen Ordner.")
+                                           .arg(QDir::toNativeSeparators(camera)));
+      return;
+    }
+    const QString file = editing_.ui().OpenFile(
+        QStringLiteral("Bild aus Kamera"), pictures::CameraStartFolder(camera),
+        QStringLiteral("Bilder (*.jpg *.jpeg *.JPG *.JPEG *.png *.tif *.tiff);;Alle Dateien (*)"));
+    if (file.isEmpty()) return;
+    if (editing_.Open(file)) {
+      ShowPicture();
+      Refresh();
+      Fit();
+    }
+    return;
+  }
+  if (!scanner_->available()) {
+    editing_.ui().ShowError(caption, imaging::SaneScanner::MissingMessage());
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  imaging::Image scanned;
+  QString failure;
+  try {
+    scanned = scanner_->Scan(device, {kScanResolution, QStringLiteral("Color")});
+  } catch (const Error& e) {
+    failure = e.message();
+  }
+  QApplication::restoreOverrideCursor();
+  if (!failure.isEmpty()) {
+    editing_.ui().ShowError(caption, failure);
+    return;
+  }
+  if (editing_.Acquire(scanned)) {
+    ShowPicture();
+    Refresh();
+    Fit();
+  }
 }
 
 }  // namespace karvista::gui

@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "pictures/image_editing.h"
 
@@ -18,6 +19,9 @@ class QSlider;
 namespace karvista::base {
 class IniFile;
 }
+namespace karvista::imaging {
+class SaneScanner;
+}
 
 namespace karvista::gui {
 
@@ -28,6 +32,7 @@ class ImageCanvas : public QWidget {
   enum class Tool { kRectangle, kPolygon, kZoom, kMove };
   explicit ImageCanvas(QWidget* parent = nullptr);
   void SetImage(const QImage& image);
+  const QImage& image() const { return image_; }
   void SetZoom(int percent);
   int zoom() const { return zoom_; }
   void SetTool(Tool tool) { tool_ = tool; }
@@ -69,8 +74,9 @@ class ImageCanvas : public QWidget {
 class ImageEditorWindow : public QDialog {
   Q_OBJECT
  public:
+  // sane_library: the scanner library loaded at run time (tests name a missing one).
   ImageEditorWindow(pictures::ImageEditing& editing, base::IniFile* settings,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const QString& sane_library = QString());
   ~ImageEditorWindow() override;
 
   // A command by its text without the '&' ("Drehen", "Zu Karvista übernehmen", ...).
@@ -84,6 +90,10 @@ class ImageEditorWindow : public QDialog {
   // Tests answer the command dialogs: called with the dialog shown instead of exec(); the
   // dialog counts as accepted when the runner accepted it.
   std::function<void(QDialog&)> dialog_runner;
+  // Opens a help page (the editor's help file with an anchor); by default in the browser.
+  std::function<void(const QString& path)> help_opener;
+  // The editor's help file in the installation.
+  static QString HelpFile();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +121,14 @@ class ImageEditorWindow : public QDialog {
   void CopyToClipboard(const imaging::Image& image);
   imaging::Image Clipboard() const;
   void ShowTextFile(const QString& name);
+  void AdjustColours();
+  void ShowHistogram();
+  void Effects();
+  void Merge();
+  void StampHiddenText();
+  void ChooseSource();
+  void Acquire();
+  void OpenHelp(const QString& anchor);
 
   pictures::ImageEditing& editing_;
   base::IniFile* settings_;
@@ -120,6 +138,8 @@ class ImageEditorWindow : public QDialog {
   QComboBox* zoom_list_;
   QSlider* zoom_slider_;
   QMenu* context_menu_;
+  std::unique_ptr<imaging::SaneScanner> scanner_;
+  int shown_revision_ = -1;
   bool fitted_once_ = false;
   bool closing_ = false;
 };
