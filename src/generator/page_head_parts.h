@@ -28,6 +28,26 @@ void WriteSavedFromComment(const GenerationContext& ctx, PageFile& file);
 // for HTML 3.2, "\" />" for the modern pages).
 void WriteGeneratorMetas(PageFile& file, const QString& description, const QString& tag_end);
 
+// The Open Graph and Twitter card elements of a page; every value is escaped here. image
+// and url may be empty (a site without address has no absolute page address).
+struct SharingMetas {
+  QString title;
+  QString description;
+  QString site_name;
+  QString type;
+  QString url;
+  QString image;
+};
+void WriteSharingMetas(PageFile& file, const SharingMetas& metas, const QString& tag_end);
+// SharingMetas of a page from its description and ctx.share (without url and image).
+SharingMetas PageSharingMetas(const GenerationContext& ctx, const QString& description,
+                              const PageShare& share);
+// The site path of the picture a shared page shows: the page's own, else the site's logo;
+// empty when there is neither.
+QString SharingPicture(const GenerationContext& ctx, const PageShare& share);
+// The start page and the contact page carry the dealer's structured data.
+bool IsDealerPage(const GenerationContext& ctx, const QString& page_file);
+
 // The robots meta element for an indexable page or one the search engines should skip.
 QString RobotsMeta(bool indexable, const QString& tag_end);
 

@@ -1,10 +1,12 @@
 #include <QBuffer>
 #include <QImageReader>
+#include <utility>
 
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/page_head_parts.h"
 #include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 
 namespace karvista::generator {
 namespace {
@@ -192,6 +194,17 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +
                  KeywordsContent(ctx) + QStringLiteral("\" />"));
   file.WriteLine(RobotsMeta(indexable, QStringLiteral("\" />")));
+  {
+    // Sharing and search: what a shared link shows, and the structured data of the page.
+    const PageShare share = std::exchange(ctx.share, PageShare());
+    SharingMetas metas = PageSharingMetas(ctx, description, share);
+    metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
+    const QString picture = SharingPicture(ctx, share);
+    if (!picture.isEmpty()) metas.image = ctx.StandaloneUrl(root_prefix, picture);
+    WriteSharingMetas(file, metas, QStringLiteral("\" />"));
+    if (IsDealerPage(ctx, page_file)) file.WriteLine(JsonLdElement(AutoDealerData(ctx)));
+    for (const QString& element : share.structured_data) file.WriteLine(element);
+  }
 
   const QString n = QString::number(ctx.layout_number);
   auto sheet = [&](const QString& name) {
