@@ -325,18 +325,10 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
               QStringLiteral("\"/>"));
   Line(f, QStringLiteral("<meta name=\"description\" content=\"") +
               Attr(description.isEmpty() ? window_title : description) + QStringLiteral("\">"));
-  {
-    const PageShare share = std::exchange(ctx.share, PageShare());
-    SharingMetas metas = PageSharingMetas(ctx, description, share);
-    metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
-    const QString picture = SharingPicture(ctx, share);
-    if (!picture.isEmpty())
-      metas.image = ctx.site_url.isEmpty() ? MobileSiteRef(ctx, root_prefix, picture)
-                                           : ctx.AbsoluteUrl(picture);
-    WriteSharingMetas(f, metas, QStringLiteral("\">"));
-    if (IsDealerPage(ctx, page_file)) Line(f, JsonLdElement(AutoDealerData(ctx)));
-    for (const QString& element : share.structured_data) Line(f, element);
-  }
+  WritePageShare(
+      ctx, f, description, page_file,
+      [&](const QString& picture) { return MobileSiteRef(ctx, root_prefix, picture); },
+      QStringLiteral("\">"));
   if (ctx.WritesPhp()) Line(f, QStringLiteral("<?php include 'msiteheader.php';?>"));
   Line(f, QStringLiteral("</head>"));
   Line(f, QStringLiteral("<body>"));

@@ -1,10 +1,12 @@
 #include "generator/page_head_parts.h"
 
 #include <QSet>
+#include <utility>
 
 #include "base/release.h"
 #include "generator/html_text.h"
 #include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 
 namespace karvista::generator {
 
@@ -95,6 +97,21 @@ SharingMetas PageSharingMetas(const GenerationContext& ctx, const QString& descr
   m.description = !share.description.isEmpty() ? share.description : m.title;
   m.type = share.type;
   return m;
+}
+
+void WritePageShare(GenerationContext& ctx, PageFile& f, const QString& description,
+                    const QString& page_file,
+                    const std::function<QString(const QString&)>& picture_ref,
+                    const QString& tag_end) {
+  const PageShare share = std::exchange(ctx.share, PageShare());
+  SharingMetas metas = PageSharingMetas(ctx, description, share);
+  metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
+  const QString picture = SharingPicture(ctx, share);
+  if (!picture.isEmpty())
+    metas.image = ctx.site_url.isEmpty() ? picture_ref(picture) : ctx.AbsoluteUrl(picture);
+  WriteSharingMetas(f, metas, tag_end);
+  if (IsDealerPage(ctx, page_file)) f.WriteLine(JsonLdElement(AutoDealerData(ctx)));
+  for (const QString& element : share.structured_data) f.WriteLine(element);
 }
 
 QString RobotsMeta(bool indexable, const QString& tag_end) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "generator/generation_context.h"
 #include "generator/page_file.h"
@@ -47,6 +48,14 @@ SharingMetas PageSharingMetas(const GenerationContext& ctx, const QString& descr
 QString SharingPicture(const GenerationContext& ctx, const PageShare& share);
 // The start page and the contact page carry the dealer's structured data.
 bool IsDealerPage(const GenerationContext& ctx, const QString& page_file);
+// The sharing elements and the structured data of the page whose head is written, from
+// ctx.share, which is left empty again. page_file names the page's canonical address;
+// picture_ref turns a site path into the page's own reference to it, used while the site
+// has no address.
+void WritePageShare(GenerationContext& ctx, PageFile& file, const QString& description,
+                    const QString& page_file,
+                    const std::function<QString(const QString&)>& picture_ref,
+                    const QString& tag_end);
 
 // The robots meta element for an indexable page or one the search engines should skip.
 QString RobotsMeta(bool indexable, const QString& tag_end);

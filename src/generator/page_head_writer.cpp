@@ -194,17 +194,11 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +
                  KeywordsContent(ctx) + QStringLiteral("\" />"));
   file.WriteLine(RobotsMeta(indexable, QStringLiteral("\" />")));
-  {
-    // Sharing and search: what a shared link shows, and the structured data of the page.
-    const PageShare share = std::exchange(ctx.share, PageShare());
-    SharingMetas metas = PageSharingMetas(ctx, description, share);
-    metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
-    const QString picture = SharingPicture(ctx, share);
-    if (!picture.isEmpty()) metas.image = ctx.StandaloneUrl(root_prefix, picture);
-    WriteSharingMetas(file, metas, QStringLiteral("\" />"));
-    if (IsDealerPage(ctx, page_file)) file.WriteLine(JsonLdElement(AutoDealerData(ctx)));
-    for (const QString& element : share.structured_data) file.WriteLine(element);
-  }
+  // Sharing and search: what a shared link shows, and the structured data of the page.
+  WritePageShare(
+      ctx, file, description, page_file,
+      [&](const QString& picture) { return ctx.SiteRef(root_prefix, picture); },
+      QStringLiteral("\" />"));
 
   const QString n = QString::number(ctx.layout_number);
   auto sheet = [&](const QString& name) {

@@ -314,4 +314,18 @@ QJsonObject CarData(const GenerationContext& ctx, const store::VehicleGroup& gro
   return car;
 }
 
+PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGroup& group,
+                           const std::vector<PublishedVehicle>& vehicles,
+                           const QString& page_file) {
+  PageShare share;
+  const QString page_url = ctx.AbsoluteUrl(page_file);
+  for (const PublishedVehicle& v : vehicles) {
+    if (share.image.isEmpty() && !v.pictures.isEmpty()) share.image = v.pictures.first();
+    QStringList urls;
+    for (const QString& picture : v.pictures) urls << ctx.StandaloneUrl(QString(), picture);
+    share.structured_data << JsonLdElement(CarData(ctx, group, *v.row, urls, page_url));
+  }
+  return share;
+}
+
 }  // namespace karvista::generator

@@ -45,6 +45,11 @@ std::vector<PublishedVehicle> PublishedVehicles(const GenerationContext& ctx,
 QJsonObject CarData(const GenerationContext& ctx, const store::VehicleGroup& group,
                     const SiteRow& row, const QStringList& picture_urls, const QString& page_url);
 
+// The share of a desktop vehicle page: the first vehicle's picture for a shared link, one
+// Car with its Offer per vehicle.
+PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGroup& group,
+                           const std::vector<PublishedVehicle>& vehicles, const QString& page_file);
+
 // "VW Golf": make and model as the offer pages name a vehicle.
 QString VehicleName(const SiteRow& row);
 

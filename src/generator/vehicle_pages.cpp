@@ -158,20 +158,6 @@ void WriteConsumptionNote(PageFile& f) {
   f.WriteLine(QStringLiteral("</p>"));
 }
 
-// The first vehicle's picture for a shared link, one Car with its Offer per vehicle.
-PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGroup& g,
-                           const SiteRows& cars, const QString& page_file) {
-  PageShare share;
-  const QString page_url = ctx.AbsoluteUrl(page_file);
-  for (const PublishedVehicle& v : PublishedVehicles(ctx, g, cars)) {
-    if (share.image.isEmpty() && !v.pictures.isEmpty()) share.image = v.pictures.first();
-    QStringList urls;
-    for (const QString& picture : v.pictures) urls << ctx.StandaloneUrl(QString(), picture);
-    share.structured_data << JsonLdElement(CarData(ctx, g, *v.row, urls, page_url));
-  }
-  return share;
-}
-
 }  // namespace
 
 QStringList ConsumptionNoteLines() {
@@ -252,10 +238,11 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   const SiteRows cars = ctx.source.Rows(g.table);
 
   PageFile file(ctx.OutputPath(page_file));
+  const std::vector<PublishedVehicle> vehicles = PublishedVehicles(ctx, g, cars);
   if (!ctx.preview_mode) {
     // The sitemap names every picture of the page's vehicles (image sitemap).
     QStringList pictures;
-    for (const PublishedVehicle& v : PublishedVehicles(ctx, g, cars)) pictures << v.pictures;
+    for (const PublishedVehicle& v : vehicles) pictures << v.pictures;
     AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"), pictures);
   }
   const QString header = ctx.allgemein.String(g.header_field);
@@ -267,7 +254,7 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
     if (make.isEmpty()) continue;
     ctx.keywords << make + QLatin1Char(' ') + car.String(f::kBezeichnung);
   }
-  ctx.share = VehiclePageShare(ctx, g, cars, page_file);
+  ctx.share = VehiclePageShare(ctx, g, vehicles, page_file);
   PageHeadWriter(ctx, file, header, page_file, g.page_number, true, QString());
   file.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())
