@@ -75,6 +75,7 @@ class GenerationHost {
 // writer fills it before it writes its head; the head takes it and leaves it empty again.
 struct PageShare {
   QString image;        // a site path ("images/neu-1.jpg"); empty: the site's logo
+  QString image_alt;    // what the picture shows; empty: the site's name (the logo)
   QString description;  // for sharing; empty: the page's description
   QString url;          // og:url; empty: the page's canonical address
   QString type = QStringLiteral("website");  // og:type

@@ -104,6 +104,7 @@ void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const
       urls << (ctx.site_url.isEmpty() ? MobileSiteRef(ctx, QString(), picture)
                                       : ctx.AbsoluteUrl(picture));
     if (!pictures.isEmpty()) share.image = pictures.first();
+    share.image_alt = title;
     share.type = QStringLiteral("product");
     const QString price = Value(row, fields::kPreis);
     share.description = price.isEmpty() ? title : title + QStringLiteral(": ") + PriceText(price);

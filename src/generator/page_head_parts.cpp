@@ -72,10 +72,12 @@ void WriteSharingMetas(PageFile& f, const SharingMetas& m, const QString& tag_en
   property("og:type", m.type);
   property("og:url", m.url);
   property("og:image", m.image);
+  if (!m.image.isEmpty()) property("og:image:alt", m.image_alt);
   named("twitter:card", QStringLiteral("summary_large_image"));
   named("twitter:title", m.title);
   named("twitter:description", m.description);
   named("twitter:image", m.image);
+  if (!m.image.isEmpty()) named("twitter:image:alt", m.image_alt);
 }
 
 QString SharingPicture(const GenerationContext& ctx, const PageShare& share) {
@@ -107,8 +109,11 @@ void WritePageShare(GenerationContext& ctx, PageFile& f, const QString& descript
   SharingMetas metas = PageSharingMetas(ctx, description, share);
   metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
   const QString picture = SharingPicture(ctx, share);
-  if (!picture.isEmpty())
+  if (!picture.isEmpty()) {
     metas.image = ctx.site_url.isEmpty() ? picture_ref(picture) : ctx.AbsoluteUrl(picture);
+    metas.image_alt =
+        share.image.isEmpty() || share.image_alt.isEmpty() ? metas.site_name : share.image_alt;
+  }
   WriteSharingMetas(f, metas, tag_end);
   if (IsDealerPage(ctx, page_file)) f.WriteLine(JsonLdElement(AutoDealerData(ctx)));
   for (const QString& element : share.structured_data) f.WriteLine(element);

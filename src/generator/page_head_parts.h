@@ -38,6 +38,7 @@ struct SharingMetas {
   QString type;
   QString url;
   QString image;
+  QString image_alt;
 };
 void WriteSharingMetas(PageFile& file, const SharingMetas& metas, const QString& tag_end);
 // SharingMetas of a page from its description and ctx.share (without url and image).

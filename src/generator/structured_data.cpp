@@ -320,7 +320,10 @@ PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGro
   PageShare share;
   const QString page_url = ctx.AbsoluteUrl(page_file);
   for (const PublishedVehicle& v : vehicles) {
-    if (share.image.isEmpty() && !v.pictures.isEmpty()) share.image = v.pictures.first();
+    if (share.image.isEmpty() && !v.pictures.isEmpty()) {
+      share.image = v.pictures.first();
+      share.image_alt = VehicleName(*v.row);
+    }
     QStringList urls;
     for (const QString& picture : v.pictures) urls << ctx.StandaloneUrl(QString(), picture);
     share.structured_data << JsonLdElement(CarData(ctx, group, *v.row, urls, page_url));
