@@ -90,6 +90,7 @@ void BranchRegistrationWindow::RefreshList(const QString& select_identifier) {
       list_->setCurrentRow(i);
   // The check box follows the selection, which the blocked list did not announce.
   https_->setEnabled(list_->currentItem() != nullptr);
+  if (!list_->currentItem()) https_->setChecked(false);
 }
 
 void BranchRegistrationWindow::ListSelectionChanged() {
