@@ -160,6 +160,12 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
         QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
                        "href=\"") +
         Attr(alternate) + QStringLiteral("\">"));
+  // The page's own address, so that a search engine files "?view=desktop" and other query
+  // forms under the one page. A page kept out of the index names none.
+  const QString canonical = ctx.AbsoluteUrl(page_file);
+  if (indexable && !canonical.isEmpty())
+    file.WriteLine(QStringLiteral("<link rel=\"canonical\" href=\"") + Attr(canonical) +
+                   QStringLiteral("\">"));
   file.WriteLine(
       QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
   file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));

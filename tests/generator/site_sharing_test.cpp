@@ -191,6 +191,8 @@ TEST(HttpsSiteTest, TheSchemeFollowsTheBranchSettingEverywhere) {
     EXPECT_TRUE(
         index.contains(QStringLiteral("media=\"only screen and (max-width: 640px)\" href=\"") +
                        root + QStringLiteral("/mobil/index.php\">")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<link rel=\"canonical\" href=\"") + root +
+                               QStringLiteral("/index.php\">")));
     const QString mobile = run->Text(QStringLiteral("mobil/index.php"));
     EXPECT_TRUE(mobile.contains(QStringLiteral("<link rel=\"canonical\" href=\"") + root +
                                 QStringLiteral("/index.php\">")));
