@@ -26,6 +26,7 @@ struct BranchValues {
   QString site_url;
   QString map_location;
   QString directory;
+  bool https = false;  // HTTPS<i>
 };
 
 // The generator reads a missing table as an empty one: a site without the dealer's name and
@@ -62,6 +63,7 @@ BranchValues ReadBranch(const base::IniFile& settings, const QString& branch_opt
   values.customer_number = info.CustomerNumber();
   values.site_url = settings.ReadString(section, QStringLiteral("url%1").arg(i), QString());
   values.map_location = settings.ReadString(section, QStringLiteral("Karte%1").arg(i), QString());
+  values.https = store::BranchHttps(settings, i);
   return values;
 }
 
@@ -70,6 +72,7 @@ int RunGenerate(CommandContext& context) {
   const bool publish = context.TakeFlag(QStringLiteral("--publish"));
   const QString branch = context.TakeOption(QStringLiteral("--branch"));
   const QString out = context.TakeOption(QStringLiteral("--out"));
+  const bool https = context.TakeFlag(QStringLiteral("--https"));
   context.ExpectNoMoreArguments();
   if (preview == publish)
     throw UsageError(
@@ -92,6 +95,8 @@ int RunGenerate(CommandContext& context) {
   run.preview_mode = preview;
   run.site_directory = base::SiteDirectory();
   run.current_site_url = values.site_url;
+  // "--https" makes a run over a branch without the setting use "https://" all the same.
+  run.https = values.https || https;
   run.customer_number = values.customer_number;
   run.map_location = values.map_location;
   generator::ReadRunOptions(settings, run);
@@ -125,7 +130,7 @@ int RunGenerate(CommandContext& context) {
 
 void RegisterGenerateCommands(CommandRegistry& registry) {
   registry.Add({QStringLiteral("generate"),
-                QStringLiteral("generate --preview|--publish [--branch N] [--out DIR]"),
+                QStringLiteral("generate --preview|--publish [--branch N] [--out DIR] [--https]"),
                 QStringLiteral("erzeugt die Webseite der Filiale (Vorschau oder Veröffentlichung)"),
                 &RunGenerate});
 }

@@ -75,7 +75,10 @@ int RunQr(CommandContext& context) {
                     .arg(nr)
                     .arg(listed.join(QStringLiteral(", "))));
   }
-  const std::optional<QString> address = publish::QrPageAddress(data->CurrentSiteUrl(), nr);
+  const std::optional<QString> address = publish::QrPageAddress(
+      publish::QrSiteUrl(data->CurrentSiteUrl(),
+                         store::BranchHttps(data->settings(), data->current_branch().number)),
+      nr);
   if (!address) throw Error(publish::NoSiteAddressMessage());
   publish::SaveQrCode(out, publish::QrFormatOfFile(out), *address, settings);
   context.out << "QR-Code für " << page->label << " (" << *address << ") in "

@@ -122,7 +122,7 @@ void WriteRightClickScript(const GenerationContext& ctx, PageFile& f) {
 
 void WriteClassicPageStart(ClassicRun& run, PageFile& f, const QString& title,
                            const QString& description, bool indexable, const QString& root_prefix,
-                           bool php_page) {
+                           bool php_page, const QString& page_file) {
   GenerationContext& ctx = run.ctx;
   const ClassicColours& c = run.colours;
   if (!ctx.preview_mode && php_page) WriteMobileRedirect(ctx, f, root_prefix, QString());
@@ -143,6 +143,11 @@ void WriteClassicPageStart(ClassicRun& run, PageFile& f, const QString& title,
   f.WriteLine(QStringLiteral("<meta name=\"keywords\" content=\"") + KeywordsContent(ctx) +
               QStringLiteral("\">"));
   f.WriteLine(RobotsMeta(indexable, QStringLiteral("\">")));
+  if (!page_file.isEmpty())
+    WritePageShare(
+        ctx, f, description, page_file,
+        [&](const QString& picture) { return ctx.SiteRef(root_prefix, picture); },
+        QStringLiteral("\">"));
   f.WriteLine(QStringLiteral("<title>") + Html(title) + QStringLiteral("</title>"));
   WriteClassicPopupScript(ctx, f);
   // A page opened alone (from a search engine, a bookmark) loads the frameset instead.
@@ -184,7 +189,7 @@ ClassicPage::ClassicPage(ClassicRun& run, const QString& page_file, const QStrin
   // The PHP prologue only goes into files that the web server runs as PHP: in a page
   // named ".htm" the browser would show it as text.
   WriteClassicPageStart(run, file_, title, description, indexable, root_prefix,
-                        page_file.endsWith(QLatin1String(".php")));
+                        page_file.endsWith(QLatin1String(".php")), page_file);
 }
 
 void ClassicPage::Finish() { WriteClassicPageEnd(file_); }

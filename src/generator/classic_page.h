@@ -71,7 +71,7 @@ class ClassicPage {
 // The writer of the common start, for the frameset check and the tests.
 void WriteClassicPageStart(ClassicRun& run, PageFile& file, const QString& title,
                            const QString& description, bool indexable, const QString& root_prefix,
-                           bool php_page);
+                           bool php_page, const QString& page_file = QString());
 // The script that answers a right click with a mail to kontakt.adt `Email` instead of the
 // context menu; nothing when no address is set.
 void WriteRightClickScript(const GenerationContext& ctx, PageFile& file);

@@ -6,6 +6,7 @@
 #include "generator/picture_output.h"
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
+#include "generator/structured_data.h"
 #include "generator/vehicle_pages.h"
 #include "store/site_fields.h"
 
@@ -116,9 +117,15 @@ void WriteClassicVehiclePage(ClassicRun& run, const store::VehicleGroup& g) {
   namespace fields = store::fields;
   GenerationContext& ctx = run.ctx;
   const QString page_file = g.table + ctx.page_extension;
-  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
-  const QString header = ctx.allgemein.String(g.header_field);
   const SiteRows cars = ctx.source.Rows(g.table);
+  const std::vector<PublishedVehicle> vehicles = PublishedVehicles(ctx, g, cars);
+  if (!ctx.preview_mode) {
+    QStringList pictures;
+    for (const PublishedVehicle& v : vehicles) pictures << v.pictures;
+    AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"), pictures);
+  }
+  const QString header = ctx.allgemein.String(g.header_field);
+  ctx.share = VehiclePageShare(ctx, g, vehicles, page_file);
   ClassicPage page(run, page_file, header, header);
   PageFile& f = page.file();
   ClassicHeading(f, header);

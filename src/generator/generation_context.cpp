@@ -108,9 +108,24 @@ QString SiteAddress(const QString& stored) {
   return url;
 }
 
+QString GenerationContext::Scheme() const {
+  return settings.https ? QStringLiteral("https://") : QStringLiteral("http://");
+}
+
+QString GenerationContext::SiteRoot() const {
+  if (site_url.isEmpty()) return QString();
+  return Scheme() + site_url;
+}
+
 QString GenerationContext::AbsoluteUrl(const QString& path) const {
   if (site_url.isEmpty()) return QString();
-  return QStringLiteral("http://") + site_url + QLatin1Char('/') + path;
+  return SiteRoot() + QLatin1Char('/') + path;
+}
+
+QString GenerationContext::StandaloneUrl(const QString& root_prefix,
+                                         const QString& relative) const {
+  if (!site_url.isEmpty()) return AbsoluteUrl(relative);
+  return SiteRef(root_prefix, relative);
 }
 
 GenerationContext::~GenerationContext() = default;

@@ -30,6 +30,9 @@ struct SiteRunSettings {
   bool preview_mode = true;
   QString site_directory;    // the run's SiteDirectory, ending in '/'
   QString current_site_url;  // url<i> of the branch, without scheme
+  // HTTPS<i> of the branch ("Webseite über HTTPS"): every absolute address of the site
+  // (canonical and alternate links, redirects, sitemap, structured data) starts "https://".
+  bool https = false;
   QString customer_number = QStringLiteral("00000");
   QString map_location;  // Karte<i>: the dealer's location number at the map service
   QString map_service_url = QStringLiteral("http://www.stadtplandienst.de/jump.asp");
@@ -68,6 +71,17 @@ class GenerationHost {
   virtual void EnablePublishing() {}
 };
 
+// What a page tells about itself for sharing and search engines beyond its title. A page
+// writer fills it before it writes its head; the head takes it and leaves it empty again.
+struct PageShare {
+  QString image;        // a site path ("images/neu-1.jpg"); empty: the site's logo
+  QString image_alt;    // what the picture shows; empty: the site's name (the logo)
+  QString description;  // for sharing; empty: the page's description
+  QString url;          // og:url; empty: the page's canonical address
+  QString type = QStringLiteral("website");  // og:type
+  QStringList structured_data;               // JSON-LD script elements (structured_data.h)
+};
+
 struct MenuLinkInfo {
   int ltyp = 0;
   QString lurl;
@@ -102,6 +116,7 @@ class GenerationContext {
   QString mobile_link_prefix;
   QStringList keywords;  // the page keyword list
   std::shared_ptr<SitemapWriter> sitemap;
+  PageShare share;  // of the page whose head is written next
 
   // The single records every page reads, and the menu in table order.
   SiteRow allgemein;
@@ -116,8 +131,16 @@ class GenerationContext {
   // Pages that the web server runs as PHP: a publishing run's ".php" pages. A classic run
   // can write ".htm" pages when publishing, which must carry no PHP.
   bool WritesPhp() const { return !preview_mode && page_extension == QLatin1String(".php"); }
-  // "http://" + site_url + "/" + path; empty without an address.
+  // The scheme of the site's addresses: "https://" or "http://" (SiteRunSettings::https).
+  QString Scheme() const;
+  // Scheme + site_url, without a trailing "/"; empty without an address.
+  QString SiteRoot() const;
+  // SiteRoot + "/" + path; empty without an address.
   QString AbsoluteUrl(const QString& path) const;
+  // The address of a file of the site for a reference that must stand on its own (sharing
+  // pictures, structured data): AbsoluteUrl when the site has an address, else the page's
+  // own reference to the file (root_prefix + relative, "file:///" in preview).
+  QString StandaloneUrl(const QString& root_prefix, const QString& relative) const;
 
   // Reads the single records and the menu again (the start of every run).
   void LoadSiteRecords();

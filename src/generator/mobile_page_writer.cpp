@@ -1,12 +1,15 @@
 #include "generator/mobile_page_writer.h"
 
 #include <QUrl>
+#include <utility>
 
 #include "base/release.h"
 #include "generator/html_text.h"
 #include "generator/page_file.h"
 #include "generator/page_frame.h"
+#include "generator/page_head_parts.h"
 #include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 
 namespace karvista::generator {
 namespace {
@@ -270,8 +273,7 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
     Line(f, QStringLiteral("}"));
     Line(f, QStringLiteral("$detect = new Mobile_Detect();"));
     Line(f, QStringLiteral("if( !$detect->isMobile() ){"));
-    const QString target =
-        ctx.site_url.isEmpty() ? QString() : QStringLiteral("http://") + ctx.site_url;
+    const QString target = ctx.SiteRoot();
     Line(f, QStringLiteral("\theader('Location: ") + target + QLatin1Char('/') + page_file +
                 QStringLiteral("', true, 301);"));
     Line(f, QStringLiteral("}"));
@@ -323,6 +325,10 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
               QStringLiteral("\"/>"));
   Line(f, QStringLiteral("<meta name=\"description\" content=\"") +
               Attr(description.isEmpty() ? window_title : description) + QStringLiteral("\">"));
+  WritePageShare(
+      ctx, f, description, page_file,
+      [&](const QString& picture) { return MobileSiteRef(ctx, root_prefix, picture); },
+      QStringLiteral("\">"));
   if (ctx.WritesPhp()) Line(f, QStringLiteral("<?php include 'msiteheader.php';?>"));
   Line(f, QStringLiteral("</head>"));
   Line(f, QStringLiteral("<body>"));

@@ -7,6 +7,7 @@
 #include "generator/mobile_page_writer.h"
 #include "generator/page_frame.h"
 #include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 #include "generator/vehicle_pages.h"
 #include "store/site_fields.h"
 
@@ -105,6 +106,24 @@ void WriteDetailPage(GenerationContext& ctx, const store::VehicleGroup& g, const
   const QString desktop_file = prefix + ctx.page_extension;
   PageFile f(
       ctx.OutputPath(QStringLiteral("mobil/") + prefix + QString::number(n) + ctx.page_extension));
+  {
+    // A shared detail page shows the vehicle's own picture and its price.
+    PageShare share;
+    const QStringList pictures = VehiclePictures(ctx, g, row, n);
+    QStringList urls;
+    for (const QString& picture : pictures)
+      urls << (ctx.site_url.isEmpty() ? MobileSiteRef(ctx, QString(), picture)
+                                      : ctx.AbsoluteUrl(picture));
+    if (!pictures.isEmpty()) share.image = pictures.first();
+    share.image_alt = title;
+    share.type = QStringLiteral("product");
+    const QString price = Value(row, fields::kPreis);
+    share.description = price.isEmpty() ? title : title + QStringLiteral(": ") + PriceText(price);
+    share.url = ctx.AbsoluteUrl(QStringLiteral("mobil/") + prefix + QString::number(n) +
+                                ctx.page_extension);
+    share.structured_data << JsonLdElement(CarData(ctx, g, row, urls, share.url));
+    ctx.share = share;
+  }
   MobilePageHead(ctx, f, title, QString(), desktop_file, false);
   Line(f, QStringLiteral("<h1>") + Html(title) + QStringLiteral("</h1>"));
   Line(f, QStringLiteral("<table class=\"autodaten\">"));

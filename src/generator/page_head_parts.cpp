@@ -1,9 +1,12 @@
 #include "generator/page_head_parts.h"
 
 #include <QSet>
+#include <utility>
 
 #include "base/release.h"
 #include "generator/html_text.h"
+#include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 
 namespace karvista::generator {
 
@@ -23,8 +26,7 @@ void WriteMobileRedirect(const GenerationContext& ctx, PageFile& f, const QStrin
   f.WriteLine(QStringLiteral("\t$detect = new Mobile_Detect();"));
   f.WriteLine(QStringLiteral("\tif( $detect->isMobile() ){"));
   // Without the site's address the redirect stays on this host.
-  const QString target =
-      ctx.site_url.isEmpty() ? QString() : QStringLiteral("http://") + ctx.site_url;
+  const QString target = ctx.SiteRoot();
   if (ctx.mobile_counterpart)
     f.WriteLine(QStringLiteral(" header('Location: ") + target + QStringLiteral("/mobil/") +
                 mobile_page + QStringLiteral("', true, 301);"));
@@ -35,12 +37,13 @@ void WriteMobileRedirect(const GenerationContext& ctx, PageFile& f, const QStrin
 
 void WriteSavedFromComment(const GenerationContext& ctx, PageFile& f) {
   if (!ctx.preview_mode) return;
-  const QString& url = ctx.site_url;
+  const QString url = ctx.SiteRoot();
   if (url.isEmpty())
     f.WriteLine(QStringLiteral("<!-- saved from url=(0013)about:internet -->"));
   else
-    f.WriteLine(QStringLiteral("<!-- saved from url=(00") + QString::number(url.size() + 7) +
-                QStringLiteral(")http://") + url + QStringLiteral(" -->"));
+    f.WriteLine(QStringLiteral("<!-- saved from url=(") +
+                QStringLiteral("%1").arg(url.size(), 4, 10, QLatin1Char('0')) + QLatin1Char(')') +
+                url + QStringLiteral(" -->"));
 }
 
 void WriteGeneratorMetas(PageFile& f, const QString& description, const QString& tag_end) {
@@ -49,6 +52,71 @@ void WriteGeneratorMetas(PageFile& f, const QString& description, const QString&
   f.WriteLine(QStringLiteral("<meta name=\"Qel-V\" content=\"") + GeneratorVersion() + tag_end);
   f.WriteLine(QStringLiteral("<meta name=\"description\" content=\"") + Attr(description) +
               tag_end);
+}
+
+void WriteSharingMetas(PageFile& f, const SharingMetas& m, const QString& tag_end) {
+  auto property = [&](const char* name, const QString& value) {
+    if (value.isEmpty()) return;
+    f.WriteLine(QStringLiteral("<meta property=\"") + QLatin1String(name) +
+                QStringLiteral("\" content=\"") + Attr(value) + tag_end);
+  };
+  auto named = [&](const char* name, const QString& value) {
+    if (value.isEmpty()) return;
+    f.WriteLine(QStringLiteral("<meta name=\"") + QLatin1String(name) +
+                QStringLiteral("\" content=\"") + Attr(value) + tag_end);
+  };
+  property("og:title", m.title);
+  property("og:description", m.description);
+  property("og:site_name", m.site_name);
+  property("og:locale", QStringLiteral("de_DE"));
+  property("og:type", m.type);
+  property("og:url", m.url);
+  property("og:image", m.image);
+  if (!m.image.isEmpty()) property("og:image:alt", m.image_alt);
+  named("twitter:card", QStringLiteral("summary_large_image"));
+  named("twitter:title", m.title);
+  named("twitter:description", m.description);
+  named("twitter:image", m.image);
+  if (!m.image.isEmpty()) named("twitter:image:alt", m.image_alt);
+}
+
+QString SharingPicture(const GenerationContext& ctx, const PageShare& share) {
+  if (!share.image.isEmpty()) return share.image;
+  if (!HasPicture(ctx.lay)) return QString();
+  return QStringLiteral("images/logo") + FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad")));
+}
+
+bool IsDealerPage(const GenerationContext& ctx, const QString& page_file) {
+  return page_file == PageBaseName(store::page::kHome) + ctx.page_extension ||
+         page_file == PageBaseName(store::page::kContact) + ctx.page_extension;
+}
+
+SharingMetas PageSharingMetas(const GenerationContext& ctx, const QString& description,
+                              const PageShare& share) {
+  SharingMetas m;
+  m.site_name = ctx.allgemein.String(QStringLiteral("Fenster")).trimmed();
+  m.title = description.trimmed().isEmpty() ? m.site_name : description.trimmed();
+  m.description = !share.description.isEmpty() ? share.description : m.title;
+  m.type = share.type;
+  return m;
+}
+
+void WritePageShare(GenerationContext& ctx, PageFile& f, const QString& description,
+                    const QString& page_file,
+                    const std::function<QString(const QString&)>& picture_ref,
+                    const QString& tag_end) {
+  const PageShare share = std::exchange(ctx.share, PageShare());
+  SharingMetas metas = PageSharingMetas(ctx, description, share);
+  metas.url = share.url.isEmpty() ? ctx.AbsoluteUrl(page_file) : share.url;
+  const QString picture = SharingPicture(ctx, share);
+  if (!picture.isEmpty()) {
+    metas.image = ctx.site_url.isEmpty() ? picture_ref(picture) : ctx.AbsoluteUrl(picture);
+    metas.image_alt =
+        share.image.isEmpty() || share.image_alt.isEmpty() ? metas.site_name : share.image_alt;
+  }
+  WriteSharingMetas(f, metas, tag_end);
+  if (IsDealerPage(ctx, page_file)) f.WriteLine(JsonLdElement(AutoDealerData(ctx)));
+  for (const QString& element : share.structured_data) f.WriteLine(element);
 }
 
 QString RobotsMeta(bool indexable, const QString& tag_end) {

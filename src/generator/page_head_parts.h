@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "generator/generation_context.h"
 #include "generator/page_file.h"
@@ -27,6 +28,35 @@ void WriteSavedFromComment(const GenerationContext& ctx, PageFile& file);
 // The Generator, Qel-V and description meta elements; tag_end closes each element ("\">"
 // for HTML 3.2, "\" />" for the modern pages).
 void WriteGeneratorMetas(PageFile& file, const QString& description, const QString& tag_end);
+
+// The Open Graph and Twitter card elements of a page; every value is escaped here. image
+// and url may be empty (a site without address has no absolute page address).
+struct SharingMetas {
+  QString title;
+  QString description;
+  QString site_name;
+  QString type;
+  QString url;
+  QString image;
+  QString image_alt;
+};
+void WriteSharingMetas(PageFile& file, const SharingMetas& metas, const QString& tag_end);
+// SharingMetas of a page from its description and ctx.share (without url and image).
+SharingMetas PageSharingMetas(const GenerationContext& ctx, const QString& description,
+                              const PageShare& share);
+// The site path of the picture a shared page shows: the page's own, else the site's logo;
+// empty when there is neither.
+QString SharingPicture(const GenerationContext& ctx, const PageShare& share);
+// The start page and the contact page carry the dealer's structured data.
+bool IsDealerPage(const GenerationContext& ctx, const QString& page_file);
+// The sharing elements and the structured data of the page whose head is written, from
+// ctx.share, which is left empty again. page_file names the page's canonical address;
+// picture_ref turns a site path into the page's own reference to it, used while the site
+// has no address.
+void WritePageShare(GenerationContext& ctx, PageFile& file, const QString& description,
+                    const QString& page_file,
+                    const std::function<QString(const QString&)>& picture_ref,
+                    const QString& tag_end);
 
 // The robots meta element for an indexable page or one the search engines should skip.
 QString RobotsMeta(bool indexable, const QString& tag_end);

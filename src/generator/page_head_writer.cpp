@@ -1,10 +1,12 @@
 #include <QBuffer>
 #include <QImageReader>
+#include <utility>
 
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/page_head_parts.h"
 #include "generator/picture_writer.h"
+#include "generator/structured_data.h"
 
 namespace karvista::generator {
 namespace {
@@ -158,6 +160,12 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
         QStringLiteral("<link rel=\"alternate\" media=\"only screen and (max-width: 640px)\" "
                        "href=\"") +
         Attr(alternate) + QStringLiteral("\">"));
+  // The page's own address, so that a search engine files "?view=desktop" and other query
+  // forms under the one page. A page kept out of the index names none.
+  const QString canonical = ctx.AbsoluteUrl(page_file);
+  if (indexable && !canonical.isEmpty())
+    file.WriteLine(QStringLiteral("<link rel=\"canonical\" href=\"") + Attr(canonical) +
+                   QStringLiteral("\">"));
   file.WriteLine(
       QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
   file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));
@@ -192,6 +200,11 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
   file.WriteLine(QStringLiteral("<meta name=\"keywords\" lang=\"de\" content=\"") +
                  KeywordsContent(ctx) + QStringLiteral("\" />"));
   file.WriteLine(RobotsMeta(indexable, QStringLiteral("\" />")));
+  // Sharing and search: what a shared link shows, and the structured data of the page.
+  WritePageShare(
+      ctx, file, description, page_file,
+      [&](const QString& picture) { return ctx.SiteRef(root_prefix, picture); },
+      QStringLiteral("\" />"));
 
   const QString n = QString::number(ctx.layout_number);
   auto sheet = [&](const QString& name) {

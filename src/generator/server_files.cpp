@@ -45,33 +45,37 @@ void WriteAccessFiles(GenerationContext& ctx, bool mobile) {
 
 // --- XML sitemap ------------------------------------------------------------------------
 
-SitemapWriter::SitemapWriter(QString path, QString site_url)
-    : file_(std::move(path)), site_url_(std::move(site_url)) {
+SitemapWriter::SitemapWriter(QString path, QString site_root)
+    : file_(std::move(path)), site_root_(std::move(site_root)) {
   file_.WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   // The alternate links use the xhtml prefix, so the element declares it as well: without
   // it the file is not well-formed and a search engine drops it.
   file_.WriteLine(
       QStringLiteral("<urlset xmlns=\"http://www.google.com/schemas/sitemap/0.84\" "
                      "xmlns:xhtml=\"http://www.w3.org/1999/xhtml\" "
+                     "xmlns:image=\"http://www.google.com/schemas/sitemap-image/1.1\" "
                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                      "xsi:schemaLocation=\"http://www.google.com/schemas/sitemap/0.84 "
                      "http://www.google.com/schemas/sitemap/0.84/sitemap.xsd\">"));
 }
 
-void SitemapWriter::Entry(const QString& page_file, const QString& priority,
-                          const QDateTime& when) {
-  const QString site = XmlText(site_url_);
+void SitemapWriter::Entry(const QString& page_file, const QString& priority, const QDateTime& when,
+                          const QStringList& pictures) {
+  const QString site = XmlText(site_root_);
   file_.WriteLine(QStringLiteral("<url>"));
-  file_.WriteLine(QStringLiteral("\t<loc>http://") + site + QLatin1Char('/') + XmlText(page_file) +
+  file_.WriteLine(QStringLiteral("\t<loc>") + site + QLatin1Char('/') + XmlText(page_file) +
                   QStringLiteral("</loc>"));
   file_.WriteLine(QStringLiteral("<xhtml:link"));
   file_.WriteLine(QStringLiteral("rel=\"alternate\""));
   file_.WriteLine(QStringLiteral("media=\"only screen and (max-width: 640px)\""));
-  file_.WriteLine(QStringLiteral("href=\"http://") + site + QStringLiteral("/mobil/") +
+  file_.WriteLine(QStringLiteral("href=\"") + site + QStringLiteral("/mobil/") +
                   XmlText(page_file) + QStringLiteral("\" />"));
   file_.WriteLine(QStringLiteral("\t<lastmod>") + SitemapTime(when) + QStringLiteral("</lastmod>"));
   file_.WriteLine(QStringLiteral("\t<priority>") + XmlText(priority) +
                   QStringLiteral("</priority>"));
+  for (const QString& picture : pictures)
+    file_.WriteLine(QStringLiteral("\t<image:image><image:loc>") + site + QLatin1Char('/') +
+                    XmlText(picture) + QStringLiteral("</image:loc></image:image>"));
   file_.WriteLine(QStringLiteral("</url>"));
 }
 
@@ -96,12 +100,22 @@ void WriteSitemapStart(GenerationContext& ctx) {
   // A sitemap names absolute addresses: without the site's address there is none to write.
   if (ctx.preview_mode || ctx.site_url.isEmpty()) return;
   const QString name = ctx.settings.customer_number + QStringLiteral(".xml");
-  ctx.sitemap = std::make_shared<SitemapWriter>(ctx.OutputPath(name), ctx.site_url);
+  ctx.sitemap = std::make_shared<SitemapWriter>(ctx.OutputPath(name), ctx.SiteRoot());
+  // robots.txt names this sitemap; the address differs per site, so it is written with it.
+  PageFile robots(ctx.OutputPath(QStringLiteral("robots.txt")));
+  robots.WriteText(RobotsText(ctx.AbsoluteUrl(name)));
+  robots.Close();
 }
 
-void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority) {
+QString RobotsText(const QString& sitemap_url) {
+  return QStringLiteral("User-agent: *\r\nAllow: /\r\n\r\nSitemap: ") + sitemap_url +
+         QStringLiteral("\r\n");
+}
+
+void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority,
+                     const QStringList& pictures) {
   if (ctx.preview_mode || !ctx.sitemap) return;
-  ctx.sitemap->Entry(page_file, priority, ctx.Now());
+  ctx.sitemap->Entry(page_file, priority, ctx.Now(), pictures);
 }
 
 void WriteSitemapEnd(GenerationContext& ctx) {

@@ -13,21 +13,28 @@ namespace karvista::generator {
 // are written, in the order of generation.
 class SitemapWriter {
  public:
-  SitemapWriter(QString path, QString site_url);
+  // site_root: scheme and address ("https://www.autohaus.example").
+  SitemapWriter(QString path, QString site_root);
   // One <url> entry with the mobile alternate; `when` gives lastmod with its offset from UTC.
-  void Entry(const QString& page_file, const QString& priority, const QDateTime& when);
+  // pictures (site paths) become <image:image> entries of the page.
+  void Entry(const QString& page_file, const QString& priority, const QDateTime& when,
+             const QStringList& pictures = {});
   void Finish();  // closes the urlset and writes the file
 
  private:
   PageFile file_;
-  QString site_url_;
+  QString site_root_;
 };
 
 // The sitemap of a publishing run: started before the first page, one entry per page
 // (called by the page writers when publishing), ended after the last page. In preview
 // they do nothing.
 void WriteSitemapStart(GenerationContext& ctx);
-void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority);
+void AddSitemapEntry(GenerationContext& ctx, const QString& page_file, const QString& priority,
+                     const QStringList& pictures = {});
+// robots.txt of a published site: everything may be read, and the sitemap is named with its
+// absolute address (a search engine finds it there without being told).
+QString RobotsText(const QString& sitemap_url);
 void WriteSitemapEnd(GenerationContext& ctx);
 
 // "yyyy-MM-ddThh:mm:ss+hh:mm" in the local time of that moment, with its real offset.

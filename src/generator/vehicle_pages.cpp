@@ -8,6 +8,7 @@
 #include "generator/picture_output.h"
 #include "generator/picture_writer.h"
 #include "generator/server_files.h"
+#include "generator/structured_data.h"
 #include "store/site_fields.h"
 
 namespace karvista::generator {
@@ -237,7 +238,13 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   const SiteRows cars = ctx.source.Rows(g.table);
 
   PageFile file(ctx.OutputPath(page_file));
-  if (!ctx.preview_mode) AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"));
+  const std::vector<PublishedVehicle> vehicles = PublishedVehicles(ctx, g, cars);
+  if (!ctx.preview_mode) {
+    // The sitemap names every picture of the page's vehicles (image sitemap).
+    QStringList pictures;
+    for (const PublishedVehicle& v : vehicles) pictures << v.pictures;
+    AddSitemapEntry(ctx, page_file, QStringLiteral("0.8"), pictures);
+  }
   const QString header = ctx.allgemein.String(g.header_field);
   ctx.keywords.clear();
   for (const SiteRow& car : cars) {
@@ -247,6 +254,7 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
     if (make.isEmpty()) continue;
     ctx.keywords << make + QLatin1Char(' ') + car.String(f::kBezeichnung);
   }
+  ctx.share = VehiclePageShare(ctx, g, vehicles, page_file);
   PageHeadWriter(ctx, file, header, page_file, g.page_number, true, QString());
   file.WriteLine(QStringLiteral("<div class=\"inhalt\">"));
   if (!header.isEmpty())

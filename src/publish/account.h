@@ -43,6 +43,7 @@ struct BranchIdentity {
   QString customer_number;  // CustomerNumber, five characters
   QString site_url;         // CurrentSiteUrl (url<i>)
   bool ping = false;        // Ping<i>
+  bool https = false;       // HTTPS<i>: the site's addresses start with "https://"
 };
 
 // What the usage report tells about the workstation.

@@ -12,6 +12,7 @@
 #include "generator/webspace_kit.h"
 #include "platform/shell_open.h"
 #include "publish/account.h"
+#include "store/branch_registry.h"
 
 namespace karvista::publish {
 namespace {
@@ -58,6 +59,7 @@ generator::SiteRunSettings BranchPreviewHost::RunSettings() {
   run.customer_number = sn.trimmed().left(5);
   run.current_site_url = SiteAddressOf(
       settings_, settings_.ReadString(kSection, QStringLiteral("url%1").arg(branch), QString()));
+  run.https = store::BranchHttps(settings_, branch);
   run.map_location =
       settings_.ReadString(kSection, QStringLiteral("Karte%1").arg(branch), QString());
   generator::ReadRunOptions(settings_, run);

@@ -77,6 +77,15 @@ std::optional<QString> QrPageAddress(const QString& site_url, int nr) {
   return scheme + site + QLatin1Char('/') + *path;
 }
 
+QString QrSiteUrl(const QString& site_url, bool https) {
+  if (!https) return site_url;
+  QString site = site_url.trimmed();
+  for (const QString& known : {QStringLiteral("http://"), QStringLiteral("https://")})
+    if (site.startsWith(known, Qt::CaseInsensitive)) site = site.mid(known.size());
+  if (site.isEmpty()) return QString();
+  return QStringLiteral("https://") + site;
+}
+
 QString ProposedQrFileName(const QString& address) {
   QString text = address;
   for (const QString& scheme : {QStringLiteral("http://"), QStringLiteral("https://")})

@@ -44,6 +44,10 @@ std::optional<QString> PublishedPagePath(int nr);
 // none.
 std::optional<QString> QrPageAddress(const QString& site_url, int nr);
 
+// The site address the codes start from: with "Webseite über HTTPS" (the branch's HTTPS<i>)
+// "https://" in front of the address, whatever scheme it was stored with; else as stored.
+QString QrSiteUrl(const QString& site_url, bool https);
+
 // "QRCode-" + the address without its scheme, each "/" and "." turned into "-", + ".png".
 QString ProposedQrFileName(const QString& address);
 

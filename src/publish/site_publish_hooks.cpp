@@ -8,6 +8,7 @@
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "publish/account.h"
+#include "store/branch_registry.h"
 #include "store/schema.h"
 #include "store/site_catalogue.h"
 #include "store/site_data_module.h"
@@ -189,6 +190,7 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
         "Für diese Filiale ist keine Internetadresse eingetragen. Bitte tragen Sie die Adresse "
         "der Internetseite (z. B. www.autohaus.de) in der Einstellung „URL“ des eigenen Kontos "
         "ein und veröffentlichen Sie dann erneut."));
+  run.https = store::BranchHttps(settings, data_.current_branch().number);
   run.customer_number = data_.CustomerNumber();
   run.map_location = data_.current_branch().map;
   generator::ReadRunOptions(settings, run);  // map service, test account
@@ -292,6 +294,7 @@ BranchIdentity BranchIdentityOf(const store::SiteDataModule& data) {
   branch.customer_number = data.CustomerNumber();
   branch.site_url = data.CurrentSiteUrl();
   branch.ping = data.current_branch().ping;
+  branch.https = store::BranchHttps(data.settings(), data.current_branch().number);
   return branch;
 }
 

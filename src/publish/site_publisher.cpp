@@ -251,6 +251,7 @@ void SitePublisher::UploadPageSet(const QString& local_prefix, const QString& ca
   send(QStringLiteral("sitemap") + ext, QStringLiteral("Übertrage Sitemap"));
   send(QStringLiteral("404") + ext, QString());
   send(c_.branch.customer_number + QStringLiteral(".xml"), QString());
+  send(QStringLiteral("robots.txt"), QString());
   send(store::PageFileBase(store::page::kImprint) + ext,
        QStringLiteral("Übertrage Impressum") + caption_suffix);
   send(store::PageFileBase(store::page::kPrivacy) + ext,
@@ -495,7 +496,8 @@ void SitePublisher::NotifySearchEngines() {
   bool numeric = false;
   const int customer = c_.branch.customer_number.toInt(&numeric);
   if (!c_.branch.ping || !numeric || customer <= 11000) return;
-  const QString sitemap = QStringLiteral("http://") + c_.branch.site_url + QLatin1Char('/') +
+  const QString scheme = c_.branch.https ? QStringLiteral("https://") : QStringLiteral("http://");
+  const QString sitemap = scheme + c_.branch.site_url + QLatin1Char('/') +
                           c_.branch.customer_number + QStringLiteral(".xml");
   const QString opt = QStringLiteral("Optionen");
   HttpProxy proxy;

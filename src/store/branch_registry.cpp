@@ -40,6 +40,7 @@ BranchInfo ReadBranch(const base::IniFile& settings, int number) {
   b.head_name = settings.ReadString(kSection, Key("Kopfname", number), QString());
   b.generator = settings.ReadBool(kSection, Key("Generator", number), true);
   b.ping = settings.ReadBool(kSection, Key("Ping", number), true);
+  b.https = BranchHttps(settings, number);
   return b;
 }
 
@@ -199,6 +200,7 @@ int RegisterBranch(base::IniFile& settings, const QString& program_directory,
                     .arg(QDir::toNativeSeparators(dir)));
   settings.WriteString(kSection, Key("SN", n), identifier);
   settings.WriteString(kSection, Key("Name", n), name);
+  settings.WriteBool(kSection, Key("HTTPS", n), true);
   settings.WriteInteger(kSection, QStringLiteral("Anzahl"), n);
   CopyTableSetReporting(source_dir, dir, false, report_copy_error);
   return n;
@@ -231,6 +233,19 @@ void RenameBranch(base::IniFile& settings, const QString& identifier, const QStr
                           .compare(name, Qt::CaseInsensitive) == 0)
       throw BranchRefusal(kDuplicateNameText, BranchRefusal::Field::kName);
   settings.WriteString(kSection, Key("Name", i), name);
+}
+
+bool BranchHttps(const base::IniFile& settings, int number) {
+  return settings.ReadBool(kSection, Key("HTTPS", number), false);
+}
+
+void SetBranchHttps(base::IniFile& settings, const QString& identifier, bool https) {
+  const int i = FindBranchByIdentifier(settings, identifier);
+  if (i == 0)
+    throw BranchRefusal(
+        QStringLiteral("Eine Filiale mit der Kennung %1 ist nicht registriert.").arg(identifier),
+        BranchRefusal::Field::kIdentifier);
+  settings.WriteBool(kSection, Key("HTTPS", i), https);
 }
 
 QString BranchWindowCaption(const QString& identifier, const QString& name) {

@@ -38,6 +38,11 @@ struct BranchInfo {
   QString head_name;
   bool generator = true;
   bool ping = true;
+  // HTTPS<i>, "Webseite über HTTPS": the site's addresses start with "https://". A branch
+  // registered before the setting existed has no key and stays on "http://".
+  bool https = false;
+  // "https://" or "http://", as the site's absolute addresses begin.
+  QString Scheme() const { return https ? QStringLiteral("https://") : QStringLiteral("http://"); }
   // The first five characters of the identifier; they name the BranchDirectory.
   QString CustomerNumber() const { return identifier.left(kCustomerNumberLength); }
 };
@@ -83,8 +88,8 @@ int CopyTableSetReporting(const QString& source_dir, const QString& target_dir, 
                           const std::function<void(const QString&)>& report);
 
 // Steps 3 and 4 of "Anlegen" without the tables of the data module: writes SN<n>, Name<n>,
-// Anzahl = n, creates the directory and copies the table set from source_dir into it.
-// Returns n. Checks come first (CheckNewBranch).
+// HTTPS<n> = on (a new site starts on "https://"), Anzahl = n, creates the directory and copies the
+// table set from source_dir into it. Returns n. Checks come first (CheckNewBranch).
 int RegisterBranch(base::IniFile& settings, const QString& program_directory,
                    const QString& identifier, const QString& name, const QString& source_dir,
                    const std::function<void(const QString&)>& report_copy_error);
@@ -99,6 +104,14 @@ void CreateFirstBranch(base::IniFile& settings, const QString& program_directory
 // "Ändern": writes Name<i> of the branch with this identifier. A name another branch
 // already carries (without regard to case) is refused, as at "Anlegen".
 void RenameBranch(base::IniFile& settings, const QString& identifier, const QString& name);
+
+// HTTPS<i> of branch i as stored now (the window may have changed it since the branch was
+// loaded); off when the key is missing.
+bool BranchHttps(const base::IniFile& settings, int number);
+// "Webseite über HTTPS" of the branch with this identifier (HTTPS<i>). Throws BranchRefusal
+// when no branch carries the identifier.
+void SetBranchHttps(base::IniFile& settings, const QString& identifier, bool https);
+inline const QString kBranchHttpsLabel = QStringLiteral("Webseite über HTTPS");
 
 // The main window caption for a branch: "Karvista 3.08.0 : " + SN + " " + Name.
 QString BranchWindowCaption(const QString& identifier, const QString& name);

@@ -107,6 +107,7 @@ class SiteDataModule {
   int PageNumberOf(const QString& object_name) const;
   Connection& connection() { return connection_; }
   base::IniFile& settings() { return settings_; }
+  const base::IniFile& settings() const { return settings_; }
   QString program_directory() const { return program_directory_; }
   void SetView(BranchView* view) { options_.view = view; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -143,6 +144,36 @@ TEST_F(BranchWindowsTest, RegistrationWindowCreatesRenamesAndTheMenuFollows) {
   EXPECT_EQ(Adapter().data().current_branch().number, 1);
   QTest::mouseClick(registration.done_button(), Qt::LeftButton);
   EXPECT_FALSE(registration.isVisible());
+}
+
+TEST_F(BranchWindowsTest, WebsiteOverHttpsIsSetPerBranchInTheRegistrationWindow) {
+  StartWithFirstBranch();
+  // The settings file as the program holds it open.
+  base::IniFile& settings = Adapter().data().settings();
+  // A branch from before the setting: no value, so its site stays on "http://".
+  settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("HTTPS1"), QString());
+  BranchRegistrationWindow registration(Adapter().data(), interaction_);
+  registration.show();
+  QCheckBox* https = registration.https_check();
+  EXPECT_EQ(https->text(), QStringLiteral("Webseite über HTTPS"));
+  EXPECT_FALSE(https->isEnabled());  // nothing selected yet
+
+  registration.branch_list()->setCurrentRow(0);
+  ASSERT_TRUE(https->isEnabled());
+  EXPECT_FALSE(https->isChecked());
+  QTest::mouseClick(https, Qt::LeftButton, {}, QPoint(8, https->height() / 2));
+  EXPECT_TRUE(store::BranchHttps(settings, 1));
+
+  // A new branch starts on "https://"; each branch shows its own value.
+  registration.identifier_edit()->setText(QStringLiteral("10002NORDSTADT002"));
+  registration.new_name_edit()->setText(QStringLiteral("Nordstadt"));
+  QTest::mouseClick(registration.create_button(), Qt::LeftButton);
+  registration.branch_list()->setCurrentRow(1);
+  EXPECT_TRUE(https->isChecked());
+  QTest::mouseClick(https, Qt::LeftButton, {}, QPoint(8, https->height() / 2));
+  EXPECT_FALSE(store::BranchHttps(settings, 2));
+  registration.branch_list()->setCurrentRow(0);
+  EXPECT_TRUE(https->isChecked());
 }
 
 }  // namespace

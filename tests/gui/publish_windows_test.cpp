@@ -338,14 +338,14 @@ TEST_F(PublishWindowsTest, QrWindowShowsAndSavesTheCodeOfTheChosenPage) {
     EXPECT_EQ(w.page_list()->currentIndex(), 0);
     EXPECT_EQ(w.page_list()->itemText(0), QStringLiteral("Startseite"));
     EXPECT_EQ(w.status_bar()->currentMessage(),
-              QStringLiteral("http://www.autohaus-sonnental.example"));
+              QStringLiteral("https://www.autohaus-sonnental.example"));
     EXPECT_EQ(w.level_list()->currentText(), QStringLiteral("Level M (15% Fehlerkorrektur)"));
     EXPECT_EQ(w.module_list()->currentText(), QStringLiteral("3px"));
     EXPECT_EQ(w.margin_list()->currentText(), QStringLiteral("4px"));
     EXPECT_EQ(w.size_label()->text(), QStringLiteral("%1px x %1px").arg(w.code().width()));
 
     w.page_list()->setCurrentIndex(w.page_list()->findData(22));
-    EXPECT_EQ(w.address(), QStringLiteral("http://www.autohaus-sonnental.example/gesichert/"));
+    EXPECT_EQ(w.address(), QStringLiteral("https://www.autohaus-sonnental.example/gesichert/"));
     EXPECT_EQ(w.status_bar()->currentMessage(), w.address());
     const int width = w.code().width();
     w.module_list()->setCurrentIndex(w.module_list()->findText(QStringLiteral("6px")));
@@ -367,12 +367,12 @@ TEST_F(PublishWindowsTest, QrWindowShowsAndSavesTheCodeOfTheChosenPage) {
     interaction_.Queue(file);
     interaction_.Queue(base::Button::kNo);
     w.Save();
-    EXPECT_EQ(Decode(file), QStringLiteral("http://www.autohaus-sonnental.example/gesichert/"));
+    EXPECT_EQ(Decode(file), QStringLiteral("https://www.autohaus-sonnental.example/gesichert/"));
     EXPECT_TRUE(interaction_.shown().last().text.contains(QStringLiteral("ersetzt werden")));
     interaction_.Queue(file);
     interaction_.Queue(base::Button::kYes);
     w.Save();
-    EXPECT_EQ(Decode(file), QStringLiteral("http://www.autohaus-sonnental.example/neu.php"));
+    EXPECT_EQ(Decode(file), QStringLiteral("https://www.autohaus-sonnental.example/neu.php"));
 
     // A vector copy for the printer, in a folder of its own.
     const QString other = temp_.File(QStringLiteral("druck/"));

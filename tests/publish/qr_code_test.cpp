@@ -124,6 +124,30 @@ TEST(QrPageAddress, CarriesSchemeSiteAndPage) {
   }
 }
 
+TEST(QrPageAddress, WebsiteOverHttpsLeadsEveryCodeToHttps) {
+  const struct {
+    QString stored;
+    bool https;
+    std::optional<QString> address;
+  } kCases[] = {
+      {QStringLiteral("www.autohaus.example"), true,
+       QStringLiteral("https://www.autohaus.example/neu.php")},
+      // The setting wins over a scheme typed with the address.
+      {QStringLiteral("http://www.autohaus.example/"), true,
+       QStringLiteral("https://www.autohaus.example/neu.php")},
+      {QStringLiteral("www.autohaus.example"), false,
+       QStringLiteral("http://www.autohaus.example/neu.php")},
+      {QStringLiteral("https://www.autohaus.example"), false,
+       QStringLiteral("https://www.autohaus.example/neu.php")},
+      {QString(), true, std::nullopt},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(
+        QrPageAddress(QrSiteUrl(c.stored, c.https), 16).value_or(QStringLiteral("-")).toStdString(),
+        c.address.value_or(QStringLiteral("-")).toStdString())
+        << c.stored.toStdString() << " " << c.https;
+}
+
 TEST(QrPageAddress, ProposedFileNameOfTheProtectedPage) {
   EXPECT_EQ(ProposedQrFileName(*QrPageAddress(QStringLiteral("www.autohaus.example"), 22)),
             QStringLiteral("QRCode-www-autohaus-example-gesichert-.png"));

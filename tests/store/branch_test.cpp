@@ -237,6 +237,34 @@ TEST(BranchSettings, AHandEditedIdentifierNeverReachesAPath) {
   EXPECT_THROW(SiteDataModule(settings, o), Error);
 }
 
+TEST(BranchSettings, HttpsIsOffForAnOldBranchAndOnForANewOne) {
+  karvista::testing::TempDir dir;
+  base::IniFile settings(dir.File(QStringLiteral("Qel.dat")));
+  const QString section = QStringLiteral("Allgemein");
+  // A branch from before the setting: its key is missing, its site stays on "http://".
+  settings.WriteString(section, QStringLiteral("SN1"), QStringLiteral("11111ALTEFILIALE1"));
+  settings.WriteString(section, QStringLiteral("Name1"), QStringLiteral("Alt"));
+  settings.WriteString(section, QStringLiteral("url1"), QStringLiteral("www.alt.example"));
+  EXPECT_FALSE(ReadBranch(settings, 1).https);
+  EXPECT_EQ(ReadBranch(settings, 1).Scheme(), QStringLiteral("http://"));
+
+  RegisterBranch(settings, dir.path(), QStringLiteral("22222NEUEFILIALE2"), QStringLiteral("Neu"),
+                 dir.path(), [](const QString&) {});
+  EXPECT_TRUE(ReadBranch(settings, 2).https);
+  EXPECT_EQ(ReadBranch(settings, 2).Scheme(), QStringLiteral("https://"));
+  EXPECT_FALSE(BranchHttps(settings, 1));
+
+  // The window's check box: each branch keeps its own value in the file.
+  SetBranchHttps(settings, QStringLiteral("11111ALTEFILIALE1"), true);
+  SetBranchHttps(settings, QStringLiteral("22222NEUEFILIALE2"), false);
+  const base::IniFile reread(dir.File(QStringLiteral("Qel.dat")));
+  EXPECT_TRUE(BranchHttps(reread, 1));
+  EXPECT_FALSE(BranchHttps(reread, 2));
+  EXPECT_EQ(reread.ReadString(section, QStringLiteral("url1"), QString()),
+            QStringLiteral("www.alt.example"));
+  EXPECT_THROW(SetBranchHttps(settings, QStringLiteral("99999UNBEKANNT999"), true), BranchRefusal);
+}
+
 TEST(BranchSettings, CopyTableSetReportsEachFailureAndGoesOn) {
   karvista::testing::TempDir from, to;
   for (const char* f : {"neu.adt", "neu.adi", "neu.adm", "ads_err.adt", "geb.adt", "notes.txt"})

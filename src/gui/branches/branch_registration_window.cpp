@@ -1,5 +1,6 @@
 #include "gui/branches/branch_registration_window.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,6 +55,14 @@ BranchRegistrationWindow::BranchRegistrationWindow(store::SiteDataModule& data,
   rename_row->addWidget(rename_);
   rename_row->addWidget(rename_button_);
   names_layout->addLayout(rename_row);
+  https_ = new QCheckBox(store::kBranchHttpsLabel, names_group);
+  https_->setObjectName(QStringLiteral("CheckHTTPS"));
+  https_->setToolTip(
+      QStringLiteral("Die Adressen der Webseite (Links für Suchmaschinen, Sitemap, "
+                     "Weiterleitungen, QR-Codes) beginnen mit https://. Nur einschalten, wenn "
+                     "der Webspace ein Zertifikat hat."));
+  https_->setEnabled(false);
+  names_layout->addWidget(https_);
 
   done_ = new QPushButton(QStringLiteral("Fertig"), this);
   auto* layout = new QVBoxLayout(this);
@@ -65,6 +74,7 @@ BranchRegistrationWindow::BranchRegistrationWindow(store::SiteDataModule& data,
   connect(rename_button_, &QPushButton::clicked, this,
           &BranchRegistrationWindow::BitBtnAendernClick);
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(https_, &QCheckBox::clicked, this, &BranchRegistrationWindow::HttpsToggled);
   connect(list_, &QListWidget::currentRowChanged, this,
           &BranchRegistrationWindow::ListSelectionChanged);
   RefreshList();
@@ -78,11 +88,31 @@ void BranchRegistrationWindow::RefreshList(const QString& select_identifier) {
     if (!select_identifier.isEmpty() &&
         list_->item(i)->text().left(store::kIdentifierLength) == select_identifier)
       list_->setCurrentRow(i);
+  // The check box follows the selection, which the blocked list did not announce.
+  https_->setEnabled(list_->currentItem() != nullptr);
+  if (!list_->currentItem()) https_->setChecked(false);
 }
 
 void BranchRegistrationWindow::ListSelectionChanged() {
-  if (QListWidgetItem* item = list_->currentItem())
-    rename_->setText(item->text().mid(store::kIdentifierLength + 1));
+  QListWidgetItem* item = list_->currentItem();
+  https_->setEnabled(item != nullptr);
+  if (!item) return;
+  rename_->setText(item->text().mid(store::kIdentifierLength + 1));
+  const int number =
+      store::FindBranchByIdentifier(data_.settings(), item->text().left(store::kIdentifierLength));
+  https_->setChecked(number > 0 && store::BranchHttps(data_.settings(), number));
+}
+
+void BranchRegistrationWindow::HttpsToggled(bool on) {
+  QListWidgetItem* item = list_->currentItem();
+  if (!item) return;
+  try {
+    store::SetBranchHttps(data_.settings(), item->text().left(store::kIdentifierLength), on);
+  } catch (const Error& error) {
+    interaction_.ShowError(windowTitle(), error.message());
+    QSignalBlocker block(https_);
+    https_->setChecked(!on);
+  }
 }
 
 void BranchRegistrationWindow::BitBtnAnlegenClick() {

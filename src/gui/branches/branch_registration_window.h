@@ -4,6 +4,7 @@
 
 #include "base/interaction.h"
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -32,11 +33,14 @@ class BranchRegistrationWindow : public QDialog {
   QListWidget* branch_list() const { return list_; }
   QLineEdit* rename_edit() const { return rename_; }
   QPushButton* rename_button() const { return rename_button_; }
+  QCheckBox* https_check() const { return https_; }
   QPushButton* done_button() const { return done_; }
 
   // "Anlegen" and "Ändern".
   void BitBtnAnlegenClick();
   void BitBtnAendernClick();
+  // "Webseite über HTTPS" of the selected branch, written when the box is clicked.
+  void HttpsToggled(bool on);
 
  private:
   void RefreshList(const QString& select_identifier = QString());
@@ -52,6 +56,7 @@ class BranchRegistrationWindow : public QDialog {
   QListWidget* list_;
   QLineEdit* rename_;
   QPushButton* rename_button_;
+  QCheckBox* https_;
   QPushButton* done_;
 };
 

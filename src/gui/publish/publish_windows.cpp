@@ -17,6 +17,7 @@
 #include "publish/qr_pages.h"
 #include "publish/site_publish_hooks.h"
 #include "publish/statistics_address.h"
+#include "store/branch_registry.h"
 #include "store/site_data_module.h"
 
 namespace karvista::gui {
@@ -91,11 +92,14 @@ void PublishWindows::ShowQrCode() {
     return;
   }
   // Without an address of the site every code would lead nowhere: say so, make none.
-  if (!publish::QrPageAddress(data_.CurrentSiteUrl(), 0)) {
+  // "Webseite über HTTPS" of the branch as stored now: the codes lead to "https://" then.
+  const QString site_url = publish::QrSiteUrl(
+      data_.CurrentSiteUrl(), store::BranchHttps(data_.settings(), data_.current_branch().number));
+  if (!publish::QrPageAddress(site_url, 0)) {
     interaction_.Warning(kQrCaption, publish::NoSiteAddressMessage());
     return;
   }
-  QrCodeWindow window(pages, data_.CurrentSiteUrl(), settings_, interaction_, window_);
+  QrCodeWindow window(pages, site_url, settings_, interaction_, window_);
   if (qr_shower_)
     qr_shower_(window);
   else

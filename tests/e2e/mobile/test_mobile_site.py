@@ -57,7 +57,8 @@ class MobileRedirectTest(unittest.TestCase):
             with self.subTest(page=mobile):
                 resp, _ = get("/mobil/" + mobile, DESKTOP)
                 self.assertEqual(resp.status, 301)
-                self.assertEqual(resp.getheader("Location"), "http://%s/%s" % (SITE_URL, desktop))
+                # The sample branch is a new one: its site runs on "https://".
+                self.assertEqual(resp.getheader("Location"), "https://%s/%s" % (SITE_URL, desktop))
 
     def test_a_phone_gets_the_mobile_page(self):
         resp, body = get("/mobil/neu.php", PHONE)

@@ -202,7 +202,7 @@ TEST_F(CliPublishTest, OwnAccountAddressServesABranchWithoutOne) {
   QFile page(Remote(QStringLiteral("mobil/index.php")));
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
   EXPECT_TRUE(page.readAll().contains(
-      "<link rel=\"canonical\" href=\"http://www.sonnental.example/index.php\">"));
+      "<link rel=\"canonical\" href=\"https://www.sonnental.example/index.php\">"));
 }
 
 }  // namespace

@@ -177,7 +177,9 @@ QStringList RemoteNamesOf(const QString& site_dir) {
   const QString s = base::WithTrailingSeparator(site_dir);
   QStringList out;
   for (const QString& f : FilesBelow(s, QString())) {
-    if (f.endsWith(QStringLiteral(".php")) || f.endsWith(QStringLiteral(".xml"))) out << f;
+    if (f.endsWith(QStringLiteral(".php")) || f.endsWith(QStringLiteral(".xml")) ||
+        f == QLatin1String("robots.txt"))
+      out << f;
   }
   for (const QString& f : FilesBelow(s, QStringLiteral("mobil"))) {
     if (f.endsWith(QStringLiteral(".php"))) out << f;

@@ -42,10 +42,10 @@ TEST(CliQr, SavesTheCodeOfAListedPage) {
     const char* level;
     const char* address;
   } kCases[] = {
-      {"0", "L", "http://www.autohaus-sonnental.example"},
-      {"22", "M", "http://www.autohaus-sonnental.example/gesichert/"},
-      {"36", "Q", "http://www.autohaus-sonnental.example/impressum.php"},
-      {"6", "H", "http://www.autohaus-sonnental.example/top1.php"},
+      {"0", "L", "https://www.autohaus-sonnental.example"},
+      {"22", "M", "https://www.autohaus-sonnental.example/gesichert/"},
+      {"36", "Q", "https://www.autohaus-sonnental.example/impressum.php"},
+      {"6", "H", "https://www.autohaus-sonnental.example/top1.php"},
   };
   for (const auto& c : kCases) {
     const QString png = temp.File(QStringLiteral("seite%1.png").arg(QLatin1String(c.page)));

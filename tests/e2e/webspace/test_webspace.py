@@ -141,7 +141,8 @@ class RedirectTest(unittest.TestCase):
             for agent in (IPHONE, ANDROID, IPAD):
                 status, r, _ = request("/" + page, headers={"User-Agent": agent})
                 self.assertEqual(status, 301, (page, agent))
-                self.assertEqual(r.getheader("Location"), "http://%s/mobil/%s" % (SITE_URL, page))
+                # The sample branch is a new one, so its site runs on "https://".
+                self.assertEqual(r.getheader("Location"), "https://%s/mobil/%s" % (SITE_URL, page))
 
     def test_view_desktop_sets_the_cookie_and_keeps_the_phone_on_the_desktop_site(self):
         status, r, body = request("/index.php?view=desktop", headers={"User-Agent": IPHONE})
