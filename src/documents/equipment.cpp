@@ -93,6 +93,15 @@ QRegularExpression ItemPattern(const QString& caption) {
                             QRegularExpression::MultilineOption);
 }
 
+// What goes between the dealer's own text and the added items: a blank after a comma or
+// a sentence's end ("Top gepflegt. ABS"), otherwise a comma, since the text then ends with
+// an item of the list.
+QString JoinAfter(const QString& trimmed_text) {
+  static const QString kEndsWithoutComma = QStringLiteral(",.!?:;");
+  return kEndsWithoutComma.contains(trimmed_text.back()) ? QStringLiteral(" ")
+                                                         : QStringLiteral(", ");
+}
+
 }  // namespace
 
 QStringList EquipmentInText(const QString& plain_text) {
@@ -141,7 +150,7 @@ bool ApplyEquipment(QTextDocument& description, const QStringList& ticked_at_sta
     end.setPosition(keep, QTextCursor::KeepAnchor);
     end.removeSelectedText();
     QString text = EquipmentText(added);
-    if (!trimmed.isEmpty()) text.prepend(trimmed.endsWith(QLatin1Char(',')) ? " " : ", ");
+    if (!trimmed.isEmpty()) text.prepend(JoinAfter(trimmed));
     end.insertText(text);
   }
   edit.endEditBlock();

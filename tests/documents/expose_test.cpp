@@ -107,6 +107,21 @@ TEST(ExposeRulesTest, PriceSlotsAndControlRules) {
   EXPECT_FALSE(f.photo);
 }
 
+TEST(ExposeRulesTest, PriceBoxesAlwaysHaveACaption) {
+  const struct {
+    QString caption;
+    int price;
+    QString box;
+  } cases[] = {
+      {"Barpreis", 0, "Barpreis"},
+      {"", 0, "Preis 1"},
+      {"  ", 1, "Preis 2"},
+      {"", 2, "Preis 3"},
+      {" Leasing ", 2, "Leasing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PriceBoxCaption(c.caption, c.price), c.box);
+}
+
 TEST(ExposeRulesTest, OptionsLiveInTheSettingsFile) {
   testing::TempDir dir;
   base::IniFile ini(dir.File(QStringLiteral("Qel.dat")));
@@ -150,6 +165,11 @@ TEST(EquipmentTest, AssistantKeepsTheDealersText) {
       {"Radio/CD, Standheizung", {"Radio/CD"}, {}, "Standheizung"},
       {"Navi, nachgerüstet, 1. Hand", {"1. Hand", "Navi, nachgerüstet"}, {"1. Hand"}, "1. Hand"},
       {"Wunderschön,\n", {}, {"Diesel"}, "Wunderschön, Diesel"},
+      {"Sehr gepflegt.", {}, {"Diesel", "ABS"}, "Sehr gepflegt. ABS, Diesel"},
+      {"Scheckheft! ", {}, {"ABS"}, "Scheckheft! ABS"},
+      {"Nur 2 Vorbesitzer?\n\n", {}, {"ABS"}, "Nur 2 Vorbesitzer? ABS"},
+      {"Extras:", {}, {"ABS"}, "Extras: ABS"},
+      {"ABS, 1. Hand", {"ABS", "1. Hand"}, {"ABS", "1. Hand", "Diesel"}, "ABS, 1. Hand, Diesel"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before.toStdString());
