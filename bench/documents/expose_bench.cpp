@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     store::RecordSet& table = data.Table(g.table);
     for (int r = 1; r <= table.RecordCount(); ++r) {
       table.SetRecNo(r);
-      vehicles.push_back({documents::ExposeGroup(g.page_number), documents::ReadVehicleValues(table)});
+      vehicles.push_back(
+          {documents::ExposeGroup(g.page_number), documents::ReadVehicleValues(table)});
     }
   }
   for (const store::SitePage& page : store::SitePages()) {

@@ -312,7 +312,19 @@ ReadyPicture ReadStockPicture(const QString& folder, const QString& name) {
     ready.path = pictures::WithExtension(ready.path, imaging::ExtensionFor(picture.format()));
   }
   try {
-    if (scale) picture.Resample(imaging::ScaledToWidth(picture.width(), picture.height(), limit));
+    if (scale) {
+      const QSize size = imaging::ScaledToWidth(picture.width(), picture.height(), limit);
+      if (picture.Unchanged() && picture.source_format() == QLatin1String("jpeg")) {
+        // A camera JPEG twice the page's width is decoded at that width directly: the
+        // import's many pictures spend most of their time in the decoder otherwise.
+        const imaging::ImageFormat format = picture.format();
+        picture = pictures::SlotPicture::FromBytes(imaging::MakeThumbnail(
+            picture.Bytes(), size.width(), size.height(), format, imaging::JpegShrink::kToTarget));
+        picture.SetFormat(format);
+      } else {
+        picture.Resample(size);
+      }
+    }
     ready.bytes = picture.Bytes();
   } catch (const Error& e) {
     throw Error(QStringLiteral("Bild „%1“: %2").arg(name, e.message()));

@@ -15,12 +15,12 @@ namespace {
 // The JPEG decoder can scale by 1/2, 1/4 and 1/8 while it decodes. At least a factor of
 // two is left for the Lanczos-3 pass, as vipsthumbnail does, so the quality stays that
 // of a proper resample.
-int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
+int JpegShrinkFor(const PictureInfo& info, const QSize& size, JpegShrink mode) {
   const double shrink = std::min(static_cast<double>(info.width) / size.width(),
                                  static_cast<double>(info.height) / size.height());
-  if (shrink >= 16) return 8;
-  if (shrink >= 8) return 4;
-  if (shrink >= 4) return 2;
+  const double room = mode == JpegShrink::kKeepKernelRoom ? 2 : 1;
+  for (int factor : {8, 4, 2})
+    if (shrink >= factor * room) return factor;
   return 1;
 }
 
@@ -49,7 +49,8 @@ PictureAtATimeScope::~PictureAtATimeScope() {
   if (--scopes == 0) vips_concurrency_set(concurrency_before);
 }
 
-QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out,
+                         JpegShrink shrink) {
   const PictureInfo info = ReadPictureInfo(data);  // refuses oversized pictures first
   const QSize size = ScaledSize(info.width, info.height, width, height);
   if (static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
@@ -64,11 +65,14 @@ QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFor
     // all in small strips while `data` is alive. The orientation tag of a camera
     // picture is ignored here as everywhere else, since the stored sizes are those of
     // the unrotated file.
-    vips::VImage image =
-        internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL, JpegShrinkFor(info, size));
+    vips::VImage image = internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL,
+                                                 JpegShrinkFor(info, size, shrink));
     image = internal::Normalise(image);
-    return internal::EncodeVips(
-        internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3), out);
+    // Decoded at the target size already: no pass of the kernel at a factor of one.
+    if (shrink == JpegShrink::kKeepKernelRoom || image.width() != size.width() ||
+        image.height() != size.height())
+      image = internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3);
+    return internal::EncodeVips(image, out);
   } catch (const vips::VError&) {
     vips_error_clear();
     throw Error(internal::UnreadableMessage());
