@@ -83,12 +83,13 @@ const QStringList& EquipmentCaptions() {
 namespace {
 
 // One caption as an item of a line: at the line's start (with the comma after it) or after
-// a comma (with that comma). "Navi, nachgerüstet" holds a comma itself, so the items are
-// found by pattern rather than by splitting at commas.
+// a comma (with that comma); the last item of a line may end the sentence ("Tempomat."),
+// and the full stop stays when it leaves. "Navi, nachgerüstet" holds a comma itself, so the
+// items are found by pattern rather than by splitting at commas.
 QRegularExpression ItemPattern(const QString& caption) {
   const QString c = QRegularExpression::escape(caption);
-  return QRegularExpression(QStringLiteral("(^[ \\t]*%1[ \\t]*(,[ \\t]*|$))|([ \\t]*,[ \\t]*%1[ "
-                                           "\\t]*(?=,|$))")
+  return QRegularExpression(QStringLiteral("(^[ \\t]*%1[ \\t]*(,[ \\t]*|\\.?(?=[ \\t]*$)))|([ "
+                                           "\\t]*,[ \\t]*%1[ \\t]*(?=,|\\.?[ \\t]*$))")
                                 .arg(c),
                             QRegularExpression::MultilineOption);
 }

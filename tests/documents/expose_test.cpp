@@ -170,6 +170,10 @@ TEST(EquipmentTest, AssistantKeepsTheDealersText) {
       {"Nur 2 Vorbesitzer?\n\n", {}, {"ABS"}, "Nur 2 Vorbesitzer? ABS"},
       {"Extras:", {}, {"ABS"}, "Extras: ABS"},
       {"ABS, 1. Hand", {"ABS", "1. Hand"}, {"ABS", "1. Hand", "Diesel"}, "ABS, 1. Hand, Diesel"},
+      {"Sitzheizung, Tempomat.", {"Sitzheizung", "Tempomat"}, {"Sitzheizung"}, "Sitzheizung."},
+      {"Tempomat.", {"Tempomat"}, {"Tempomat", "ABS"}, "Tempomat. ABS"},
+      {"Tempomat.\nGepflegt", {"Tempomat"}, {}, "\nGepflegt"},
+      {"Tempomatik, ABS.", {"ABS"}, {"ABS"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before.toStdString());
