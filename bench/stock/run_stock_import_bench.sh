@@ -68,6 +68,9 @@ for round in $(seq 1 "$runs"); do
   "$cli" --data-dir "$work/data" demo > /dev/null
   write_export "$work/data/repdoc"
   [ "$round" = 1 ] && echo "export: $(ls "$work/data/repdoc" | wc -l) files, $(du -sh "$work/data/repdoc" | cut -f1)"
+  # The export is on disk before the clock starts, as a dealer system's export of the night
+  # is: otherwise the kernel writes the 2.5 GB back while the import runs and that is timed.
+  sync
   /usr/bin/time -v -o "$work/time.txt" "$cli" --data-dir "$work/data" import-stock \
     > "$work/out.txt" 2> "$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
   grep -q "Fahrzeuge aus REPDOC importiert" "$work/out.txt" || { cat "$work/out.txt" >&2; exit 1; }

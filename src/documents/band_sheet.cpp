@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
@@ -34,6 +37,84 @@ qreal ContentHeight(SheetElement& e) {
         .height();
   }
   return e.rect.height();
+}
+
+// The band at `height`, its scaling images shrunk so that each keeps its room below.
+void ShrinkBand(SheetBand& band, qreal height) {
+  band.height = height;
+  for (SheetElement& e : band.elements) {
+    if (e.kind != SheetElement::Kind::kImage || !e.scales || e.rect.height() <= 0) continue;
+    const qreal room = std::max<qreal>(1, height - e.rect.top() - e.keep_below);
+    if (e.rect.height() <= room) continue;
+    const qreal width = e.rect.width() * room / e.rect.height();
+    const qreal left = (e.flags & Qt::AlignRight) ? e.rect.right() - width : e.rect.left();
+    e.rect = QRectF(left, e.rect.top(), width, room);
+  }
+}
+
+// Fits the bands onto one page when the shrinking bands can give what is missing; a sheet
+// that would not fit even then keeps every band as it is and goes on to the next page.
+void FitOnePage(std::deque<SheetBand>& bands, qreal page_height) {
+  qreal total = 0, spare = 0;
+  for (const SheetBand& b : bands) {
+    total += b.height;
+    if (b.shrink_rank > 0) spare += std::max<qreal>(0, b.height - b.min_height);
+  }
+  qreal excess = total - page_height;
+  if (excess <= 0 || excess > spare) return;
+  std::vector<SheetBand*> order;
+  for (SheetBand& b : bands)
+    if (b.shrink_rank > 0) order.push_back(&b);
+  std::stable_sort(order.begin(), order.end(), [](const SheetBand* a, const SheetBand* b) {
+    return a->shrink_rank < b->shrink_rank;
+  });
+  for (SheetBand* b : order) {
+    if (excess <= 0) break;
+    // Whole units, so that the rounding of the bands never pushes the last one over.
+    const qreal give = std::min(std::max<qreal>(0, b->height - b->min_height), std::ceil(excess));
+    if (give <= 0) continue;
+    ShrinkBand(*b, b->height - give);
+    excess -= give;
+  }
+}
+
+// The highest place at or above `y` (in the band) where the band can be cut without
+// cutting through a line: above the line of a growing text that `y` falls into, or above
+// any other element that `y` falls into.
+qreal BreakAbove(const SheetBand& band, qreal y) {
+  qreal cut = y;
+  bool moved = true;
+  while (moved && cut > 0) {
+    moved = false;
+    for (const SheetElement& e : band.elements) {
+      if (!e.visible || e.rect.top() >= cut || e.rect.bottom() <= cut) continue;
+      qreal above = e.rect.top();
+      if (e.kind == SheetElement::Kind::kRichText && e.rich) {
+        const qreal inside = cut - e.rect.top();
+        above = cut;
+        for (QTextBlock b = e.rich->begin(); b.isValid(); b = b.next()) {
+          const QTextLayout* layout = b.layout();
+          if (!layout) continue;
+          for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = layout->position().y() + line.y();
+            if (top < inside && top + line.height() > inside) above = e.rect.top() + top;
+          }
+        }
+      }
+      if (above < cut) {
+        cut = above;
+        moved = true;
+      }
+    }
+  }
+  return cut;
+}
+
+bool Splits(const SheetBand& band) {
+  for (const SheetElement& e : band.elements)
+    if (e.visible && e.grows && e.kind == SheetElement::Kind::kRichText) return true;
+  return false;
 }
 
 }  // namespace
@@ -107,8 +188,6 @@ SheetElement* Sheet::FindElement(const QString& name) {
 void Sheet::Layout() {
   if (laid_out_) return;
   placed_.clear();
-  int page = 0;
-  qreal top = 0;
   const qreal page_height = printable_height();
   for (SheetBand& band : bands_) {
     if (band.before_print) {
@@ -126,12 +205,31 @@ void Sheet::Layout() {
       }
     }
     band.height += extra;
-    if (top > 0 && top + band.height > page_height) {
+  }
+  FitOnePage(bands_, page_height);
+  int page = 0;
+  qreal top = 0;
+  for (SheetBand& band : bands_) {
+    qreal offset = 0;
+    for (;;) {
+      const qreal rest = band.height - offset;
+      const qreal room = page_height - top;
+      if (rest <= room) {
+        placed_.push_back({&band, page, top, offset, rest});
+        top += rest;
+        break;
+      }
+      qreal piece = 0;
+      if (Splits(band)) piece = BreakAbove(band, offset + room) - offset;
+      // A band that cannot be cut moves to a new page; one taller than a page is cut there.
+      if (piece <= 0 && top == 0) piece = room;
+      if (piece > 0) {
+        placed_.push_back({&band, page, top, offset, piece});
+        offset += piece;
+      }
       ++page;
       top = 0;
     }
-    placed_.push_back({&band, page, top});
-    top += band.height;
   }
   laid_out_ = true;
 }
@@ -141,20 +239,28 @@ int Sheet::page_count() {
   return placed_.empty() ? 1 : placed_.back().page + 1;
 }
 
+const std::vector<Sheet::Placed>& Sheet::placed() {
+  Layout();
+  return placed_;
+}
+
 void Sheet::PaintPage(QPainter& painter, int page) {
   Layout();
   for (const Placed& p : placed_) {
     if (p.page != page) continue;
     painter.save();
-    painter.translate(0, p.top);
-    painter.setClipRect(QRectF(0, 0, printable_width(), std::max<qreal>(p.band->height, 0)));
+    painter.translate(0, p.top - p.offset);
+    painter.setClipRect(QRectF(0, p.offset, printable_width(), std::max<qreal>(p.height, 0)));
     for (const SheetElement& e : p.band->elements) {
       if (!e.visible) continue;
       switch (e.kind) {
         case SheetElement::Kind::kText:
+          painter.save();
+          if (e.clip) painter.setClipRect(e.rect, Qt::IntersectClip);
           painter.setFont(e.font);
           painter.setPen(Qt::black);
           painter.drawText(e.rect, e.flags, e.text);
+          painter.restore();
           break;
         case SheetElement::Kind::kRichText:
           if (e.rich) {

@@ -32,12 +32,22 @@ struct SheetElement {
   QImage image;                         // kImage: drawn into rect
   bool visible = true;
   bool grows = false;  // the text's height decides the element's height
+  bool clip = false;   // painted inside rect only
+  // kImage: shrinks with its band (keeping its aspect, its top and, with Qt::AlignRight in
+  // flags, its right edge) so that `keep_below` units stay free under it.
+  bool scales = false;
+  qreal keep_below = 0;
 };
 
 struct SheetBand {
   QString name;
   qreal height = 0;
   std::deque<SheetElement> elements;  // a deque: references stay valid as elements are added
+  // A band with room to spare: where the sheet would spill onto a second page by no more
+  // than the bands can give, the band gives up height down to min_height, in the order of
+  // shrink_rank (1 first), and its scaling images shrink with it. 0: keeps its height.
+  int shrink_rank = 0;
+  qreal min_height = 0;
   // Called once before the band is laid out; may change its height or its elements.
   std::function<void(SheetBand&)> before_print;
 
@@ -62,20 +72,27 @@ class Sheet {
   // An element of any band, by name; nullptr when none.
   SheetElement* FindElement(const QString& name);
 
-  // Runs the bands' hooks, grows the elements and splits the bands onto pages (a band that
-  // does not fit on what is left of a page starts the next one). Idempotent.
+  // Runs the bands' hooks, grows the elements, lets the shrinking bands give up room when
+  // that keeps the sheet on one page, and splits the bands onto pages (a band that does not
+  // fit on what is left of a page starts the next one). Idempotent.
   void Layout();
   int page_count();
+  // Where the bands went: a band with a growing text that does not fit on what is left of a
+  // page is cut between two lines and goes on at the top of the next page, so no text is
+  // lost past a page's end; any other band moves to the next page whole.
+  struct Placed {
+    const SheetBand* band;
+    int page;
+    qreal top;     // on the page
+    qreal offset;  // of this piece in the band
+    qreal height;  // of this piece
+  };
+  const std::vector<Placed>& placed();
   // Paints page `page` (0-based) with the painter's origin at the top left of the printable
   // area and one unit per logical pixel at 96 dpi.
   void PaintPage(QPainter& painter, int page);
 
  private:
-  struct Placed {
-    const SheetBand* band;
-    int page;
-    qreal top;
-  };
   QString title_;
   bool landscape_;
   std::deque<SheetBand> bands_;

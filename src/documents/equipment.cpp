@@ -83,14 +83,24 @@ const QStringList& EquipmentCaptions() {
 namespace {
 
 // One caption as an item of a line: at the line's start (with the comma after it) or after
-// a comma (with that comma). "Navi, nachgerüstet" holds a comma itself, so the items are
-// found by pattern rather than by splitting at commas.
+// a comma (with that comma); the last item of a line may end the sentence ("Tempomat."),
+// and the full stop stays when it leaves. "Navi, nachgerüstet" holds a comma itself, so the
+// items are found by pattern rather than by splitting at commas.
 QRegularExpression ItemPattern(const QString& caption) {
   const QString c = QRegularExpression::escape(caption);
-  return QRegularExpression(QStringLiteral("(^[ \\t]*%1[ \\t]*(,[ \\t]*|$))|([ \\t]*,[ \\t]*%1[ "
-                                           "\\t]*(?=,|$))")
+  return QRegularExpression(QStringLiteral("(^[ \\t]*%1[ \\t]*(,[ \\t]*|\\.?(?=[ \\t]*$)))|([ "
+                                           "\\t]*,[ \\t]*%1[ \\t]*(?=,|\\.?[ \\t]*$))")
                                 .arg(c),
                             QRegularExpression::MultilineOption);
+}
+
+// What goes between the dealer's own text and the added items: a blank after a comma or
+// a sentence's end ("Top gepflegt. ABS"), otherwise a comma, since the text then ends with
+// an item of the list.
+QString JoinAfter(const QString& trimmed_text) {
+  static const QString kEndsWithoutComma = QStringLiteral(",.!?:;");
+  return kEndsWithoutComma.contains(trimmed_text.back()) ? QStringLiteral(" ")
+                                                         : QStringLiteral(", ");
 }
 
 }  // namespace
@@ -141,7 +151,7 @@ bool ApplyEquipment(QTextDocument& description, const QStringList& ticked_at_sta
     end.setPosition(keep, QTextCursor::KeepAnchor);
     end.removeSelectedText();
     QString text = EquipmentText(added);
-    if (!trimmed.isEmpty()) text.prepend(trimmed.endsWith(QLatin1Char(',')) ? " " : ", ");
+    if (!trimmed.isEmpty()) text.prepend(JoinAfter(trimmed));
     end.insertText(text);
   }
   edit.endEditBlock();

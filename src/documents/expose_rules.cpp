@@ -183,6 +183,11 @@ QString ProposedPdfName(const VehicleValues& v) {
 
 QString ProposedPdfName(const FreePageValues& v) { return SafeFileName(v.titel); }
 
+QString PriceBoxCaption(const QString& record_caption, int price) {
+  const QString caption = record_caption.trimmed();
+  return caption.isEmpty() ? QStringLiteral("Preis %1").arg(price + 1) : caption;
+}
+
 std::vector<int> PriceSlots(const ExposeOptions& o, const VehicleValues& v) {
   std::vector<int> slots(3, -1);
   auto printable = [&](int i) { return !ExposePriceText(v.preis[i]).isEmpty(); };

@@ -119,6 +119,10 @@ QStringList ConsumptionNotice();
 QString ProposedPdfName(const VehicleValues& values);
 QString ProposedPdfName(const FreePageValues& values);
 
+// The caption of the option dialog's box for price `price` (0..2): the record's caption,
+// or "Preis 1" .. "Preis 3" where the record has none, so that no box stands there nameless.
+QString PriceBoxCaption(const QString& record_caption, int price);
+
 // The price slots: which price (0..2) each of the three slots shows, -1 for an empty slot.
 // A price whose value is empty is skipped, with its caption.
 std::vector<int> PriceSlots(const ExposeOptions& options, const VehicleValues& values);

@@ -72,21 +72,50 @@ QImage Decode(const QByteArray& bytes) {
   return image;
 }
 
+qreal TextWidth(const QFont& font, const QString& text) {
+  return QFontMetricsF(font, MeasureDevice()).horizontalAdvance(text);
+}
+
 // The header band: the dealer's name at the left, the logo scaled into the band at the top
-// right; a logo taller than the band makes the band as tall as the logo.
+// right; a logo taller than the band makes the band as tall as the logo. Where the two do
+// not fit side by side, both give way in proportion (the name down to 24 units, then
+// wrapping within three quarters of the width), so the name never runs under the logo.
 void AddHeader(Sheet& sheet, const DealerValues& dealer, bool with_logo) {
+  constexpr qreal kNameHeight = 48, kSmallestName = 24, kGap = 16;
   const qreal width = sheet.printable_width();
   SheetBand& header = sheet.AddBand(QStringLiteral("Kopf"), 108);
+  const QString name = dealer.Name();
   const QImage logo = with_logo ? Decode(dealer.logo) : QImage();
+  QSizeF logo_size = logo.isNull() ? QSizeF() : FitToWidth(logo.size(), width);
+  qreal name_height = kNameHeight;
+  qreal name_box = width;
   if (!logo.isNull()) {
-    const QSizeF size = FitToWidth(logo.size(), width);
-    header.Add(ImageElement(QStringLiteral("Logo"),
-                            QRectF(width - size.width(), 0, size.width(), size.height()), logo));
-    if (size.height() > header.height) header.height = size.height();
+    const qreal natural = TextWidth(SheetFont(kNameHeight, true), name);
+    if (natural + kGap + logo_size.width() > width) {
+      const qreal share = (width - kGap) / (natural + logo_size.width());
+      name_height = std::max(kSmallestName, std::floor(kNameHeight * share));
+    }
+    name_box = std::min(TextWidth(SheetFont(name_height, true), name) + 1, width * 0.75);
+    logo_size = FitToWidth(logo_size, width - name_box - kGap);
+    SheetElement& image = header.Add(ImageElement(
+        QStringLiteral("Logo"),
+        QRectF(width - logo_size.width(), 0, logo_size.width(), logo_size.height()), logo));
+    image.flags = Qt::AlignRight | Qt::AlignTop;
+    image.scales = true;
+    if (logo_size.height() > header.height) header.height = logo_size.height();
   }
-  // The name is drawn over a wide logo rather than under it.
-  header.Add(TextElement(QStringLiteral("Firma"), QRectF(0, 0, width, 108), SheetFont(48, true),
-                         dealer.Name(), Qt::AlignLeft | Qt::AlignTop));
+  SheetElement& text = header.Add(TextElement(QStringLiteral("Firma"), QRectF(0, 0, name_box, 108),
+                                              SheetFont(name_height, true), name,
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
+  text.grows = true;
+  text.clip = true;
+  // A logo taller than the name may give up height when the sheet would spill otherwise.
+  const qreal name_needed =
+      QFontMetricsF(text.font, MeasureDevice())
+          .boundingRect(QRectF(0, 0, name_box, 1e6), Qt::AlignLeft | Qt::TextWordWrap, name)
+          .height();
+  header.shrink_rank = 2;
+  header.min_height = std::max<qreal>(std::ceil(name_needed) + 8, 60);
 }
 
 void AddContactLines(SheetBand& band, qreal top, qreal width, const DealerValues& dealer) {
@@ -261,14 +290,24 @@ std::unique_ptr<Sheet> BuildVehicleSheet(ExposeGroup group, const VehicleValues&
     const QImage photo = options.photo ? ExposePhoto(v.picture) : QImage();
     if (!photo.isNull()) {
       const QSizeF size = FitToWidth(photo.size(), width - 344);
-      data.Add(
+      SheetElement& image = data.Add(
           ImageElement(QStringLiteral("Foto"), QRectF(344, 8, size.width(), size.height()), photo));
       data.height = std::max(size.height() + 35, rows_bottom);
+      // The photo shrinks to keep a long description on the page, down to half its height.
+      image.scales = true;
+      image.keep_below = data.height - image.rect.bottom();
+      data.shrink_rank = 3;
+      data.min_height = std::max(rows_bottom, 35 + std::ceil(size.height() / 2));
     } else {
       data.height = std::max<qreal>(170, rows_bottom);
+      data.shrink_rank = 1;
+      data.min_height = rows_bottom;
     }
   } else {
+    // Room below the rows that nothing uses is the first to go.
     data.height = std::max<qreal>(161, rows_bottom);
+    data.shrink_rank = 1;
+    data.min_height = rows_bottom;
   }
 
   SheetBand& equipment = sheet->AddBand(QStringLiteral("Ausstattung"), 0);
@@ -337,9 +376,14 @@ std::unique_ptr<Sheet> BuildFreePageSheet(const FreePageValues& page, const Deal
     const QImage image = FreePagePicture(page.picture);
     if (!image.isNull()) {
       const QSizeF size = FitToWidth(image.size(), width);
-      picture.Add(
-          ImageElement(QStringLiteral("Bild"), QRectF(0, 0, size.width(), size.height()), image));
+      picture
+          .Add(ImageElement(QStringLiteral("Bild"), QRectF(0, 0, size.width(), size.height()),
+                            image))
+          .scales = true;
       picture.height = size.height();
+      // Gives up to half its height to keep a long text on the page.
+      picture.shrink_rank = 3;
+      picture.min_height = std::ceil(size.height() / 2);
     }
   }
 

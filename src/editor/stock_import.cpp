@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <pugixml.hpp>
 #include <thread>
@@ -312,7 +313,19 @@ ReadyPicture ReadStockPicture(const QString& folder, const QString& name) {
     ready.path = pictures::WithExtension(ready.path, imaging::ExtensionFor(picture.format()));
   }
   try {
-    if (scale) picture.Resample(imaging::ScaledToWidth(picture.width(), picture.height(), limit));
+    if (scale) {
+      const QSize size = imaging::ScaledToWidth(picture.width(), picture.height(), limit);
+      if (picture.Unchanged() && picture.source_format() == QLatin1String("jpeg")) {
+        // A camera JPEG twice the page's width is decoded at that width directly: the
+        // import's many pictures spend most of their time in the decoder otherwise.
+        const imaging::ImageFormat format = picture.format();
+        picture = pictures::SlotPicture::FromBytes(imaging::MakeThumbnail(
+            picture.Bytes(), size.width(), size.height(), format, imaging::JpegShrink::kToTarget));
+        picture.SetFormat(format);
+      } else {
+        picture.Resample(size);
+      }
+    }
     ready.bytes = picture.Bytes();
   } catch (const Error& e) {
     throw Error(QStringLiteral("Bild „%1“: %2").arg(name, e.message()));
@@ -547,12 +560,20 @@ StockImportResult ImportDealerStock(store::SiteDataModule& data, const QString& 
             QStringLiteral("DELETE FROM %1 WHERE repdoc IS NOT NULL AND repdoc <> 0").arg(master));
       }
       // The pictures of a batch of vehicles are read and scaled on every core while the
-      // records go in one after the other; a batch bounds the memory the pictures take.
+      // records of the batch before go in one after the other; two batches bound the memory
+      // the pictures take.
       int step = 0;
-      for (size_t first = 0; first < stock.vehicles.size(); first += kStockBatch) {
-        const size_t last = std::min(stock.vehicles.size(), first + kStockBatch);
-        std::vector<std::vector<ReadyPicture>> ready =
-            ReadBatch(stock.vehicles, first, last, folder);
+      const size_t count = stock.vehicles.size();
+      const auto read_batch = [&](size_t first) {
+        return std::async(std::launch::async, ReadBatch, std::cref(stock.vehicles), first,
+                          std::min(count, first + kStockBatch), std::cref(folder));
+      };
+      std::future<std::vector<std::vector<ReadyPicture>>> next;
+      if (count > 0) next = read_batch(0);
+      for (size_t first = 0; first < count; first += kStockBatch) {
+        const size_t last = std::min(count, first + kStockBatch);
+        std::vector<std::vector<ReadyPicture>> ready = next.get();
+        if (last < count) next = read_batch(last);
         for (size_t n = first; n < last; ++n) {
           const StockVehicle& v = stock.vehicles[n];
           if (v.table.isEmpty()) {

@@ -15,12 +15,12 @@ namespace {
 // The JPEG decoder can scale by 1/2, 1/4 and 1/8 while it decodes. At least a factor of
 // two is left for the Lanczos-3 pass, as vipsthumbnail does, so the quality stays that
 // of a proper resample.
-int JpegShrinkFor(const PictureInfo& info, const QSize& size) {
+int JpegShrinkFor(const PictureInfo& info, const QSize& size, JpegShrink mode) {
   const double shrink = std::min(static_cast<double>(info.width) / size.width(),
                                  static_cast<double>(info.height) / size.height());
-  if (shrink >= 16) return 8;
-  if (shrink >= 8) return 4;
-  if (shrink >= 4) return 2;
+  const double room = mode == JpegShrink::kKeepKernelRoom ? 2 : 1;
+  for (int factor : {8, 4, 2})
+    if (shrink >= factor * room) return factor;
   return 1;
 }
 
@@ -63,7 +63,8 @@ namespace {
 // The picture scaled to width x height, then encoded by encode (a function of the scaled
 // vips image); throws as MakeThumbnail.
 template <typename Encode>
-QByteArray ScaleThenEncode(const QByteArray& data, int width, int height, Encode encode) {
+QByteArray ScaleThenEncode(const QByteArray& data, int width, int height, JpegShrink shrink,
+                           Encode encode) {
   const PictureInfo info = ReadPictureInfo(data);  // refuses oversized pictures first
   const QSize size = ScaledSize(info.width, info.height, width, height);
   if (static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
@@ -79,11 +80,14 @@ QByteArray ScaleThenEncode(const QByteArray& data, int width, int height, Encode
     // all in small strips while `data` is alive. The orientation tag of a camera
     // picture is ignored here as everywhere else, since the stored sizes are those of
     // the unrotated file.
-    vips::VImage image =
-        internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL, JpegShrinkFor(info, size));
+    vips::VImage image = internal::OpenForPixels(data, nullptr, VIPS_ACCESS_SEQUENTIAL,
+                                                 JpegShrinkFor(info, size, shrink));
     image = internal::Normalise(image);
-    return encode(
-        internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3));
+    // Decoded at the target size already: no pass of the kernel at a factor of one.
+    if (shrink == JpegShrink::kKeepKernelRoom || image.width() != size.width() ||
+        image.height() != size.height())
+      image = internal::ResizeExactly(image, size.width(), size.height(), VIPS_KERNEL_LANCZOS3);
+    return encode(image);
   } catch (const vips::VError&) {
     vips_error_clear();
     throw Error(internal::UnreadableMessage());
@@ -94,28 +98,31 @@ QByteArray ScaleThenEncode(const QByteArray& data, int width, int height, Encode
 
 }  // namespace
 
-QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out) {
-  return ScaleThenEncode(data, width, height, [out](const vips::VImage& scaled) {
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out,
+                         JpegShrink shrink) {
+  return ScaleThenEncode(data, width, height, shrink, [out](const vips::VImage& scaled) {
     return internal::EncodeVips(scaled, out);
   });
 }
 
 QByteArray MakeWebp(const QByteArray& data, int width, int height) {
-  return ScaleThenEncode(data, width, height, [](const vips::VImage& scaled) {
-    internal::EnsureVips();
-    void* buffer = nullptr;
-    size_t size = 0;
-    try {
-      scaled.write_to_buffer(".webp", &buffer, &size,
-                             vips::VImage::option()->set("Q", kWebpQuality)->set("strip", true));
-    } catch (const vips::VError&) {
-      vips_error_clear();
-      throw Error(internal::UnreadableMessage());
-    }
-    QByteArray bytes(static_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    g_free(buffer);
-    return bytes;
-  });
+  return ScaleThenEncode(
+      data, width, height, JpegShrink::kKeepKernelRoom, [](const vips::VImage& scaled) {
+        internal::EnsureVips();
+        void* buffer = nullptr;
+        size_t size = 0;
+        try {
+          scaled.write_to_buffer(
+              ".webp", &buffer, &size,
+              vips::VImage::option()->set("Q", kWebpQuality)->set("strip", true));
+        } catch (const vips::VError&) {
+          vips_error_clear();
+          throw Error(internal::UnreadableMessage());
+        }
+        QByteArray bytes(static_cast<const char*>(buffer), static_cast<qsizetype>(size));
+        g_free(buffer);
+        return bytes;
+      });
 }
 
 }  // namespace karvista::imaging

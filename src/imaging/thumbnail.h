@@ -14,7 +14,15 @@ namespace karvista::imaging {
 // picture never lands in memory at full size. GIF animations give their first frame.
 // The result has exactly the asked size (also when that is larger than the picture).
 // Throws karvista::Error (German) on unreadable or oversized pictures.
-QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out);
+//
+// How far the JPEG decoder shrinks: kKeepKernelRoom leaves at least a factor of two for the
+// Lanczos-3 pass, as vipsthumbnail does (the pages' thumbnails and their cache);
+// kToTarget decodes straight at the largest 1/2, 1/4 or 1/8 that is not smaller than the
+// target, so a 1600-wide photo bound to 800 is decoded at 800 and not resampled at all.
+// It differs from the other by about one grey level on average, and is for bulk work.
+enum class JpegShrink { kKeepKernelRoom, kToTarget };
+QByteArray MakeThumbnail(const QByteArray& data, int width, int height, ImageFormat out,
+                         JpegShrink shrink = JpegShrink::kKeepKernelRoom);
 
 // The same picture scaled alike as WebP (quality kWebpQuality, alpha kept), the lighter form
 // the site offers to browsers that read it beside its JPEG.

@@ -2,12 +2,15 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "base/ini_file.h"
 #include "base/interaction.h"
@@ -107,6 +110,18 @@ TEST(ExposeRulesTest, PriceSlotsAndControlRules) {
   EXPECT_FALSE(f.photo);
 }
 
+TEST(ExposeRulesTest, PriceBoxesAlwaysHaveACaption) {
+  const struct {
+    QString caption;
+    int price;
+    QString box;
+  } cases[] = {
+      {"Barpreis", 0, "Barpreis"}, {"", 0, "Preis 1"},          {"  ", 1, "Preis 2"},
+      {"", 2, "Preis 3"},          {" Leasing ", 2, "Leasing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PriceBoxCaption(c.caption, c.price), c.box);
+}
+
 TEST(ExposeRulesTest, OptionsLiveInTheSettingsFile) {
   testing::TempDir dir;
   base::IniFile ini(dir.File(QStringLiteral("Qel.dat")));
@@ -150,6 +165,15 @@ TEST(EquipmentTest, AssistantKeepsTheDealersText) {
       {"Radio/CD, Standheizung", {"Radio/CD"}, {}, "Standheizung"},
       {"Navi, nachgerüstet, 1. Hand", {"1. Hand", "Navi, nachgerüstet"}, {"1. Hand"}, "1. Hand"},
       {"Wunderschön,\n", {}, {"Diesel"}, "Wunderschön, Diesel"},
+      {"Sehr gepflegt.", {}, {"Diesel", "ABS"}, "Sehr gepflegt. ABS, Diesel"},
+      {"Scheckheft! ", {}, {"ABS"}, "Scheckheft! ABS"},
+      {"Nur 2 Vorbesitzer?\n\n", {}, {"ABS"}, "Nur 2 Vorbesitzer? ABS"},
+      {"Extras:", {}, {"ABS"}, "Extras: ABS"},
+      {"ABS, 1. Hand", {"ABS", "1. Hand"}, {"ABS", "1. Hand", "Diesel"}, "ABS, 1. Hand, Diesel"},
+      {"Sitzheizung, Tempomat.", {"Sitzheizung", "Tempomat"}, {"Sitzheizung"}, "Sitzheizung."},
+      {"Tempomat.", {"Tempomat"}, {"Tempomat", "ABS"}, "Tempomat. ABS"},
+      {"Tempomat.\nGepflegt", {"Tempomat"}, {}, "\nGepflegt"},
+      {"Tempomatik, ABS.", {"ABS"}, {"ABS"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before.toStdString());
@@ -211,6 +235,107 @@ TEST(ExposeSheetTest, PicturesAreScaledIntoTheBand) {
   EXPECT_EQ(sheet->FindElement("Foto"), nullptr);
   EXPECT_EQ(sheet->FindElement("Logo"), nullptr);
   EXPECT_DOUBLE_EQ(sheet->Find("Daten")->height, 170);
+}
+
+// A text longer than what is left of a page goes on at the top of the next one, cut between
+// two lines; bands without such a text move whole.
+TEST(BandSheetTest, LongTextIsCutBetweenLinesOntoTheNextPages) {
+  Sheet sheet(QStringLiteral("Test"), true);
+  sheet.AddBand(QStringLiteral("Oben"), 300);
+  SheetBand& band = sheet.AddBand(QStringLiteral("Text"), 20);
+  SheetElement e;
+  e.kind = SheetElement::Kind::kRichText;
+  e.name = QStringLiteral("Text");
+  e.rect = QRectF(0, 10, 600, 10);
+  e.grows = true;
+  e.rich = std::make_shared<QTextDocument>();
+  e.rich->setDefaultFont(SheetFont(16, true));
+  QStringList lines;
+  for (int i = 1; i <= 90; ++i) lines << QStringLiteral("Zeile %1 mit etwas Text").arg(i);
+  e.rich->setPlainText(lines.join('\n'));
+  const SheetElement& text = band.Add(std::move(e));
+  sheet.AddBand(QStringLiteral("Unten"), 200);
+  ASSERT_GE(sheet.page_count(), 3);
+
+  qreal covered = 0;
+  for (const Sheet::Placed& p : sheet.placed()) {
+    EXPECT_LE(p.top + p.height, sheet.printable_height() + 0.01) << p.band->name.toStdString();
+    if (p.band->name != QStringLiteral("Text")) {
+      EXPECT_DOUBLE_EQ(p.height, p.band->height);
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(p.offset, covered);
+    covered += p.height;
+  }
+  EXPECT_DOUBLE_EQ(covered, band.height);
+  for (QTextBlock b = text.rich->begin(); b.isValid(); b = b.next()) {
+    for (int i = 0; i < b.layout()->lineCount(); ++i) {
+      const qreal top = text.rect.top() + b.layout()->position().y() + b.layout()->lineAt(i).y();
+      const qreal bottom = top + b.layout()->lineAt(i).height();
+      int pieces = 0;
+      for (const Sheet::Placed& p : sheet.placed())
+        if (p.band == &band && p.offset < bottom - 0.01 && p.offset + p.height > top + 0.01)
+          ++pieces;
+      EXPECT_EQ(pieces, 1) << b.text().toStdString();
+    }
+  }
+  const QImage last = RenderSheetPage(sheet, sheet.page_count() - 1, 24);
+  EXPECT_FALSE(last.isNull());
+}
+
+// The dealer's name and the logo side by side: whatever their widths, no text is drawn over
+// the logo (its pixels stay the logo's colour) and the name keeps a readable size.
+TEST(ExposeSheetTest, DealerNameNeverRunsUnderTheLogo) {
+  const struct {
+    QString n1l, n1r;
+    QSize logo;
+    bool landscape;
+  } cases[] = {
+      {"Autohaus", "Sonnental GmbH", {400, 120}, false},
+      {"Autohaus", "Sonnental GmbH", {1920, 200}, false},
+      {"Autohaus Sonnental",
+       "Gebrauchtwagen- und Nutzfahrzeugzentrum GmbH & Co. KG",
+       {600, 90},
+       false},
+      {"Kfz", "Meier", {1920, 400}, false},
+      {"Autohaus", "Sonnental GmbH", {1920, 200}, true},
+      {"Autohaus", "Sonnental GmbH", {100, 100}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(
+        (c.n1r + QStringLiteral(" %1x%2").arg(c.logo.width()).arg(c.logo.height())).toStdString());
+    QImage logo(c.logo, QImage::Format_RGB32);
+    logo.fill(QColor(0, 0, 255));
+    DealerValues d;
+    d.n1l = c.n1l;
+    d.n1r = c.n1r;
+    QBuffer buffer(&d.logo);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    ExposeOptions o;
+    o.landscape = c.landscape;
+    auto sheet = BuildVehicleSheet(ExposeGroup::kGeb, VehicleValues(), d, o);
+    sheet->Layout();
+    const SheetElement* image = sheet->FindElement("Logo");
+    const SheetElement* name = sheet->FindElement("Firma");
+    ASSERT_TRUE(image && name);
+    const QRectF drawn = QFontMetricsF(name->font, MeasureDevice())
+                             .boundingRect(name->rect, name->flags, name->text);
+    EXPECT_LE(drawn.right(), image->rect.left());
+    EXPECT_GE(name->font.pixelSize(), 24);
+    EXPECT_NEAR(image->rect.width() / image->rect.height(), qreal(c.logo.width()) / c.logo.height(),
+                0.01);
+    EXPECT_DOUBLE_EQ(image->rect.right(), sheet->printable_width());
+
+    const QImage page = RenderSheetPage(*sheet, 0, 96);
+    const QPointF origin(Sheet::kMarginMm * 96 / 25.4, Sheet::kMarginMm * 96 / 25.4);
+    const QRect inside = image->rect.translated(origin).toAlignedRect().adjusted(2, 2, -2, -2);
+    int foreign = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        if (qBlue(page.pixel(x, y)) < 200 || qRed(page.pixel(x, y)) > 60) ++foreign;
+    EXPECT_EQ(foreign, 0);
+  }
 }
 
 // The sample dealership's sheets, written as PDF files and read back with pdftotext.
@@ -317,14 +442,67 @@ TEST_F(SampleSheetTest, NewCarLandscapeWithLargePriceRefused) {
   ExposeOptions o;  // large price asked for, landscape forbids it
   o.landscape = true;
   auto sheet = BuildVehicleSheet(ExposeGroup::kNeu, v, dealer_, o);
-  // The sample's logo is 120 high: the bands of the landscape sheet then take a second page.
-  const QString text = PdfText(*sheet, true, sheet->page_count());
-  EXPECT_LE(sheet->page_count(), 2);
+  const QString text = PdfText(*sheet, true, 1);
   ExpectAll(text, {"VW Golf 1.5 TSI Life", "110 kW (150 PS)", "CO2:", "127 g/km",
                    "Verbrauch:", "32.990,- €", "Ausstattung:", "Klimaautomatik"});
   ExpectNone(text, {"Kilometer", "Erstzulassung", "HU:"});
   EXPECT_EQ(sheet->FindElement("Foto"), nullptr);
   EXPECT_EQ(sheet->FindElement("Preis1")->font.pixelSize(), 32);
+}
+
+// The landscape sheet is short of height: the spare room of the data band, then the logo
+// and (portrait) the photo give way so that a longer description still fits one page; a
+// description too long for that goes on to a second page with every band at its size.
+TEST_F(SampleSheetTest, LongerDescriptionsStayOnOnePageWhileTheyCan) {
+  QByteArray picture;
+  QImage photo(800, 600, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  QBuffer buffer(&picture);
+  buffer.open(QIODevice::WriteOnly);
+  photo.save(&buffer, "PNG");
+  const struct {
+    bool landscape;
+    int extra_lines;
+    int pages;
+    bool logo_smaller, photo_smaller;
+  } cases[] = {
+      {true, 0, 1, false, false},  {true, 1, 1, true, false},    {true, 20, 2, false, false},
+      {true, 60, 3, false, false}, {false, 0, 1, false, false},  {false, 8, 1, false, false},
+      {false, 14, 1, true, true},  {false, 30, 2, false, false},
+  };
+  QSizeF logo_at_rest, photo_at_rest;  // of the case without extra lines
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.landscape << " +" << c.extra_lines);
+    VehicleValues v = Vehicle("neu", 1);
+    QString text = QStringLiteral("Klimaautomatik, Tempomat");
+    for (int i = 1; i <= c.extra_lines; ++i) text += QStringLiteral("\nZeile %1").arg(i);
+    if (c.extra_lines > 0) text += QStringLiteral("\nLetzte Zeile der Beschreibung");
+    v.beschreibung = text;
+    v.picture = picture;
+    ExposeOptions o;
+    o.large_price = false;
+    o.landscape = c.landscape;
+    auto sheet = BuildVehicleSheet(ExposeGroup::kNeu, v, dealer_, o);
+    const QString pdf = PdfText(*sheet, c.landscape, c.pages);
+    ExpectAll(pdf, {"VW Golf 1.5 TSI Life", "32.990,- €", "Kraftstoffverbrauch", "eMail: info@"});
+    if (c.extra_lines > 0) {
+      ExpectAll(pdf,
+                {"Letzte Zeile der Beschreibung", QStringLiteral("Zeile %1\n").arg(c.extra_lines)});
+    }
+    const SheetElement* logo = sheet->FindElement("Logo");
+    ASSERT_NE(logo, nullptr);
+    if (c.extra_lines == 0) logo_at_rest = logo->rect.size();
+    EXPECT_EQ(logo->rect.height() < logo_at_rest.height(), c.logo_smaller);
+    EXPECT_DOUBLE_EQ(logo->rect.right(), sheet->printable_width());
+    EXPECT_NEAR(logo->rect.width() / logo->rect.height(), 400.0 / 120, 0.01);
+    if (!c.landscape) {
+      const SheetElement* foto = sheet->FindElement("Foto");
+      ASSERT_NE(foto, nullptr);
+      if (c.extra_lines == 0) photo_at_rest = foto->rect.size();
+      EXPECT_EQ(foto->rect.height() < photo_at_rest.height(), c.photo_smaller);
+      EXPECT_NEAR(foto->rect.width() / foto->rect.height(), 800.0 / 600, 0.01);
+    }
+  }
 }
 
 TEST_F(SampleSheetTest, FreePagesPortraitAndLandscape) {

@@ -129,6 +129,19 @@ TEST_F(ExposeWindowsTest, ExposeOfTheUsedCarIsSavedAsPdfFromThePreview) {
       lifecycle_->settings().ReadInteger(QStringLiteral("Expose"), QStringLiteral("Format"), 0), 1);
 }
 
+TEST_F(ExposeWindowsTest, PriceBoxWithoutCaptionInTheRecordIsNamedByItsNumber) {
+  const QString captions[3] = {QStringLiteral("Barpreis"), QStringLiteral("Finanzierung"),
+                               QString()};
+  ExposeOptionsDialog dialog(documents::ExposeOptions(), captions, window_.get());
+  QStringList boxes;
+  for (int i = 1; i <= 3; ++i) {
+    auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Preis%1").arg(i));
+    ASSERT_NE(box, nullptr);
+    boxes << box->text();
+  }
+  EXPECT_EQ(boxes, QStringList({"Barpreis", "Finanzierung", "Preis 3"}));
+}
+
 TEST_F(ExposeWindowsTest, FreePageAsksForItsOwnOptionsAndPrintsItsTitle) {
   editor().ShowPage(store::FreePagePageNumber(1));
   QApplication::processEvents();

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,59 @@ TEST(MakeThumbnailTest, KeepsTheContentAndIgnoresNothingButSize) {
       Image::Decode(MakeThumbnail(Fixture(QStringLiteral("anim3.gif")), 8, 0, ImageFormat::kPng));
   EXPECT_EQ(first.size(), QSize(8, 6));
   EXPECT_EQ(first.PixelAt(4, 3), QColor(255, 0, 0));
+}
+
+// A camera-like JPEG: soft shading, hard edges and some grain.
+QByteArray PhotoLikeJpeg(int width, int height) {
+  QByteArray pixels(width * height * 3, 0);
+  quint32 grain = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const double shade = 60 * std::sin(x / 37.0) * std::cos(y / 23.0);
+      const bool inside =
+          x > width / 4 && x < width * 3 / 5 && y > height / 3 && y < height * 4 / 5;
+      const int noise = int(grain >> 28) - 8;
+      char* p = pixels.data() + (y * width + x) * 3;
+      p[0] = char(std::clamp(int(128 + shade) + noise + (inside ? 70 : 0), 0, 255));
+      p[1] = char(std::clamp(int(110 - shade / 2) + noise, 0, 255));
+      p[2] = char(std::clamp(int(90 + shade / 3) + noise - (inside ? 60 : 0), 0, 255));
+    }
+  }
+  return Image::FromPixels(pixels, width, height, 3).Encode(ImageFormat::kJpeg);
+}
+
+// Decoding straight at the target size gives the picture the kernel pass gives, within what
+// a viewer cannot tell apart; sizes the decoder cannot reach exactly are resampled after it.
+TEST(MakeThumbnailTest, ShrinkingWhileDecodingMatchesTheKernelPass) {
+  const struct {
+    int width, height, ask_width;
+    QSize want;
+  } cases[] = {
+      {1600, 1200, 800, {800, 600}},  // the stock import's photos: decoded at 800 directly
+      {1601, 1203, 800, {800, 601}},  // a pixel over: decoded at 801, then resampled
+      {1600, 1200, 400, {400, 300}}, {2400, 1600, 300, {300, 200}},
+      {1000, 750, 800, {800, 600}},  // less than half: no shrinking, the same path
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " -> " << c.ask_width);
+    const QByteArray jpeg = PhotoLikeJpeg(c.width, c.height);
+    const Image kernel = Image::Decode(MakeThumbnail(jpeg, c.ask_width, 0, ImageFormat::kPng));
+    const Image direct = Image::Decode(
+        MakeThumbnail(jpeg, c.ask_width, 0, ImageFormat::kPng, JpegShrink::kToTarget));
+    ASSERT_EQ(kernel.size(), c.want);
+    ASSERT_EQ(direct.size(), c.want);
+    const QByteArray a = kernel.Pixels(), b = direct.Pixels();
+    ASSERT_EQ(a.size(), b.size());
+    qint64 sum = 0, far = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      const int d = std::abs(int(uchar(a[i])) - int(uchar(b[i])));
+      sum += d;
+      if (d > 32) ++far;
+    }
+    EXPECT_LT(double(sum) / a.size(), 2.5);
+    EXPECT_LT(double(far) / a.size(), 0.001);
+  }
 }
 
 TEST(ThumbnailCacheTest, SecondRequestScalesNothing) {

@@ -70,7 +70,7 @@ ExposeOptionsDialog::ExposeOptionsDialog(const documents::ExposeOptions& o,
   auto* prices = new QGroupBox(QStringLiteral("Preise"), this);
   auto* price_layout = new QHBoxLayout(prices);
   for (int i = 0; i < 3; ++i) {
-    prices_[i] = new QCheckBox(price_captions[i], prices);
+    prices_[i] = new QCheckBox(documents::PriceBoxCaption(price_captions[i], i), prices);
     prices_[i]->setObjectName(QStringLiteral("Preis%1").arg(i + 1));
     prices_[i]->setChecked(o.prices[i]);
     price_layout->addWidget(prices_[i]);
