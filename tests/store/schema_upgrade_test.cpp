@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "generator/server_files.h"
 #include "richtext/font_conversion.h"
 #include "schema_signature.h"
 #include "store/connection.h"
@@ -24,7 +25,9 @@ using testing::LegacyInstallation;
 
 const QString kSection = QStringLiteral("Allgemein");
 
-UpgradeServices RealServices() { return {&richtext::ConvertRichTextFontsInText}; }
+UpgradeServices RealServices() {
+  return {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash};
+}
 
 Rows Read(const QString& dir, const QString& sql) {
   Connection c(dir);
@@ -154,7 +157,7 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
   EXPECT_EQ(Captions(progress), ExpectedCaptions(GetParam().first_step));
   EXPECT_EQ(outcome.directories, inst.data_directories());
   EXPECT_TRUE(outcome.version_written);
-  EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0), 3080);
+  EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0), kSchemaVersion);
   ExpectUpgraded(inst);
 
   // 3.07 marks the whole site for upload; releases after it had uploaded already.
@@ -164,7 +167,7 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
       for (const Row& r : Read(dir, QStringLiteral("SELECT \"dirty\" FROM \"%1\"").arg(t)))
         EXPECT_EQ(r.Bool(QStringLiteral("dirty")), marked) << t;
 
-  // A second run finds 3080 and does nothing.
+  // A second run finds the current version and does nothing.
   base::RecordingProgress again;
   EXPECT_TRUE(RunSchemaUpgrade(inst.program_directory(), inst.settings(), again, RealServices())
                   .steps.isEmpty());
@@ -173,13 +176,14 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirstStepTest,
                          ::testing::Values(StartCase{304, 0}, StartCase{305, 1}, StartCase{3051, 2},
-                                           StartCase{3060, 3}, StartCase{3070, 4}));
+                                           StartCase{3060, 3}, StartCase{3070, 4},
+                                           StartCase{3080, 5}));
 
 TEST(SchemaUpgradeTest, EachStoredVersionEntersAtItsStep) {
   const std::vector<std::pair<int, int>> cases{
-      {154, -1},  {300, -1}, {303, -1},  {304, 0},   {305, 1},   {306, -1}, {3050, -1},
-      {3051, 2},  {3052, 2}, {3053, 2},  {3054, 2},  {3055, -1}, {3060, 3}, {3061, 3},
-      {3062, -1}, {3070, 4}, {3071, -1}, {3080, -1}, {9999, -1}};
+      {154, -1},  {300, -1}, {303, -1},  {304, 0},  {305, 1},   {306, -1},  {3050, -1},
+      {3051, 2},  {3052, 2}, {3053, 2},  {3054, 2}, {3055, -1}, {3060, 3},  {3061, 3},
+      {3062, -1}, {3070, 4}, {3071, -1}, {3080, 5}, {3081, -1}, {3090, -1}, {9999, -1}};
   for (const auto& [version, step] : cases)
     EXPECT_EQ(SchemaUpgrade::FirstStepFor(version), step) << version;
 }
@@ -201,14 +205,14 @@ TEST_P(NoStepTest, RunsNoStepAndRaisesOnlyOlderVersions) {
   EXPECT_TRUE(progress.calls().isEmpty());
   EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0),
             GetParam().afterwards);
-  EXPECT_EQ(outcome.version_written, GetParam().stored < 3080);
+  EXPECT_EQ(outcome.version_written, GetParam().stored < kSchemaVersion);
   EXPECT_EQ(TablesOnly(inst.Snapshot()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NoStepTest,
-                         ::testing::Values(NoStepCase{0, 3080}, NoStepCase{154, 3080},
-                                           NoStepCase{300, 3080}, NoStepCase{3055, 3080},
-                                           NoStepCase{3071, 3080}, NoStepCase{3080, 3080}));
+                         ::testing::Values(NoStepCase{0, 3090}, NoStepCase{154, 3090},
+                                           NoStepCase{300, 3090}, NoStepCase{3055, 3090},
+                                           NoStepCase{3071, 3090}, NoStepCase{3090, 3090}));
 // A newer release's Version is refused rather than run: UpgradeCliTest.ANewerOrUnreadable...
 
 // --- what the steps do --------------------------------------------------------------------
