@@ -1,11 +1,13 @@
 #include "store/schema_upgrade.h"
 
+#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 #include "base/error.h"
 #include "generator/server_files.h"
@@ -16,6 +18,7 @@
 #include "store/sqlite_db.h"
 #include "store/table_lock.h"
 #include "store/upgrade_steps.h"
+#include "store/user_table.h"
 #include "upgrade_fixture.h"
 
 namespace karvista::store {
@@ -186,6 +189,71 @@ TEST(SchemaUpgradeTest, EachStoredVersionEntersAtItsStep) {
       {3062, -1}, {3070, 4}, {3071, -1}, {3080, 5}, {3081, -1}, {3090, -1}, {9999, -1}};
   for (const auto& [version, step] : cases)
     EXPECT_EQ(SchemaUpgrade::FirstStepFor(version), step) << version;
+}
+
+bool Verifies(const QString& password, const QString& hash) {
+  auto data = std::make_unique<crypt_data>();
+  const QByteArray h = hash.toLatin1();
+  const char* out =
+      crypt_rn(password.toUtf8().constData(), h.constData(), data.get(), sizeof(crypt_data));
+  return out && h == out;
+}
+
+// 3.09: a 3.08 table set keeps the protected page's passwords in clear in a column too narrow
+// for a hash. After the step every directory holds the whole hash of each password (the old
+// length would have cut it to 50 characters) and an empty Info.
+TEST(SchemaUpgradeTest, Step309HashesTheClearPasswordsInEveryDirectory) {
+  LegacyInstallation inst({.version = 3080});
+  for (const QString& dir : inst.data_directories()) {
+    Connection c(dir);
+    c.Connect();
+    c.Execute(
+        QStringLiteral("INSERT INTO tops1key (Login, Passwort) VALUES ('anna', 'Sonne24'), "
+                       "('bert', ''), ('carl', 'Regen7')"));
+  }
+  base::NullProgress progress;
+  const UpgradeOutcome outcome =
+      RunSchemaUpgrade(inst.program_directory(), inst.settings(), progress, RealServices());
+  EXPECT_EQ(outcome.steps, QStringList{QStringLiteral("3.09")});
+  for (const QString& dir : inst.data_directories()) {
+    const Rows rows =
+        Read(dir, QStringLiteral("SELECT Login, Passwort, Info FROM tops1key ORDER BY Login"));
+    ASSERT_EQ(rows.size(), 3u) << dir.toStdString();
+    EXPECT_TRUE(IsPasswordHash(rows[0].String(QStringLiteral("Passwort"))));
+    EXPECT_TRUE(Verifies(QStringLiteral("Sonne24"), rows[0].String(QStringLiteral("Passwort"))));
+    EXPECT_EQ(rows[1].String(QStringLiteral("Passwort")), QString());  // nothing to hash
+    EXPECT_TRUE(Verifies(QStringLiteral("Regen7"), rows[2].String(QStringLiteral("Passwort"))));
+    EXPECT_EQ(rows[0].String(QStringLiteral("Info")), QString());
+  }
+  // A hash written after the upgrade keeps its whole length.
+  Connection c(inst.branch_directory(1));
+  c.Connect();
+  const QString hash = generator::BcryptHash(QStringLiteral("Wind3"));
+  c.Execute(QStringLiteral("INSERT INTO tops1key (Login, Passwort, Info) VALUES ('dora', :h, "
+                           "'Werkstatt Süd')"),
+            {{QStringLiteral("h"), hash}});
+  EXPECT_EQ(Read(inst.branch_directory(1),
+                 QStringLiteral("SELECT Passwort FROM tops1key WHERE Login = 'dora'"))
+                .front()
+                .String(QStringLiteral("Passwort")),
+            hash);
+}
+
+// Without the hashing service the step cannot keep its promise: it fails, and nothing changed.
+TEST(SchemaUpgradeTest, Step309WithoutHashingChangesNothing) {
+  LegacyInstallation inst({.version = 3080});
+  {
+    Connection c(inst.branch_directory(2));
+    c.Connect();
+    c.Execute(QStringLiteral("INSERT INTO tops1key (Login, Passwort) VALUES ('anna', 'Sonne24')"));
+  }
+  const auto before = inst.Snapshot();
+  base::NullProgress progress;
+  UpgradeServices fonts_only;
+  fonts_only.convert_fonts = &richtext::ConvertRichTextFontsInText;
+  EXPECT_THROW(RunSchemaUpgrade(inst.program_directory(), inst.settings(), progress, fonts_only),
+               Error);
+  EXPECT_EQ(inst.Snapshot(), before);
 }
 
 struct NoStepCase {
