@@ -1,7 +1,9 @@
 #include "store/user_table.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -61,28 +63,42 @@ int HashClearPasswords(Connection& c, const QString& table, const QString& field
 
 int RaiseUserTable(const QString& directory, const PasswordHasher& hash) {
   const QString dir = base::WithTrailingSeparator(directory);
-  if (!QFileInfo::exists(dir + kTable + QStringLiteral(".adt"))) return 0;
+  const QString file = dir + kTable + QStringLiteral(".adt");
+  if (!QFileInfo::exists(file)) return 0;
   bool has_info = false;
   bool narrow = false;
   {
     Database db;
-    db.OpenTable(dir + kTable + QStringLiteral(".adt"), kTable);
+    db.OpenTable(file, kTable);
     for (const FieldDef& f : StoredFields(db.handle(), QStringLiteral("main"), kTable)) {
       if (f.name.compare(kInfo, Qt::CaseInsensitive) == 0) has_info = true;
       if (f.name.compare(kPassword, Qt::CaseInsensitive) == 0 && f.length > 0 && f.length < 100)
         narrow = true;
     }
   }
-  Connection c(dir);
-  c.Connect();
-  // Widened before hashing: the old length would cut every hash short.
-  if (narrow)
-    c.Execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %2 CHAR(100)")
-                  .arg(QuoteIdentifier(kTable), QuoteIdentifier(kPassword)));
-  if (!has_info)
-    c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(255)")
-                  .arg(QuoteIdentifier(kTable), QuoteIdentifier(kInfo)));
-  return HashClearPasswords(c, kTable, kPassword, hash);
+  // The work happens on a copy in a folder of its own: a connection leaves its engine file
+  // beside the tables, and the folder given here holds nothing but the tables to restore.
+  QTemporaryDir work(dir + QStringLiteral("benutzer-XXXXXX"));
+  const QString copy = work.filePath(kTable + QStringLiteral(".adt"));
+  if (!work.isValid() || !QFile::copy(file, copy))
+    throw Error(TableError(kTable, QStringLiteral("Die Tabelle konnte nicht kopiert werden.")));
+  int hashed = 0;
+  {
+    Connection c(work.path() + QLatin1Char('/'));
+    c.Connect();
+    // Widened before hashing: the old length would cut every hash short.
+    if (narrow)
+      c.Execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %2 CHAR(100)")
+                    .arg(QuoteIdentifier(kTable), QuoteIdentifier(kPassword)));
+    if (!has_info)
+      c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(255)")
+                    .arg(QuoteIdentifier(kTable), QuoteIdentifier(kInfo)));
+    hashed = HashClearPasswords(c, kTable, kPassword, hash);
+  }
+  if (!narrow && has_info && hashed == 0) return 0;
+  if (!QFile::remove(file) || !QFile::rename(copy, file))
+    throw Error(TableError(kTable, QStringLiteral("Die Tabelle konnte nicht ersetzt werden.")));
+  return hashed;
 }
 
 }  // namespace karvista::store
