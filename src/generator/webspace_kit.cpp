@@ -27,6 +27,14 @@ bool IsKitTooling(const QString& relative) {
   return kFiles.contains(relative);
 }
 
+// The hidden files that belong to a site: the server rules of the download folders, which
+// switch every script handler off there (a document is refused by its name when it is loaded,
+// but a file can still reach data/ by other ways).
+bool IsSiteServerRule(const QString& relative) {
+  return relative == QStringLiteral("data/.htaccess") ||
+         relative == QStringLiteral("gesichert/data/.htaccess");
+}
+
 bool NeededByPreview(const QString& relative) {
   return relative.startsWith(QStringLiteral("css/")) ||
          relative.startsWith(QStringLiteral("js/")) || relative.startsWith(QStringLiteral("fix/"));
@@ -46,12 +54,14 @@ QStringList WebspaceKitFiles(const QString& kit_directory, bool preview) {
   const QDir root(kit_directory);
   QStringList files;
   if (!root.exists()) return files;
-  // Hidden entries (.gitignore and the like) are left out by the iterator's filter.
-  QDirIterator it(root.absolutePath(), QDir::Files | QDir::NoDotAndDotDot,
+  // Hidden entries (.gitignore and the like) stay out, but for the server rules of a site.
+  QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString relative = root.relativeFilePath(it.next());
-    if (relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) continue;
+    if ((relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) &&
+        !IsSiteServerRule(relative))
+      continue;
     if (IsKitTooling(relative)) continue;
     if (preview && !NeededByPreview(relative)) continue;
     files << relative;
