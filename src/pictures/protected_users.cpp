@@ -91,7 +91,7 @@ bool ProtectedUsers::Check(const QString& login, const QString* password, const 
   if (problem.isEmpty() && password && repeated && *password != *repeated)
     problem = QStringLiteral(
         "Die beiden Eingaben des Passworts stimmen nicht überein.\r\nBitte geben Sie das "
-        "Passwort noch einmal zweimal gleich ein.");
+        "Passwort zweimal gleich ein.");
   if (problem.isEmpty()) return true;
   ui_.ShowError(kCaption, problem);
   return false;
