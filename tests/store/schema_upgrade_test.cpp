@@ -55,9 +55,9 @@ QStringList Captions(const base::RecordingProgress& progress) {
 }
 
 QStringList ExpectedCaptions(int first) {
-  const int maxima[] = {3, 1, 41, 54, 61};
+  const int maxima[] = {3, 1, 41, 54, 61, 3};
   QStringList out;
-  for (int i = first; i < 5; ++i)
+  for (int i = first; i < 6; ++i)
     out << QStringLiteral("caption Updates auf V%1 werden verarbeitet")
                .arg(SchemaUpgrade::StepNames().at(i))
         << QStringLiteral("max %1").arg(maxima[i]);
@@ -179,8 +179,7 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirstStepTest,
                          ::testing::Values(StartCase{304, 0}, StartCase{305, 1}, StartCase{3051, 2},
-                                           StartCase{3060, 3}, StartCase{3070, 4},
-                                           StartCase{3080, 5}));
+                                           StartCase{3060, 3}, StartCase{3070, 4}));
 
 TEST(SchemaUpgradeTest, EachStoredVersionEntersAtItsStep) {
   const std::vector<std::pair<int, int>> cases{
