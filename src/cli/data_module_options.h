@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "cli/command_registry.h"
+#include "generator/server_files.h"
 #include "generator/site_generator.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
@@ -21,7 +22,7 @@ inline store::SiteDataModule::Options DataModuleOptions(base::IniFile& settings,
   options.site_cleaner = [] { generator::ClearSiteDirectory(base::SiteDirectory()); };
   options.schema_upgrade = [&settings](base::Progress& progress) {
     store::RunSchemaUpgrade(base::ProgramDirectory(), settings, progress,
-                            {&richtext::ConvertRichTextFontsInText});
+                            {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash});
   };
   return options;
 }

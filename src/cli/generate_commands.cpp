@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "cli/command_registry.h"
 #include "generator/picture_scaler.h"
+#include "generator/server_files.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
@@ -81,7 +82,7 @@ int RunGenerate(CommandContext& context) {
   base::IniFile settings(base::ProgramDirectory() + QStringLiteral("Qel.dat"));
   // As every opener of the data: an older table set is raised first, a newer one refused.
   store::RunSchemaUpgrade(base::ProgramDirectory(), settings, context.progress,
-                          {&richtext::ConvertRichTextFontsInText});
+                          {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash});
   const BranchValues values = ReadBranch(settings, branch);
   const QString branch_dir = values.directory;
   if (!QFileInfo(branch_dir).isDir())

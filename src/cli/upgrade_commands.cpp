@@ -5,6 +5,7 @@
 #include "base/ini_file.h"
 #include "base/paths.h"
 #include "cli/command_registry.h"
+#include "generator/server_files.h"
 #include "richtext/font_conversion.h"
 #include "store/schema_upgrade.h"
 
@@ -23,6 +24,7 @@ int RunUpgrade(CommandContext& context) {
   base::IniFile settings(dir + QStringLiteral("Qel.dat"));
   store::UpgradeServices services;
   services.convert_fonts = &richtext::ConvertRichTextFontsInText;
+  services.hash_password = &generator::BcryptHash;
   const store::UpgradeOutcome outcome =
       store::RunSchemaUpgrade(dir, settings, context.progress, services);
   if (!outcome.steps.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "generator/content_pages.h"
+#include "generator/document_files.h"
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/picture_writer.h"
@@ -386,24 +387,19 @@ void WriteClassicFreePage(ClassicRun& run, const QString& number) {
     WriteClassicFurtherPictures(run, f, {{QLatin1Char('w') + table, row.key(), stem}}, root);
     bool intro = false;
     for (const SiteRow& doc : ctx.source.Details(documents, row.key())) {
-      const QString name = FileNameOfPath(doc.String(QStringLiteral("Datei-Pfad")).trimmed());
-      if (name.isEmpty() || doc.BlobSize(QStringLiteral("Datei")) <= 0) continue;
-      // The stored name becomes a file of the site: no way out of data/.
-      if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) continue;
-      const QByteArray bytes = ctx.source.Blob(documents, doc.key(), QStringLiteral("Datei"));
-      if (bytes.isEmpty()) continue;
+      const QString file = DocumentSiteFile(ctx, documents, doc);
+      if (file.isEmpty()) continue;
       if (!intro) {
         f.WriteLine(QStringLiteral(
             "<p align=\"center\"><font face=\"Arial\" size=\"2\">Weitere Informationen, zum "
             "Download bitte anklicken:</font></p>"));
         intro = true;
       }
-      ctx.SaveSiteFile(ctx.AreaFile(QStringLiteral("data/") + name), bytes);
       QString caption = doc.String(QStringLiteral("Text"));
       if (caption.isEmpty()) caption = QStringLiteral("Download");
       f.WriteLine(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><a "
                                  "target=\"_blank\" href=\"") +
-                  ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
+                  ctx.AreaRef(root, Attr(file.mid(ctx.area.size()))) + QStringLiteral("\">") +
                   Html(caption) + QStringLiteral("</a></font></p>"));
     }
   }

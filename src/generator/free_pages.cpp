@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "generator/content_pages.h"
+#include "generator/document_files.h"
 #include "generator/html_text.h"
 #include "generator/page_frame.h"
 #include "generator/picture_writer.h"
@@ -71,21 +72,17 @@ void WriteFreePage(GenerationContext& ctx, const QString& number) {
     const SiteRows docs = ctx.source.Details(documents, row.Int(QStringLiteral("ID")));
     bool intro = false;
     for (const SiteRow& doc : docs) {
-      const QString name = FileNameOfPath(doc.String(QStringLiteral("Datei-Pfad")).trimmed());
-      if (name.isEmpty() || doc.BlobSize(QStringLiteral("Datei")) <= 0) continue;
-      if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) continue;
-      const QByteArray bytes = ctx.source.Blob(documents, doc.key(), QStringLiteral("Datei"));
-      if (bytes.isEmpty()) continue;
+      const QString file = DocumentSiteFile(ctx, documents, doc);
+      if (file.isEmpty()) continue;
       if (!intro) {
         f.WriteLine(QStringLiteral(
             "<p class=\"wbilder\"><br />Weitere Informationen, zum Download bitte anklicken:<p>"));
         intro = true;
       }
-      ctx.SaveSiteFile(ctx.AreaFile(QStringLiteral("data/") + name), bytes);
       QString caption = doc.String(QStringLiteral("Text"));
       if (caption.isEmpty()) caption = QStringLiteral("Download");
       f.WriteLine(QStringLiteral("<p class=\"wbilder\"><a target=\"_blank\" href=\"") +
-                  ctx.AreaRef(root, QStringLiteral("data/") + Attr(name)) + QStringLiteral("\">") +
+                  ctx.AreaRef(root, Attr(file.mid(ctx.area.size()))) + QStringLiteral("\">") +
                   Html(caption) + QStringLiteral("</a><br /></p>"));
     }
   }

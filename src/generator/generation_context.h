@@ -180,6 +180,9 @@ class GenerationContext {
   void FinishPictures();
   const QStringList& written_files() const { return written_files_; }
   bool WasSaved(const QString& relative) const { return saved_.contains(relative); }
+  // The published file of each document of the run (document_files.h), by area, table and
+  // key.
+  QHash<QString, QString> document_files;
 
   // The logo of lay.adt, worked out once per run (the page header writes it on every page).
   struct Logo {

@@ -4,6 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "generator/content_pages.h"
+#include "generator/document_files.h"
 #include "generator/html_text.h"
 #include "generator/mobile_page_writer.h"
 #include "generator/page_frame.h"
@@ -74,15 +75,8 @@ void WriteMobileDocuments(GenerationContext& ctx, PageFile& f, const QString& ta
                           const QString& root_prefix) {
   bool intro = false;
   for (const SiteRow& doc : ctx.source.Details(table, mid)) {
-    const QString name = FileNameOfPath(doc.String(QStringLiteral("Datei-Pfad")).trimmed());
-    if (name.isEmpty() || doc.BlobSize(QStringLiteral("Datei")) <= 0) continue;
-    if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) continue;
-    const QString file = ctx.AreaFile(QStringLiteral("data/") + name);
-    if (!ctx.WasSaved(file)) {
-      const QByteArray bytes = ctx.source.Blob(table, doc.key(), QStringLiteral("Datei"));
-      if (bytes.isEmpty()) continue;
-      ctx.SaveSiteFile(file, bytes);
-    }
+    const QString file = DocumentSiteFile(ctx, table, doc);
+    if (file.isEmpty()) continue;
     if (!intro) {
       Line(f, QStringLiteral("<p>Weitere Informationen, zum Download bitte anklicken:</p>"));
       Line(f, QStringLiteral("<ul data-role=\"listview\" data-inset=\"true\">"));
@@ -90,11 +84,9 @@ void WriteMobileDocuments(GenerationContext& ctx, PageFile& f, const QString& ta
     }
     QString caption = doc.String(QStringLiteral("Text"));
     if (caption.isEmpty()) caption = QStringLiteral("Download");
-    Line(f,
-         QStringLiteral("<li><a href=\"") +
-             MobileSiteRef(ctx, root_prefix, ctx.AreaFile(QStringLiteral("data/") + Attr(name))) +
-             QStringLiteral("\" target=\"_blank\" rel=\"external\">") + Html(caption) +
-             QStringLiteral("</a></li>"));
+    Line(f, QStringLiteral("<li><a href=\"") + MobileSiteRef(ctx, root_prefix, Attr(file)) +
+                QStringLiteral("\" target=\"_blank\" rel=\"external\">") + Html(caption) +
+                QStringLiteral("</a></li>"));
   }
   if (intro) Line(f, QStringLiteral("</ul>"));
 }

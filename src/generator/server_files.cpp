@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "base/error.h"
 #include "generator/html_text.h"
 
 namespace karvista::generator {
@@ -16,12 +17,6 @@ const QString kNoCustomer = QStringLiteral("00000");
 constexpr unsigned long kBcryptCost = 10;
 
 QString XmlText(const QString& text) { return Attr(text); }
-
-bool IsBcryptHash(const QString& text) {
-  static const QRegularExpression pattern(
-      QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
-  return pattern.match(text).hasMatch();
-}
 
 void WriteAccessFiles(GenerationContext& ctx, bool mobile) {
   if (ctx.preview_mode) return;
@@ -146,14 +141,32 @@ QString PasswordLine(const QString& login, const QString& password) {
   if (login.isEmpty() || login.contains(QLatin1Char(':')) || login.contains(QLatin1Char('\r')) ||
       login.contains(QLatin1Char('\n')))
     return QString();
+  // The table keeps the hash; a password still in clear (an older table set) is hashed here
+  // all the same, so no clear password ever reaches the web space.
   if (IsBcryptHash(password)) return login + QLatin1Char(':') + password;
+  try {
+    return login + QLatin1Char(':') + BcryptHash(password);
+  } catch (const Error&) {
+    return QString();
+  }
+}
+
+QString BcryptHash(const QString& password) {
   char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (!crypt_gensalt_rn("$2y$", kBcryptCost, nullptr, 0, salt, sizeof salt)) return QString();
+  if (!crypt_gensalt_rn("$2y$", kBcryptCost, nullptr, 0, salt, sizeof salt))
+    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
   auto data = std::make_unique<crypt_data>();
   const QByteArray phrase = password.toUtf8();
   const char* hash = crypt_rn(phrase.constData(), salt, data.get(), sizeof(crypt_data));
-  if (!hash || hash[0] == '*') return QString();
-  return login + QLatin1Char(':') + QString::fromLatin1(hash);
+  if (!hash || hash[0] == '*')
+    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
+  return QString::fromLatin1(hash);
+}
+
+bool IsBcryptHash(const QString& text) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
+  return pattern.match(text).hasMatch();
 }
 
 void WriteProtectedAreaFiles(GenerationContext& ctx) { WriteAccessFiles(ctx, false); }

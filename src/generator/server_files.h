@@ -53,4 +53,9 @@ QString AccessFileText(const QString& customer_number, const QString& test_accou
 // that already is such a hash is taken as it stands. Empty when no line can be written.
 QString PasswordLine(const QString& login, const QString& password);
 
+// The bcrypt hash ("$2y$10$...") the web server checks a password against; throws
+// karvista::Error when the system cannot compute one. The user table keeps only this.
+QString BcryptHash(const QString& password);
+bool IsBcryptHash(const QString& text);
+
 }  // namespace karvista::generator

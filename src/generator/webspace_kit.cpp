@@ -27,6 +27,15 @@ bool IsKitTooling(const QString& relative) {
   return kFiles.contains(relative);
 }
 
+// The hidden files that belong to a site: the server rules of the download folders, which
+// switch every script handler off there (a document is refused by its name when it is loaded,
+// but a file can still reach data/ by other ways).
+bool IsSiteServerRule(const QString& relative) {
+  return relative == QStringLiteral("data/.htaccess") ||
+         relative == QStringLiteral("gesichert/data/.htaccess") ||
+         relative == QStringLiteral("css/.htaccess") || relative == QStringLiteral("js/.htaccess");
+}
+
 bool NeededByPreview(const QString& relative) {
   return relative.startsWith(QStringLiteral("css/")) ||
          relative.startsWith(QStringLiteral("js/")) || relative.startsWith(QStringLiteral("fix/"));
@@ -46,17 +55,13 @@ QStringList WebspaceKitFiles(const QString& kit_directory, bool preview) {
   const QDir root(kit_directory);
   QStringList files;
   if (!root.exists()) return files;
-  // Hidden entries (.gitignore and the like) are left out by the iterator's filter, all but
-  // the server settings of the kit's own folders (compression and caching of css/ and js/).
+  // Hidden entries (.gitignore and the like) stay out, but for the server rules of a site.
   QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString relative = root.relativeFilePath(it.next());
-    const bool server_settings = relative.endsWith(QStringLiteral("/.htaccess")) &&
-                                 !relative.startsWith(QLatin1Char('.')) &&
-                                 relative.count(QLatin1Char('/')) == 1;
-    if (!server_settings &&
-        (relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))))
+    if ((relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) &&
+        !IsSiteServerRule(relative))
       continue;
     if (IsKitTooling(relative)) continue;
     if (preview && !NeededByPreview(relative)) continue;

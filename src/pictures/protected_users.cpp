@@ -1,15 +1,12 @@
 #include "pictures/protected_users.h"
 
-#include <crypt.h>
-
-#include <QRegularExpression>
-#include <memory>
-
 #include "base/error.h"
+#include "generator/server_files.h"
 #include "pictures/row_order.h"
 #include "store/connection.h"
 #include "store/record_set.h"
 #include "store/site_data_module.h"
+#include "store/user_table.h"
 
 namespace karvista::pictures {
 namespace {
@@ -18,9 +15,7 @@ const QString kCaption = QStringLiteral("Passwortverwaltung");
 const QString kTable = QStringLiteral("tops1key");
 const QString kLogin = QStringLiteral("Login");
 const QString kPassword = QStringLiteral("Passwort");
-// Cost 10, as the published user list: a guessed password stays expensive.
-constexpr unsigned long kBcryptCost = 10;
-constexpr int kBcryptLength = 60;
+const QString kInfo = QStringLiteral("Info");
 
 }  // namespace
 
@@ -56,23 +51,9 @@ QString LoginProblem(const QString& login) {
   return QString();
 }
 
-QString HashPassword(const QString& password) {
-  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (!crypt_gensalt_rn("$2y$", kBcryptCost, nullptr, 0, salt, sizeof salt))
-    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
-  auto data = std::make_unique<crypt_data>();
-  const QByteArray phrase = password.toUtf8();
-  const char* hash = crypt_rn(phrase.constData(), salt, data.get(), sizeof(crypt_data));
-  if (!hash || hash[0] == '*')
-    throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden."));
-  return QString::fromLatin1(hash);
-}
+QString HashPassword(const QString& password) { return generator::BcryptHash(password); }
 
-bool IsPasswordHash(const QString& text) {
-  static const QRegularExpression pattern(
-      QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
-  return pattern.match(text).hasMatch();
-}
+bool IsPasswordHash(const QString& text) { return store::IsPasswordHash(text); }
 
 ProtectedUsers::ProtectedUsers(store::SiteDataModule& data, base::Interaction& interaction)
     : users_(&data.Table(kTable)), ui_(interaction) {
@@ -83,14 +64,15 @@ ProtectedUsers::ProtectedUsers(store::SiteDataModule& data, base::Interaction& i
 std::vector<ProtectedUsers::Entry> ProtectedUsers::Entries() const {
   std::vector<Entry> out;
   const store::Rows rows = users_->connection().Query(
-      QStringLiteral("SELECT rowid AS kv_row, Login AS kv_login, Passwort AS kv_password FROM %1 "
-                     "ORDER BY ID, rowid")
+      QStringLiteral("SELECT rowid AS kv_row, Login AS kv_login, Passwort AS kv_password, Info "
+                     "AS kv_info FROM %1 ORDER BY ID, rowid")
           .arg(store::QuoteIdentifier(users_->tableName())));
   for (const store::Row& row : rows) {
     Entry e;
     e.bookmark = row.Int(QStringLiteral("kv_row"));
     e.login = row.String(QStringLiteral("kv_login"));
     e.has_password = !row.String(QStringLiteral("kv_password")).isEmpty();
+    e.info = row.String(QStringLiteral("kv_info"));
     out.push_back(std::move(e));
   }
   return out;
@@ -109,16 +91,9 @@ bool ProtectedUsers::Check(const QString& login, const QString* password, const 
   if (problem.isEmpty() && password && repeated && *password != *repeated)
     problem = QStringLiteral(
         "Die beiden Eingaben des Passworts stimmen nicht überein.\r\nBitte geben Sie das "
-        "Passwort noch einmal zweimal gleich ein.");
+        "Passwort zweimal gleich ein.");
   if (problem.isEmpty()) return true;
   ui_.ShowError(kCaption, problem);
-  return false;
-}
-
-bool ProtectedUsers::stores_hashes() const {
-  for (const store::FieldDef& f : users_->fields())
-    if (f.name.compare(kPassword, Qt::CaseInsensitive) == 0)
-      return f.length == 0 || f.length >= kBcryptLength;
   return false;
 }
 
@@ -126,21 +101,23 @@ void ProtectedUsers::StorePassword(qint64 row, const QString& password) {
   users_->connection().Execute(
       QStringLiteral("UPDATE %1 SET Passwort = :h WHERE rowid = :r")
           .arg(store::QuoteIdentifier(users_->tableName())),
-      {{QStringLiteral("h"), stores_hashes() ? HashPassword(password) : password},
-       {QStringLiteral("r"), row}});
+      {{QStringLiteral("h"), HashPassword(password)}, {QStringLiteral("r"), row}});
 }
 
-bool ProtectedUsers::Add(const QString& login, const QString& password, const QString& repeated) {
+bool ProtectedUsers::Add(const QString& login, const QString& password, const QString& repeated,
+                         const QString& info) {
   if (!Check(login, &password, &repeated)) return false;
   try {
-    const QString stored = stores_hashes() ? HashPassword(password) : password;
+    const QString stored = HashPassword(password);
     users_->CheckBrowseMode();
     store::Connection& c = users_->connection();
     c.Begin({users_->tableName()});
     try {
-      c.Execute(QStringLiteral("INSERT INTO %1 (Login, Passwort) VALUES (:l, :h)")
+      c.Execute(QStringLiteral("INSERT INTO %1 (Login, Passwort, Info) VALUES (:l, :h, :i)")
                     .arg(store::QuoteIdentifier(users_->tableName())),
-                {{QStringLiteral("l"), login}, {QStringLiteral("h"), stored}});
+                {{QStringLiteral("l"), login},
+                 {QStringLiteral("h"), stored},
+                 {QStringLiteral("i"), info}});
       c.Commit();
     } catch (...) {
       c.Rollback();
@@ -176,6 +153,29 @@ bool ProtectedUsers::SetLogin(const QString& login) {
     }
     ui_.ShowError(kCaption, QStringLiteral("Der Benutzername konnte nicht gespeichert werden: %1")
                                 .arg(error.message()));
+    return false;
+  }
+}
+
+bool ProtectedUsers::SetInfo(const QString& info) {
+  if (users_->RecNo() <= 0) return false;
+  try {
+    const bool began = users_->state() == store::RecordSet::State::kBrowse;
+    if (began) users_->Edit();
+    users_->SetValue(kInfo, info);
+    if (!users_->Post()) {
+      if (began) users_->Cancel();
+      return false;
+    }
+    return true;
+  } catch (const Error& error) {
+    try {
+      users_->Cancel();
+    } catch (const Error&) {
+    }
+    ui_.ShowError(
+        kCaption,
+        QStringLiteral("Die Info konnte nicht gespeichert werden: %1").arg(error.message()));
     return false;
   }
 }
@@ -237,25 +237,9 @@ bool ProtectedUsers::MoveDown() {
 }
 
 int ProtectedUsers::HashClearPasswords() {
-  if (!stores_hashes()) return 0;
-  const store::Rows rows = users_->connection().Query(
-      QStringLiteral("SELECT rowid AS kv_row, Passwort AS kv_password FROM %1")
-          .arg(store::QuoteIdentifier(users_->tableName())));
-  int n = 0;
-  store::Connection& c = users_->connection();
-  c.Begin({users_->tableName()});
-  try {
-    for (const store::Row& row : rows) {
-      const QString password = row.String(QStringLiteral("kv_password"));
-      if (password.isEmpty() || IsPasswordHash(password)) continue;
-      StorePassword(row.Int(QStringLiteral("kv_row")), password);
-      ++n;
-    }
-    c.Commit();
-  } catch (...) {
-    c.Rollback();
-    throw;
-  }
+  users_->CheckBrowseMode();
+  const int n = store::HashClearPasswords(users_->connection(), users_->tableName(), kPassword,
+                                          &HashPassword);
   if (n > 0) users_->Refresh();
   return n;
 }

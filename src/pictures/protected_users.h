@@ -41,15 +41,19 @@ class ProtectedUsers {
     qint64 bookmark = 0;
     QString login;
     bool has_password = false;
+    QString info;
   };
   std::vector<Entry> Entries() const;
   int count() const;
   int current_row() const;  // -1 when none
 
   // A new user at the end, current afterwards. False when refused.
-  bool Add(const QString& login, const QString& password, const QString& repeated);
+  bool Add(const QString& login, const QString& password, const QString& repeated,
+           const QString& info = QString());
   // Changes the current user's login.
   bool SetLogin(const QString& login);
+  // Changes the current user's `Info` (free text: who the login is for).
+  bool SetInfo(const QString& info);
   // A new password for the current user, typed twice.
   bool SetPassword(const QString& password, const QString& repeated);
   // Asks for the new password of the current user twice (hidden); false when cancelled.
@@ -66,11 +70,6 @@ class ProtectedUsers {
   int HashClearPasswords();
 
   static QString Mask() { return QStringLiteral("••••••••"); }
-
-  // True when the `Passwort` column holds a whole hash. A table set whose column is still
-  // narrower keeps what was typed (the published list is hashed all the same) until the
-  // upgrade that widens it.
-  bool stores_hashes() const;
 
  private:
   bool Check(const QString& login, const QString* password, const QString* repeated);

@@ -18,9 +18,11 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "generator/server_files.h"
 #include "publish/restore_check.h"
 #include "store/table_lock.h"
 #include "store/table_swap.h"
+#include "store/user_table.h"
 
 namespace karvista::publish {
 namespace {
@@ -385,6 +387,11 @@ void RestoreTableSet(const QString& zip_path, const QString& branch_directory,
   // Everything that can find a damaged archive happens while the tables are still open.
   try {
     ExtractCheckedArchive(zip_path, staging);
+    // The user table of an older backup keeps its passwords in clear: only their hashes may
+    // come back into the branch.
+    store::RaiseUserTable(staging, &generator::BcryptHash);
+    const QString users = staging + QStringLiteral("tops1key.adt");
+    if (QFileInfo::exists(users)) CheckRestoredTable(users, QStringLiteral("tops1key"));
   } catch (...) {
     QDir(journal).removeRecursively();
     throw;

@@ -16,6 +16,7 @@
 #include "store/collation.h"
 #include "store/schema.h"
 #include "store/sqlite_db.h"
+#include "store/user_table.h"
 
 namespace karvista::publish {
 namespace {
@@ -149,10 +150,18 @@ void CheckRestoredTable(const QString& path, const QString& table) {
     return a.name.compare(b.name, Qt::CaseInsensitive) == 0 && a.type == b.type &&
            (a.type != store::FieldType::kString || a.length == b.length);
   };
-  bool matches = fields.size() == def->fields.size();
-  for (const store::FieldDef& f : def->fields)
-    matches = matches && std::any_of(fields.begin(), fields.end(),
-                                     [&](const store::FieldDef& s) { return same(f, s); });
+  auto matches_layout = [&](const std::vector<store::FieldDef>& layout) {
+    bool ok = fields.size() == layout.size();
+    for (const store::FieldDef& f : layout)
+      ok = ok && std::any_of(fields.begin(), fields.end(),
+                             [&](const store::FieldDef& s) { return same(f, s); });
+    return ok;
+  };
+  bool matches = matches_layout(def->fields);
+  // A backup of a release before 3.09 still has the user table with clear passwords; the
+  // restore raises it (store::RaiseUserTable) before it is swapped in.
+  if (!matches && def->name.compare(QStringLiteral("tops1key"), Qt::CaseInsensitive) == 0)
+    matches = matches_layout(store::UserTableFieldsBefore3090());
   if (!matches)
     throw Error(store::TableError(
         def->name, QStringLiteral("Die Felder der Tabelle passen nicht zu dieser Version von "

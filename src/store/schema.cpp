@@ -301,7 +301,8 @@ std::vector<TableDef> BuildCatalogue() {
   t.push_back(Single("allgemein", "TableAllgemein", AllgemeinFields()));
   t.push_back(Single("allgemeina", "TableAllgemeinA", AllgemeinAFields()));
   t.push_back(List("key", "TableKey", {Auto(), S("Text", 100)}));
-  t.push_back(List("tops1key", "TableTopSec1Key", {Auto(), S("Login", 50), S("Passwort", 50)}));
+  t.push_back(List("tops1key", "TableTopSec1Key",
+                   {Auto(), S("Login", 50), S("Passwort", 100), S("Info", 255)}));
   Fields home{Auto(), S("Titel2", 255), L("Ul"), M("Text"), S("Bl", 6), L(fields::kGeparkt)};
   PictureSlot(home);
   home.push_back(L(fields::kDirty));

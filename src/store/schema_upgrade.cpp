@@ -46,7 +46,7 @@ void CheckStoredVersion(const QString& program_directory, const base::IniFile& s
     throw Error(QStringLiteral("In der Datei %1 steht unter [Allgemein] „Version=%2“; das ist "
                                "keine Versionsnummer von Karvista. Die Tabellen bleiben "
                                "unverändert. Bitte tragen Sie die Versionsnummer ein, mit der "
-                               "die Daten zuletzt bearbeitet wurden (etwa 3080), oder wenden Sie "
+                               "die Daten zuletzt bearbeitet wurden (etwa 3090), oder wenden Sie "
                                "sich an den Kundendienst.")
                     .arg(QDir::toNativeSeparators(settings.path()), raw));
   if (version > SchemaUpgrade::kTargetVersion)
@@ -90,6 +90,8 @@ int SchemaUpgrade::FirstStepFor(int version) {
       return 3;
     case 3070:
       return 4;
+    case 3080:
+      return 5;
     default:
       return -1;
   }

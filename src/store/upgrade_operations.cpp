@@ -10,6 +10,7 @@
 #include "store/schema.h"
 #include "store/sqlite_db.h"
 #include "store/table_files.h"
+#include "store/user_table.h"
 
 namespace karvista::store {
 
@@ -222,6 +223,20 @@ void UpgradeOperations::ConvertRichTextFonts(const QString& table, const QString
       c.Rollback();
       throw;
     }
+  });
+  Done();
+}
+
+void UpgradeOperations::HashClearPasswords(const QString& table, const QString& field) {
+  if (!services_.hash_password)
+    throw Error(
+        QStringLiteral("Die Verschlüsselung der Passwörter ist in diesem Programmteil "
+                       "nicht verfügbar."));
+  ForEachDataDirectory([&](const StagedDirectory& d) {
+    RequireField(d.work, table, field);
+    Connection c(d.work);
+    c.Connect();
+    store::HashClearPasswords(c, table, field, services_.hash_password);
   });
   Done();
 }

@@ -71,6 +71,9 @@ class UpgradeOperations {
   // The menu-entry operation: inserts a record with the entry's `Org` when none has it, then
   // sets `aktiv`, `Neu`, `nr`, `typ`, `angebote` and `autos` of that record.
   void EnsureMenuEntry(const MenuEntry& entry);
+  // Replaces every non-empty value of `field` that is not yet a bcrypt hash by its hash
+  // (UpgradeServices::hash_password).
+  void HashClearPasswords(const QString& table, const QString& field);
 
  private:
   void Done();

@@ -141,6 +141,15 @@ void Step308(UpgradeOperations& op) {
                  QStringLiteral("CHAR(6)"));
 }
 
+void Step309(UpgradeOperations& op) {
+  // The users of the protected page keep only the bcrypt hash of their password: the table set
+  // travels to the web space as the backup, and a clear password must not travel with it.
+  op.AlterColumn(QStringLiteral("tops1key"), QStringLiteral("Passwort"), QStringLiteral("Passwort"),
+                 QStringLiteral("CHAR(100)"));
+  op.AddColumn(QStringLiteral("tops1key"), QStringLiteral("Info"), QStringLiteral("CHAR(255)"));
+  op.HashClearPasswords(QStringLiteral("tops1key"), QStringLiteral("Passwort"));
+}
+
 UpgradeStep MakeStep(const char* release, int maximum,
                      std::function<void(UpgradeOperations&)> run) {
   const QString r = QLatin1String(release);
@@ -151,9 +160,9 @@ UpgradeStep MakeStep(const char* release, int maximum,
 
 const std::vector<UpgradeStep>& UpgradeSteps() {
   static const std::vector<UpgradeStep> steps{
-      MakeStep("3.05", 3, &Step305), MakeStep("3.051", 1, &Step3051),
+      MakeStep("3.05", 3, &Step305),  MakeStep("3.051", 1, &Step3051),
       MakeStep("3.06", 41, &Step306), MakeStep("3.07", 54, &Step307),
-      MakeStep("3.08", 61, &Step308)};
+      MakeStep("3.08", 61, &Step308), MakeStep("3.09", 3, &Step309)};
   return steps;
 }
 

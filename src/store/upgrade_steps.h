@@ -17,7 +17,7 @@ struct UpgradeStep {
   std::function<void(UpgradeOperations&)> run;
 };
 
-// The steps in their order: 3.05, 3.051, 3.06, 3.07, 3.08.
+// The steps in their order: 3.05, 3.051, 3.06, 3.07, 3.08, 3.09.
 const std::vector<UpgradeStep>& UpgradeSteps();
 
 // The privacy-text paragraph of 3.08 that replaces "Wir verwenden keine Cookies.".

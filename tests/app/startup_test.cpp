@@ -188,7 +188,7 @@ TEST(ReleaseNewsTest, ShownUntilFinishedUnlessRepdocAndKeptWhenAskedAgain) {
   EXPECT_TRUE(ShouldShowReleaseNews(settings, ParseStartupArguments({})));
 
   FinishReleaseNews(settings, false);
-  EXPECT_EQ(settings.ReadInteger("Allgemein", "VersionTip", 0), 3080);
+  EXPECT_EQ(settings.ReadInteger("Allgemein", "VersionTip", 0), 3090);
   EXPECT_FALSE(ShouldShowReleaseNews(settings, ParseStartupArguments({})));
 
   settings.WriteInteger("Allgemein", "VersionTip", 3079);
@@ -197,9 +197,9 @@ TEST(ReleaseNewsTest, ShownUntilFinishedUnlessRepdocAndKeptWhenAskedAgain) {
 }
 
 TEST(CaptionTest, ReleaseNumberAndBranch) {
-  EXPECT_EQ(MainWindowCaption(), QStringLiteral("Karvista 3.08.0"));
+  EXPECT_EQ(MainWindowCaption(), QStringLiteral("Karvista 3.09.0"));
   EXPECT_EQ(MainWindowCaption("12345ABCDEFGHIJKL", "Autohaus Nord"),
-            QStringLiteral("Karvista 3.08.0 : 12345ABCDEFGHIJKL Autohaus Nord"));
+            QStringLiteral("Karvista 3.09.0 : 12345ABCDEFGHIJKL Autohaus Nord"));
 }
 
 }  // namespace

@@ -29,14 +29,17 @@ TEST(UpgradeCliTest, RaisesTheTablesOnceAndReportsAFailure) {
   LegacyInstallation inst({.version = 3070});
   const CliRun first = RunCli(inst.program_directory());
   EXPECT_EQ(first.exit_code, 0) << first.err.toStdString();
-  EXPECT_EQ(first.out, QStringLiteral("Die Tabellen von Version 3070 wurden in 3 "
-                                      "Datenverzeichnissen auf Version 3080 gebracht (V3.08).\n"));
+  EXPECT_EQ(first.out,
+            QStringLiteral("Die Tabellen von Version 3070 wurden in 3 "
+                           "Datenverzeichnissen auf Version 3090 gebracht (V3.08, V3.09).\n"));
   EXPECT_TRUE(first.err.contains(QStringLiteral("Updates auf V3.08 werden verarbeitet")))
+      << first.err.toStdString();
+  EXPECT_TRUE(first.err.contains(QStringLiteral("Updates auf V3.09 werden verarbeitet")))
       << first.err.toStdString();
   const CliRun second = RunCli(inst.program_directory());
   EXPECT_EQ(second.exit_code, 0);
   EXPECT_EQ(second.out,
-            QStringLiteral("Die Tabellen sind bereits auf dem Stand von Version 3080.\n"));
+            QStringLiteral("Die Tabellen sind bereits auf dem Stand von Version 3090.\n"));
 
   LegacyInstallation broken({.version = 3060});
   QDir(broken.branch_directory(2)).removeRecursively();
@@ -63,7 +66,7 @@ TEST(UpgradeCliTest, GenerateRaisesAnOlderReleaseFirst) {
   EXPECT_GT(QDir(out).entryList(QDir::Files).size(), 5);
   inst.settings().Reload();
   EXPECT_EQ(inst.settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 0),
-            3080);
+            3090);
 }
 
 // A `Version` this release cannot stand behind is refused by every command that opens the
@@ -73,13 +76,13 @@ TEST(UpgradeCliTest, ANewerOrUnreadableVersionIsRefusedAndKept) {
     const char* version;
     const char* text;
   } cases[] = {
-      {"3090", "mit einer neueren Version von Karvista erstellt"},
+      {"3100", "mit einer neueren Version von Karvista erstellt"},
       {"99999", "mit einer neueren Version von Karvista erstellt"},
       {"abc", "keine Versionsnummer"},
-      {"3080x", "keine Versionsnummer"},
+      {"3090x", "keine Versionsnummer"},
       {"-5", "keine Versionsnummer"},
   };
-  LegacyInstallation inst({.version = 3080});
+  LegacyInstallation inst({.version = 3090});
   for (const auto& c : cases) {
     inst.settings().WriteString(QStringLiteral("Allgemein"), QStringLiteral("Version"),
                                 QString::fromLatin1(c.version));

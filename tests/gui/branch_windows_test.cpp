@@ -31,7 +31,7 @@ class BranchWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
-    dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3080\n");
+    dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3090\n");
     lifecycle_ =
         std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), interaction_);
   }

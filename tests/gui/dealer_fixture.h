@@ -34,7 +34,7 @@ class DealerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
-    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3080\n");
+    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3090\n");
     lifecycle_ =
         std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), interaction_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);

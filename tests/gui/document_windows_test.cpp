@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 
 #include "app/shell_lifecycle.h"
 #include "app/startup.h"
 #include "base/paths.h"
+#include "base/progress.h"
+#include "generator/picture_scaler.h"
+#include "generator/site_generator.h"
+#include "generator/store_site_source.h"
+#include "generator/webspace_kit.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
@@ -21,6 +31,7 @@
 #include "gui/toolkit/db_rich_edit.h"
 #include "pictures/document_operations.h"
 #include "pictures/protected_users.h"
+#include "publish/http_client.h"
 #include "store/branch_registry.h"
 #include "store/connection.h"
 #include "store/site_catalogue.h"
@@ -35,7 +46,7 @@ class DocumentWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
-    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3080\n");
+    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3090\n");
     lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), ui_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
     store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",
@@ -153,6 +164,181 @@ TEST_F(DocumentWindowsTest, PasswoerterAddsAUserWhosePasswordFollowsTheRule) {
                 .front()
                 .Int(QStringLiteral("n")),
             1);
+}
+
+// Apache 2.4 with PHP on 127.0.0.1 and a free port, serving one document root with its own
+// configuration; stopped when it goes.
+class ApacheServer {
+ public:
+  explicit ApacheServer(const QString& root) : root_(root) {}
+  ~ApacheServer() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.terminate();
+      if (!process_.waitForFinished(10000)) process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  QString docroot() const { return root_ + QStringLiteral("site"); }
+  int port() const { return port_; }
+
+  // False (with the reason in *why) when Apache cannot run here.
+  bool Start(QString* why) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return *why = "no free port", false;
+    port_ = probe.serverPort();
+    probe.close();
+    const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
+    QString config;
+    for (const char* m : {"mpm_prefork", "authz_core", "authz_user", "authn_core", "authn_file",
+                          "auth_basic", "mime", "dir", "headers"})
+      config += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(QLatin1String(m), modules);
+    config += QStringLiteral("LoadModule php_module %1libphp8.2.so\n").arg(modules);
+    // Apache serves as root only through the web server's user.
+    if (geteuid() == 0) config += QStringLiteral("User www-data\nGroup www-data\n");
+    config += QStringLiteral(
+                  "ServerName 127.0.0.1\nServerRoot %1\nPidFile %1httpd.pid\n"
+                  "Listen 127.0.0.1:%2\nErrorLog %1error.log\nTypesConfig /etc/mime.types\n"
+                  "DocumentRoot %3\nDirectoryIndex index.php index.html\n"
+                  "<Directory />\n  AllowOverride None\n  Require all denied\n</Directory>\n"
+                  "<Directory %3>\n  AllowOverride All\n  Require all granted\n</Directory>\n"
+                  "<FilesMatch \"^\\.ht\">\n  Require all denied\n</FilesMatch>\n"
+                  "<FilesMatch \".+\\.ph(?:ar|p|tml)$\">\n  SetHandler application/x-httpd-php\n"
+                  "</FilesMatch>\n")
+                  .arg(root_)
+                  .arg(port_)
+                  .arg(docroot());
+    QFile f(root_ + QStringLiteral("httpd.conf"));
+    if (!f.open(QIODevice::WriteOnly)) return *why = "config", false;
+    f.write(config.toUtf8());
+    f.close();
+    OpenUp(root_);
+    // A session of its own: Apache stops its children by signalling its whole process group,
+    // which must not be this test's.
+    process_.setChildProcessModifier([] { setsid(); });
+    process_.start(QStringLiteral("/usr/sbin/apache2"),
+                   {QStringLiteral("-f"), root_ + QStringLiteral("httpd.conf"),
+                    QStringLiteral("-DFOREGROUND")});
+    if (!process_.waitForStarted(10000)) return *why = "apache2 does not start", false;
+    for (int i = 0; i < 200; ++i) {
+      QTcpSocket s;
+      s.connectToHost(QHostAddress::LocalHost, quint16(port_));
+      if (s.waitForConnected(100)) return true;
+      if (process_.state() == QProcess::NotRunning) break;
+      QTest::qWait(50);
+    }
+    QFile log(root_ + QStringLiteral("error.log"));
+    log.open(QIODevice::ReadOnly);
+    *why = QStringLiteral("apache2 stopped: ") +
+           QString::fromUtf8(process_.readAllStandardError()) + QString::fromUtf8(log.readAll());
+    return false;
+  }
+
+  // The server's user reads the site.
+  static void OpenUp(const QString& dir) {
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther);
+    for (const QFileInfo& e :
+         QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (e.isDir())
+        OpenUp(e.filePath());
+      else
+        QFile::setPermissions(e.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+  }
+
+  long Status(const QString& path, const QString& login = {}, const QString& password = {}) {
+    const QString credentials = login.isEmpty()
+                                    ? QString()
+                                    : QString::fromLatin1(QUrl::toPercentEncoding(login) + ':' +
+                                                          QUrl::toPercentEncoding(password) + '@');
+    const publish::HttpReply reply =
+        publish::HttpClient({}, 20).Get(QStringLiteral("http://") + credentials +
+                                        QStringLiteral("127.0.0.1:%1/%2").arg(port_).arg(path));
+    EXPECT_TRUE(reply.reached) << reply.error.toStdString();
+    return reply.status;
+  }
+
+ private:
+  QString root_;
+  int port_ = 0;
+  QProcess process_;
+};
+
+// A user added in "Passwortverwaltung" logs in on the published protected page: the table
+// keeps the hash, the generator writes it unchanged into the server's user list, and the web
+// server checks the password against it.
+TEST_F(DocumentWindowsTest, AUserAddedInPasswortverwaltungLogsInOnThePublishedSite) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/sbin/apache2")))
+    GTEST_FAIL() << "Apache 2.4 with PHP is missing: scripts/setup installs it";
+  // The protected page is published with a record of its own.
+  store::RecordSet& page = dm_->Table(QStringLiteral("TableTopsec1"));
+  page.Append();
+  page.SetValue(QStringLiteral("Titel"), QStringLiteral("Händlerbereich"));
+  ASSERT_TRUE(page.Post());
+  dm_->connection().Execute(QStringLiteral("UPDATE menu SET aktiv = 1 WHERE nr = :n"),
+                            {{QStringLiteral("n"), store::page::kProtected}});
+  editor_->ShowPage(store::page::kProtected);
+  QPushButton* open = window_->findChild<QPushButton*>(QStringLiteral("BitBtnTopSec1PWV"));
+  ASSERT_NE(open, nullptr);
+  editor_->password_runner = [&](PasswordWindow& w) {
+    ui_.Queue(std::optional<QString>(QStringLiteral("werkstatt")));
+    ui_.Queue(std::optional<QString>(QStringLiteral("Sonne24")));
+    ui_.Queue(std::optional<QString>(QStringLiteral("Sonne24")));
+    Click(w.button(PasswordWindow::Command::kAdd));
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    // The Info is typed into its cell.
+    w.grid()->item(0, 2)->setText(QStringLiteral("Werkstatt Süd, Herr Kramer"));
+    QApplication::processEvents();
+    Click(w.button(PasswordWindow::Command::kDone));
+  };
+  Click(open);
+  EXPECT_FALSE(ui_.answers_left());
+  const store::Rows users = dm_->connection().Query(
+      QStringLiteral("SELECT Passwort AS p, Info AS i FROM tops1key WHERE Login = 'werkstatt'"));
+  ASSERT_EQ(users.size(), 1u);
+  EXPECT_TRUE(pictures::IsPasswordHash(users[0].String(QStringLiteral("p"))));
+  EXPECT_EQ(users[0].String(QStringLiteral("i")), QStringLiteral("Werkstatt Süd, Herr Kramer"));
+
+  // The publishing form of the site, as the web space holds it after "Senden".
+  const QString root = dir_.path() + QStringLiteral("web/");
+  ApacheServer apache(root);
+  generator::SiteRunSettings run;
+  run.preview_mode = false;
+  run.site_directory = apache.docroot() + QLatin1Char('/');
+  run.current_site_url = QStringLiteral("www.autohaus.example");
+  run.customer_number = QStringLiteral("00000");  // the test account: its root is our docroot
+  run.test_account_path = apache.docroot();
+  run.link_templates_path = dir_.path() + QStringLiteral("ablink.dat");
+  dm_->PostPendingEditsResult();
+  const generator::StoreSiteSource source(dm_->connection().directory());
+  generator::GenerationHost host;
+  base::NullProgress progress;
+  auto scaler = generator::MakeImagingScaler(QString(), 0);
+  const generator::GenerationResult result =
+      generator::GenerateSite(source, host, progress, scaler.get(), run, QStringLiteral("index"));
+  ASSERT_TRUE(result.written_files.contains(QStringLiteral("gesichert/index.php")))
+      << result.written_files.join(QLatin1Char(' ')).toStdString();
+  generator::CopyWebspaceKit(run.site_directory, false, result.written_files);
+  for (const char* name : {"htaccess", "htpasswd"})
+    ASSERT_TRUE(QFile::rename(run.site_directory + QStringLiteral("gesichert/sec.") + name,
+                              run.site_directory + QStringLiteral("gesichert/.") + name));
+  // The server's user passes through the test's folder to the site.
+  QFile::setPermissions(
+      dir_.path(), QFile::permissions(dir_.path()) | QFileDevice::ExeOther | QFileDevice::ExeGroup);
+  QString why;
+  ASSERT_TRUE(apache.Start(&why)) << why.toStdString();
+
+  EXPECT_EQ(apache.Status(QStringLiteral("gesichert/index.php")), 401);
+  EXPECT_EQ(apache.Status(QStringLiteral("gesichert/index.php"), QStringLiteral("werkstatt"),
+                          QStringLiteral("Sonne24")),
+            200);
+  EXPECT_EQ(apache.Status(QStringLiteral("gesichert/index.php"), QStringLiteral("werkstatt"),
+                          QStringLiteral("Sonne25")),
+            401);
+  EXPECT_EQ(apache.Status(QStringLiteral("index.php")), 200);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class ImageEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
-    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3080\n");
+    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3090\n");
     lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), ui_);
     window_ = std::make_unique<MainWindow>(*lifecycle_);
     store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",

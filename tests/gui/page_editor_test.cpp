@@ -40,7 +40,7 @@ class PageEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base::SetProgramDirectory(dir_.path());
-    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3080\n");
+    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3090\n");
     dir_.Write("ablink.dat",
                "[General]\nCount=21\n[Name]\n3=Autobörse Nord\n19=Eigene Seite\n"
                "20=Spritrechner\n21=Adresse\n");

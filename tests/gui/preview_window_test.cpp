@@ -219,7 +219,7 @@ class SampleHost : public publish::PreviewHost {
 
 TEST_F(PreviewWindowTest, CommandsShowTheCurrentTabsPages) {
   base::SetProgramDirectory(dir_.path());
-  dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3080\n");
+  dir_.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3090\n");
   app::ShellLifecycle lifecycle(app::ParseStartupArguments({}), interaction_);
   MainWindow window(lifecycle);
   MainWindow* window_ptr = &window;

@@ -155,9 +155,9 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, FrameHasEveryEditorTabMenusCommandBarAndCaption) {
-  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3080\n");
+  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3090\n");
   MainWindow window(*lifecycle);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Karvista 3.08.0"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Karvista 3.09.0"));
   QTabWidget* tabs = window.editor_tabs();
   ASSERT_EQ(tabs->count(), 39);
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Grundeinstellungen"));
@@ -212,7 +212,7 @@ class BranchMenuWindowTest : public MainWindowTest,
                              public ::testing::WithParamInterface<BranchCase> {};
 
 TEST_P(BranchMenuWindowTest, FilialenMenuFollowsAnzahl) {
-  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3080\n" + GetParam().settings);
+  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3090\n" + GetParam().settings);
   MainWindow window(*lifecycle);
   EXPECT_EQ(window.branch_menu_captions(), GetParam().captions);
   EXPECT_EQ(window.branch_menu_visible(), GetParam().visible);
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BranchCase{"Anzahl=2\nName1=Nord\nName2=West\n", {"Nord", "West"}, true}));
 
 TEST_F(MainWindowTest, BranchItemSwitchesAndCarriesTheCheckMark) {
-  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3080\nAnzahl=2\nName1=Nord\nName2=West\n");
+  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3090\nAnzahl=2\nName1=Nord\nName2=West\n");
   MainWindow window(*lifecycle);
   LoggingDataModule data(log_);
   window.SetDataModule(&data);
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, BranchItemSwitchesAndCarriesTheCheckMark) {
   window.RebuildBranchMenu({"Nord", "West neu", "Ost"});
   EXPECT_EQ(window.branch_menu_captions(), (QStringList{"Nord", "West neu", "Ost"}));
   window.SetBranchCaption(QStringLiteral("12345ABCDEFGHIJKL"), QStringLiteral("Nord"));
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Karvista 3.08.0 : 12345ABCDEFGHIJKL Nord"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Karvista 3.09.0 : 12345ABCDEFGHIJKL Nord"));
   window.SetDataModule(nullptr);
 }
 
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, ReleaseNewsOnFirstShowAndFertigRecordsTheRelease) {
   EXPECT_TRUE(tips->previous_button()->isEnabled());
   QTest::mouseClick(tips->finish_button(), Qt::LeftButton);
   base::IniFile settings(dir_.File(QStringLiteral("Qel.dat")));
-  EXPECT_EQ(settings.ReadInteger("Allgemein", "VersionTip", 0), 3080);
+  EXPECT_EQ(settings.ReadInteger("Allgemein", "VersionTip", 0), 3090);
 }
 
 TEST_F(MainWindowTest, ShowAgainKeepsTheNewsAndRepdocShowsNone) {
@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, ShowAgainKeepsTheNewsAndRepdocShowsNone) {
 }
 
 TEST_F(MainWindowTest, CommitDataRequestClosesTablesAndTheEndSkipsPacking) {
-  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3080\n");
+  auto lifecycle = Lifecycle("[Allgemein]\nVersionTip=3090\n");
   LoggingDataModule data(log_);
   {
     MainWindow window(*lifecycle);
@@ -323,7 +323,7 @@ TEST(ShellRunnerTest, NoAdminSwitchShowsMessageAndGuideButNoMainWindow) {
 
 TEST(ShellRunnerTest, FullRunEndsDataModuleInTheWaitWindowBeforeTheMainWindow) {
   TempDir dir;
-  dir.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3080\n");
+  dir.Write(QStringLiteral("Qel.dat"), "[Allgemein]\nVersionTip=3090\n");
   ScriptedInteraction interaction;
   QStringList log;
   ShellOptions options;

@@ -101,7 +101,8 @@ class PackageTest(unittest.TestCase):
         for name in ("js/jquery-1.10.2.min.js", "css/layout3.css", "fix/blank.gif"):
             with open(os.path.join(site, name), "rb") as a, open(os.path.join(kit, name), "rb") as b:
                 self.assertEqual(a.read(), b.read(), name)
-        for name in ("qv2mail.php", "qv2mail.conf.php", "images/showthump.php", "js/jquery.validate.min.js"):
+        for name in ("qv2mail.php", "qv2mail.conf.php", "images/showthump.php", "js/jquery.validate.min.js",
+                     "data/.htaccess", "gesichert/data/.htaccess"):
             self.assertTrue(os.path.isfile(os.path.join(server, name)), name)
         self.assertTrue(os.path.isfile(os.path.join(site, "index.htm")))
 

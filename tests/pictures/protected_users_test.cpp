@@ -55,11 +55,10 @@ TEST(PasswordHashTest, HashesAreBcryptAndVerify) {
 
 class ProtectedUsersTest : public testing::PictureTest {
  protected:
-  // What the table holds for a password: its hash where the column is wide enough for one,
-  // else the typed text.
-  bool Holds(const ProtectedUsers& users, const char* login, const QString& password) {
+  // The table holds only the hash of a password, never the typed text.
+  bool Holds(const ProtectedUsers&, const char* login, const QString& password) {
     const QString stored = StoredPassword(login);
-    return users.stores_hashes() ? Verifies(password, stored) : stored == password;
+    return stored != password && Verifies(password, stored);
   }
   QString StoredPassword(const char* login) {
     return dm_->connection()
@@ -77,9 +76,14 @@ class ProtectedUsersTest : public testing::PictureTest {
 
 TEST_F(ProtectedUsersTest, PasswordsAreTypedTwiceAndTheLoginChecksHold) {
   ProtectedUsers users(*dm_, ui_);
-  ASSERT_TRUE(
-      users.Add(QStringLiteral("partner"), QStringLiteral("Sonne24"), QStringLiteral("Sonne24")));
+  ASSERT_TRUE(users.Add(QStringLiteral("partner"), QStringLiteral("Sonne24"),
+                        QStringLiteral("Sonne24"), QStringLiteral("Autohaus Partner GmbH")));
   EXPECT_TRUE(Holds(users, "partner", QStringLiteral("Sonne24")));
+  ASSERT_EQ(users.Entries().size(), 1u);
+  EXPECT_EQ(users.Entries().front().info, QStringLiteral("Autohaus Partner GmbH"));
+  // Info takes any text, the password rule does not apply to it.
+  ASSERT_TRUE(users.SetInfo(QStringLiteral("Händler-Zugang ß:1")));
+  EXPECT_EQ(users.Entries().front().info, QStringLiteral("Händler-Zugang ß:1"));
 
   // Refusals: each with its message, nothing stored.
   EXPECT_FALSE(users.Add(QStringLiteral("a:b"), QStringLiteral("x1"), QStringLiteral("x1")));
@@ -115,7 +119,7 @@ TEST_F(ProtectedUsersTest, ClearPasswordsAreHashedAndUpDownExchangeUsers) {
          {QStringLiteral("p"), QString::fromLatin1(login) + QStringLiteral("99")}});
   T("TableTopSec1Key").Refresh();
   ProtectedUsers users(*dm_, ui_);
-  EXPECT_EQ(users.HashClearPasswords(), users.stores_hashes() ? 3 : 0);
+  EXPECT_EQ(users.HashClearPasswords(), 3);
   EXPECT_EQ(users.HashClearPasswords(), 0);
   EXPECT_TRUE(Holds(users, "bert", QStringLiteral("bert99")));
 

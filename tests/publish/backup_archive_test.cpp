@@ -1,5 +1,6 @@
 #include "publish/backup_archive.h"
 
+#include <crypt.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,13 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "base/error.h"
 #include "base/interaction.h"
 #include "publish/restore_check.h"
 #include "publish/table_fixtures.h"
 #include "sample/demo_site.h"
+#include "store/connection.h"
 #include "store/sqlite_db.h"
+#include "store/user_table.h"
 #include "support/temp_dir.h"
 
 namespace karvista::publish {
@@ -372,6 +377,55 @@ TEST_F(BackupArchiveTest, RestoreSwapsTablesAndKeepsOtherFiles) {
   EXPECT_FALSE(QFileInfo::exists(Branch() + QStringLiteral("home.adt-journal")));
   EXPECT_FALSE(QFileInfo::exists(Temp() + QStringLiteral("/restore")));
   EXPECT_FALSE(QFileInfo::exists(Temp() + QStringLiteral("/restore.adi")));
+}
+
+bool Verifies(const QString& password, const QString& hash) {
+  auto data = std::make_unique<crypt_data>();
+  const QByteArray h = hash.toLatin1();
+  const char* out =
+      crypt_rn(password.toUtf8().constData(), h.constData(), data.get(), sizeof(crypt_data));
+  return out && h == out;
+}
+
+// A backup of a release before 3.09 holds the users of the protected page with their passwords
+// in clear, in the narrower table of that release. It is restored all the same, and what comes
+// back into the branch is the current table with only the hashes.
+TEST_F(BackupArchiveTest, AnOlderBackupsClearPasswordsAreHashedOnRestore) {
+  QTemporaryDir old;
+  const QString old_table = old.filePath(QStringLiteral("tops1key.adt"));
+  {
+    store::TableDef def = *store::FindTableDef(QStringLiteral("tops1key"));
+    def.fields = store::UserTableFieldsBefore3090();
+    store::Database db;
+    db.CreateTable(old_table, def);
+    db.Exec(QStringLiteral("INSERT INTO tops1key (Login, Passwort) VALUES ('anna', 'Sonne24'), "
+                           "('bert', '')"),
+            QString());
+  }
+  QFile f(old_table);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString zip = temp_.File(QStringLiteral("alt.zip"));
+  WriteZip(zip, {{"tops1key.adt", f.readAll()}, {"home.adt", TableBytes("home", 2)}});
+
+  RestoreTableSet(zip, Branch(), Temp(), {[] {}, [] {}});
+
+  CheckRestoredTable(Branch() + QStringLiteral("tops1key.adt"), QStringLiteral("tops1key"));
+  // Nothing of the work on the users is left beside the tables.
+  EXPECT_EQ(temp_.Read(QStringLiteral("branch/ads_err.adt")), "log");
+  QTemporaryDir read;
+  ASSERT_TRUE(QFile::copy(Branch() + QStringLiteral("tops1key.adt"),
+                          read.filePath(QStringLiteral("tops1key.adt"))));
+  store::Connection c(read.path() + QLatin1Char('/'));
+  c.Connect();
+  const store::Rows rows =
+      c.Query(QStringLiteral("SELECT Login, Passwort, Info FROM tops1key ORDER BY Login"));
+  ASSERT_EQ(rows.size(), 2u);
+  const QString hash = rows[0].String(QStringLiteral("Passwort"));
+  EXPECT_TRUE(store::IsPasswordHash(hash)) << hash.toStdString();
+  EXPECT_TRUE(Verifies(QStringLiteral("Sonne24"), hash));
+  EXPECT_EQ(rows[1].String(QStringLiteral("Passwort")), QString());
+  EXPECT_EQ(rows[0].String(QStringLiteral("Info")), QString());
+  EXPECT_EQ(temp_.Read(QStringLiteral("branch/home.adt")), TableBytes("home", 2));
 }
 
 TEST_F(BackupArchiveTest, FailedSwapPutsThePreviousTablesBack) {

@@ -90,7 +90,7 @@ class RestoreKillTest : public ::testing::TestWithParam<const char*> {
     QDir(Data()).removeRecursively();
     QDir().mkpath(Data() + kBranch);
     base::IniFile settings(Data() + QStringLiteral("Qel.dat"));
-    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 3080);
+    settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 3090);
     settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SN1"),
                          QStringLiteral("10001ABCDEFGHIJKL"));
     settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Name1"),

@@ -16,7 +16,7 @@ TEST_F(BranchTest, TheFirstBranchOpensWithItsCaptionAndAHiddenMenu) {
   EXPECT_EQ(dm_->CurrentBranchIdentifier(), kFirstId);
   EXPECT_EQ(dm_->CustomerNumber(), QStringLiteral("10001"));
   EXPECT_EQ(QDir(dm_->connection().directory()), QDir(dir_.File(QStringLiteral("10001"))));
-  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10001HAUPTSITZ001 Hauptsitz"));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.09.0 : 10001HAUPTSITZ001 Hauptsitz"));
   EXPECT_EQ(view_.checked, QStringLiteral("Hauptsitz"));
   EXPECT_EQ(dm_->BranchListEntries(), QStringList{QStringLiteral("10001HAUPTSITZ001:Hauptsitz")});
   EXPECT_FALSE(view_.menu_visible);
@@ -45,7 +45,7 @@ TEST_F(BranchTest, ASecondBranchCopiesTheCurrentDataWithEveryContentRecordDirty)
   EXPECT_EQ(view_.menu, (QStringList{QStringLiteral("Hauptsitz"), QStringLiteral("Nordstadt")}));
   EXPECT_TRUE(view_.menu_visible);
   EXPECT_EQ(view_.checked, QStringLiteral("Nordstadt"));
-  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10002NORDSTADT002 Nordstadt"));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.09.0 : 10002NORDSTADT002 Nordstadt"));
   EXPECT_EQ(site_cleared_, 1);
   EXPECT_GE(view_.reloads, 1);
   // The copy holds the car and its picture, and the whole new site is to be uploaded.
@@ -151,7 +151,7 @@ TEST_F(BranchTest, ARenameChangesTheMenuAtOnceAndTheCaptionAfterTheNextSwitch) {
   EXPECT_EQ(view_.menu,
             (QStringList{QStringLiteral("Hauptsitz"), QStringLiteral("Nordstadt-Mitte")}));
   EXPECT_EQ(view_.checked, QStringLiteral("Nordstadt-Mitte"));
-  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10002NORDSTADT002 Nordstadt"));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.09.0 : 10002NORDSTADT002 Nordstadt"));
   EXPECT_EQ(dm_->BranchListEntries().at(1), QStringLiteral("10002NORDSTADT002:Nordstadt-Mitte"));
 
   // A name that another branch carries stays refused here too.
@@ -159,7 +159,7 @@ TEST_F(BranchTest, ARenameChangesTheMenuAtOnceAndTheCaptionAfterTheNextSwitch) {
 
   dm_->SwitchBranch(QStringLiteral("Hauptsitz"));
   dm_->SwitchBranch(QStringLiteral("Nordstadt-Mitte"));
-  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10002NORDSTADT002 Nordstadt-Mitte"));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.09.0 : 10002NORDSTADT002 Nordstadt-Mitte"));
 }
 
 TEST_F(BranchTest, ASwitchToABranchWithoutTablesStaysOnTheCurrentOne) {
@@ -173,7 +173,7 @@ TEST_F(BranchTest, ASwitchToABranchWithoutTablesStaysOnTheCurrentOne) {
   EXPECT_THROW(dm_->SwitchBranch(QStringLiteral("Nordstadt")), Error);
   EXPECT_EQ(dm_->current_branch().number, 1);
   EXPECT_EQ(QDir(dm_->connection().directory()), QDir(dir_.File(QStringLiteral("10001"))));
-  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.08.0 : 10001HAUPTSITZ001 Hauptsitz"));
+  EXPECT_EQ(view_.caption, QStringLiteral("Karvista 3.09.0 : 10001HAUPTSITZ001 Hauptsitz"));
   EXPECT_EQ(view_.checked, QStringLiteral("Hauptsitz"));
   for (const QString& name : dm_->TableObjectNames())
     if (name != QStringLiteral("TableAC") && name != QStringLiteral("TableAR")) {
@@ -212,7 +212,7 @@ TEST_F(BranchTest, AnOlderSchemaIsRaisedInTheWaitWindowBeforeAnyTableOpens) {
   };
   o.schema_upgrade = [&](base::Progress&) {
     log << QStringLiteral("upgrade");
-    settings_->WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 3080);
+    settings_->WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), kSchemaVersion);
   };
   {
     SiteDataModule first(*settings_, o);

@@ -8,6 +8,7 @@
 
 #include "base/ini_file.h"
 #include "base/progress.h"
+#include "generator/server_files.h"
 #include "richtext/font_conversion.h"
 #include "schema_signature.h"
 #include "store/schema.h"
@@ -65,7 +66,7 @@ TEST_P(FrozenReleaseTest, UpgradesToExactlyTheCatalogue) {
   LegacyInstallation inst({.version = version});
   base::NullProgress progress;
   RunSchemaUpgrade(inst.program_directory(), inst.settings(), progress,
-                   {&richtext::ConvertRichTextFontsInText});
+                   {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash});
   EXPECT_EQ(inst.settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Version"), 0),
             kSchemaVersion);
   for (const QString& dir : inst.data_directories()) {

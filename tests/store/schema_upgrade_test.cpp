@@ -1,13 +1,16 @@
 #include "store/schema_upgrade.h"
 
+#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 #include "base/error.h"
+#include "generator/server_files.h"
 #include "richtext/font_conversion.h"
 #include "schema_signature.h"
 #include "store/connection.h"
@@ -15,6 +18,7 @@
 #include "store/sqlite_db.h"
 #include "store/table_lock.h"
 #include "store/upgrade_steps.h"
+#include "store/user_table.h"
 #include "upgrade_fixture.h"
 
 namespace karvista::store {
@@ -24,7 +28,9 @@ using testing::LegacyInstallation;
 
 const QString kSection = QStringLiteral("Allgemein");
 
-UpgradeServices RealServices() { return {&richtext::ConvertRichTextFontsInText}; }
+UpgradeServices RealServices() {
+  return {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash};
+}
 
 Rows Read(const QString& dir, const QString& sql) {
   Connection c(dir);
@@ -49,9 +55,9 @@ QStringList Captions(const base::RecordingProgress& progress) {
 }
 
 QStringList ExpectedCaptions(int first) {
-  const int maxima[] = {3, 1, 41, 54, 61};
+  const int maxima[] = {3, 1, 41, 54, 61, 3};
   QStringList out;
-  for (int i = first; i < 5; ++i)
+  for (int i = first; i < 6; ++i)
     out << QStringLiteral("caption Updates auf V%1 werden verarbeitet")
                .arg(SchemaUpgrade::StepNames().at(i))
         << QStringLiteral("max %1").arg(maxima[i]);
@@ -154,7 +160,7 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
   EXPECT_EQ(Captions(progress), ExpectedCaptions(GetParam().first_step));
   EXPECT_EQ(outcome.directories, inst.data_directories());
   EXPECT_TRUE(outcome.version_written);
-  EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0), 3080);
+  EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0), kSchemaVersion);
   ExpectUpgraded(inst);
 
   // 3.07 marks the whole site for upload; releases after it had uploaded already.
@@ -164,7 +170,7 @@ TEST_P(FirstStepTest, RunsEveryLaterStepInOrderOnEveryDirectory) {
       for (const Row& r : Read(dir, QStringLiteral("SELECT \"dirty\" FROM \"%1\"").arg(t)))
         EXPECT_EQ(r.Bool(QStringLiteral("dirty")), marked) << t;
 
-  // A second run finds 3080 and does nothing.
+  // A second run finds the current version and does nothing.
   base::RecordingProgress again;
   EXPECT_TRUE(RunSchemaUpgrade(inst.program_directory(), inst.settings(), again, RealServices())
                   .steps.isEmpty());
@@ -177,11 +183,76 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirstStepTest,
 
 TEST(SchemaUpgradeTest, EachStoredVersionEntersAtItsStep) {
   const std::vector<std::pair<int, int>> cases{
-      {154, -1},  {300, -1}, {303, -1},  {304, 0},   {305, 1},   {306, -1}, {3050, -1},
-      {3051, 2},  {3052, 2}, {3053, 2},  {3054, 2},  {3055, -1}, {3060, 3}, {3061, 3},
-      {3062, -1}, {3070, 4}, {3071, -1}, {3080, -1}, {9999, -1}};
+      {154, -1},  {300, -1}, {303, -1},  {304, 0},  {305, 1},   {306, -1},  {3050, -1},
+      {3051, 2},  {3052, 2}, {3053, 2},  {3054, 2}, {3055, -1}, {3060, 3},  {3061, 3},
+      {3062, -1}, {3070, 4}, {3071, -1}, {3080, 5}, {3081, -1}, {3090, -1}, {9999, -1}};
   for (const auto& [version, step] : cases)
     EXPECT_EQ(SchemaUpgrade::FirstStepFor(version), step) << version;
+}
+
+bool Verifies(const QString& password, const QString& hash) {
+  auto data = std::make_unique<crypt_data>();
+  const QByteArray h = hash.toLatin1();
+  const char* out =
+      crypt_rn(password.toUtf8().constData(), h.constData(), data.get(), sizeof(crypt_data));
+  return out && h == out;
+}
+
+// 3.09: a 3.08 table set keeps the protected page's passwords in clear in a column too narrow
+// for a hash. After the step every directory holds the whole hash of each password (the old
+// length would have cut it to 50 characters) and an empty Info.
+TEST(SchemaUpgradeTest, Step309HashesTheClearPasswordsInEveryDirectory) {
+  LegacyInstallation inst({.version = 3080});
+  for (const QString& dir : inst.data_directories()) {
+    Connection c(dir);
+    c.Connect();
+    c.Execute(
+        QStringLiteral("INSERT INTO tops1key (Login, Passwort) VALUES ('anna', 'Sonne24'), "
+                       "('bert', ''), ('carl', 'Regen7')"));
+  }
+  base::NullProgress progress;
+  const UpgradeOutcome outcome =
+      RunSchemaUpgrade(inst.program_directory(), inst.settings(), progress, RealServices());
+  EXPECT_EQ(outcome.steps, QStringList{QStringLiteral("3.09")});
+  for (const QString& dir : inst.data_directories()) {
+    const Rows rows =
+        Read(dir, QStringLiteral("SELECT Login, Passwort, Info FROM tops1key ORDER BY Login"));
+    ASSERT_EQ(rows.size(), 3u) << dir.toStdString();
+    EXPECT_TRUE(IsPasswordHash(rows[0].String(QStringLiteral("Passwort"))));
+    EXPECT_TRUE(Verifies(QStringLiteral("Sonne24"), rows[0].String(QStringLiteral("Passwort"))));
+    EXPECT_EQ(rows[1].String(QStringLiteral("Passwort")), QString());  // nothing to hash
+    EXPECT_TRUE(Verifies(QStringLiteral("Regen7"), rows[2].String(QStringLiteral("Passwort"))));
+    EXPECT_EQ(rows[0].String(QStringLiteral("Info")), QString());
+  }
+  // A hash written after the upgrade keeps its whole length.
+  Connection c(inst.branch_directory(1));
+  c.Connect();
+  const QString hash = generator::BcryptHash(QStringLiteral("Wind3"));
+  c.Execute(QStringLiteral("INSERT INTO tops1key (Login, Passwort, Info) VALUES ('dora', :h, "
+                           "'Werkstatt Süd')"),
+            {{QStringLiteral("h"), hash}});
+  EXPECT_EQ(Read(inst.branch_directory(1),
+                 QStringLiteral("SELECT Passwort FROM tops1key WHERE Login = 'dora'"))
+                .front()
+                .String(QStringLiteral("Passwort")),
+            hash);
+}
+
+// Without the hashing service the step cannot keep its promise: it fails, and nothing changed.
+TEST(SchemaUpgradeTest, Step309WithoutHashingChangesNothing) {
+  LegacyInstallation inst({.version = 3080});
+  {
+    Connection c(inst.branch_directory(2));
+    c.Connect();
+    c.Execute(QStringLiteral("INSERT INTO tops1key (Login, Passwort) VALUES ('anna', 'Sonne24')"));
+  }
+  const auto before = inst.Snapshot();
+  base::NullProgress progress;
+  UpgradeServices fonts_only;
+  fonts_only.convert_fonts = &richtext::ConvertRichTextFontsInText;
+  EXPECT_THROW(RunSchemaUpgrade(inst.program_directory(), inst.settings(), progress, fonts_only),
+               Error);
+  EXPECT_EQ(inst.Snapshot(), before);
 }
 
 struct NoStepCase {
@@ -201,14 +272,14 @@ TEST_P(NoStepTest, RunsNoStepAndRaisesOnlyOlderVersions) {
   EXPECT_TRUE(progress.calls().isEmpty());
   EXPECT_EQ(inst.settings().ReadInteger(kSection, QStringLiteral("Version"), 0),
             GetParam().afterwards);
-  EXPECT_EQ(outcome.version_written, GetParam().stored < 3080);
+  EXPECT_EQ(outcome.version_written, GetParam().stored < kSchemaVersion);
   EXPECT_EQ(TablesOnly(inst.Snapshot()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NoStepTest,
-                         ::testing::Values(NoStepCase{0, 3080}, NoStepCase{154, 3080},
-                                           NoStepCase{300, 3080}, NoStepCase{3055, 3080},
-                                           NoStepCase{3071, 3080}, NoStepCase{3080, 3080}));
+                         ::testing::Values(NoStepCase{0, 3090}, NoStepCase{154, 3090},
+                                           NoStepCase{300, 3090}, NoStepCase{3055, 3090},
+                                           NoStepCase{3071, 3090}, NoStepCase{3090, 3090}));
 // A newer release's Version is refused rather than run: UpgradeCliTest.ANewerOrUnreadable...
 
 // --- what the steps do --------------------------------------------------------------------

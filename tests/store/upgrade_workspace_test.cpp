@@ -160,7 +160,8 @@ TEST_P(InterruptedSwapTest, IsPutRightAtTheNextStart) {
     // The process ends here without any clean-up.
     (void)ws.release();
   }
-  if (version_written) inst.settings().WriteInteger(kSection, QStringLiteral("Version"), 3080);
+  if (version_written)
+    inst.settings().WriteInteger(kSection, QStringLiteral("Version"), kSchemaVersion);
   RecoverInterruptedUpgrade(inst.program_directory(), inst.settings());
   EXPECT_FALSE(QFileInfo::exists(UpgradeWorkspace::StagingFolder(inst.program_directory())));
   auto after = inst.Snapshot();

@@ -8,6 +8,7 @@
 #include "app/generated_files.h"
 #include "base/paths.h"
 #include "editor/stock_import.h"
+#include "generator/server_files.h"
 #include "generator/site_generator.h"
 #include "gui/app/main_window.h"
 #include "gui/branches/branch_registration_window.h"
@@ -95,7 +96,7 @@ SiteDataModuleAdapter::SiteDataModuleAdapter(MainWindow& window, base::IniFile& 
   };
   options.schema_upgrade = [&settings](base::Progress& progress) {
     store::RunSchemaUpgrade(base::ProgramDirectory(), settings, progress,
-                            {&richtext::ConvertRichTextFontsInText});
+                            {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash});
   };
   data_ = std::make_unique<store::SiteDataModule>(settings, std::move(options));
   editor_ = std::make_unique<PageEditor>(window, *data_, interaction);

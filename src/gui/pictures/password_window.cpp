@@ -27,10 +27,12 @@ PasswordWindow::PasswordWindow(SourceProvider& sources, QWidget* parent)
 
   auto* outer = new QVBoxLayout(this);
   auto* h = new QHBoxLayout;
-  grid_ = new QTableWidget(0, 2, this);
+  grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName(QStringLiteral("UserGrid"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("Benutzername"), QStringLiteral("Passwort")});
-  grid_->horizontalHeader()->resizeSection(0, 200);
+  grid_->setHorizontalHeaderLabels(
+      {QStringLiteral("Benutzername"), QStringLiteral("Passwort"), QStringLiteral("Info")});
+  grid_->horizontalHeader()->resizeSection(0, 160);
+  grid_->horizontalHeader()->resizeSection(1, 110);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,9 +41,12 @@ PasswordWindow::PasswordWindow(SourceProvider& sources, QWidget* parent)
     if (!refreshing_ && row >= 0) users_.users().SetRecNo(row + 1), Refresh();
   });
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (refreshing_ || item->column() != 0) return;
+    if (refreshing_ || item->column() == 1) return;
     users_.users().SetRecNo(item->row() + 1);
-    users_.SetLogin(item->text());
+    if (item->column() == 0)
+      users_.SetLogin(item->text());
+    else
+      users_.SetInfo(item->text());
     Refresh();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
@@ -82,7 +87,7 @@ PasswordWindow::PasswordWindow(SourceProvider& sources, QWidget* parent)
   buttons_.insert(Command::kDone, done);
   bottom->addWidget(done);
   outer->addLayout(bottom);
-  resize(560, 320);
+  resize(640, 320);
   if (parent) move(parent->geometry().center() - rect().center());
   Refresh();
 }
@@ -103,6 +108,7 @@ void PasswordWindow::Refresh() {
     mask->setFlags(mask->flags() & ~Qt::ItemIsEditable);
     mask->setToolTip(QStringLiteral("Doppelklick: neues Passwort vergeben"));
     grid_->setItem(i, 1, mask);
+    grid_->setItem(i, 2, new QTableWidgetItem(entries[i].info));
   }
   const int current = users_.current_row();
   if (current >= 0)

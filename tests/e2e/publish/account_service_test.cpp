@@ -49,7 +49,7 @@ TEST_F(AccountServiceTest, TakesTheAccountAndStoresTheValuesOfTheCurrentBranch) 
             "[Links]\r\nmobile=1\r\n");
   // Without "Senden" the report carries no contact data.
   EXPECT_EQ(ReadFile(bench_.temp.File(QStringLiteral("berichte.log"))),
-            "kdnr=K12345&version=3080&grund=Restore&kg=7&os=Linux&screen=0&width=0\n");
+            "kdnr=K12345&version=3090&grund=Restore&kg=7&os=Linux&screen=0&width=0\n");
   const QStringList statuses = bench_.Statuses();
   EXPECT_EQ(statuses, (QStringList{"Baue Verbindung auf...", "Überprüfe Daten"}));
 }

@@ -324,7 +324,7 @@ TEST_F(DemoRestoreTest, BackupOfAnotherVersionIsRefusedBeforeTheArchiveIsFetched
       {"3070\r\n",
        "Datensicherung wurde mit einer früheren Version von Karvista erzeugt. Bitte wenden Sie "
        "sich an den Kundendienst."},
-      {"3090\r\n",
+      {"3100\r\n",
        "Datensicherung wurde mit einer neueren Version von Karvista erzeugt. Bitte führen Sie ein "
        "Update durch und starten Sie dann den Restore-Vorgang erneut."},
   };

@@ -68,7 +68,7 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
                                 "team.php",
                                 "top3.php"};
   EXPECT_EQ(RemoteTree(bench.Remote(QString())), expected);
-  EXPECT_EQ(bench.RemoteFile(QStringLiteral("images/res.txt")).trimmed(), "3080");
+  EXPECT_EQ(bench.RemoteFile(QStringLiteral("images/res.txt")).trimmed(), "3090");
   EXPECT_TRUE(bench.RemoteFile(QStringLiteral("images/.htaccess")).contains("restore\\.zip"));
   // Pages travel under a temporary name and are renamed over the old one.
   EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 1);
@@ -88,7 +88,7 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
   EXPECT_TRUE(bench.settings->ReadBool("Allgemein", "Generator1", false));
   EXPECT_FALSE(bench.settings->ReadBool("Allgemein", "Ping1", true));
   EXPECT_EQ(ReadFile(bench.temp.File(QStringLiteral("berichte.log"))),
-            "kdnr=K12345&version=3080&grund=Senden&kg=7&os=Debian%20GNU%2FLinux%2012"
+            "kdnr=K12345&version=3090&grund=Senden&kg=7&os=Debian%20GNU%2FLinux%2012"
             "&screen=1920&width=1080&mail=info%40autohaus-test.de&name=Autohaus%20Test\n");
 
   // The status line runs through the steps in their order.
@@ -409,7 +409,7 @@ TEST(RestoreBackupTest, VersionFileDecidesBeforeTheArchiveIsFetched) {
       {"3070\r\n",
        "Datensicherung wurde mit einer früheren Version von Karvista erzeugt. Bitte wenden Sie "
        "sich an den Kundendienst."},
-      {"3090\r\n",
+      {"3100\r\n",
        "Datensicherung wurde mit einer neueren Version von Karvista erzeugt. Bitte führen Sie ein "
        "Update durch und starten Sie dann den Restore-Vorgang erneut."},
       {"", "Auf dem Server wurde keine gültige Datensicherung gefunden."},

@@ -177,6 +177,49 @@ class ProtectedAreaTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(server.docroot, "gesichert", "sec.htpasswd")))
 
 
+class DownloadFolderTest(unittest.TestCase):
+    """data/ holds the dealer's downloads. A script that reaches it by hand (the program refuses
+    such names when a document is loaded) is sent back as a file, never run."""
+
+    SCRIPT = b'<?php echo "LAUF" . (6 * 7); ?>\n'
+
+    def place(self, relative):
+        path = os.path.join(server.docroot, relative)
+        with open(path, "wb") as f:
+            f.write(self.SCRIPT)
+        os.chmod(path, 0o644)
+        self.addCleanup(os.remove, path)
+
+    def test_the_server_runs_phtml_elsewhere(self):
+        # Without the rules of data/ this server runs .phtml as PHP, as a standard one does.
+        self.place("probe-lauf.phtml")
+        status, _, body = request("/probe-lauf.phtml")
+        self.assertEqual((status, body.strip()), (200, b"LAUF42"))
+
+    def test_scripts_in_data_come_back_as_files(self):
+        self.assertTrue(os.path.exists(os.path.join(server.docroot, "data", ".htaccess")))
+        for area in ("data", os.path.join("gesichert", "data")):
+            for name in ("probe.phtml", "probe.php", "PROBE.PHP", "probe.php5", "probe.phar",
+                         "probe.pl", "probe.cgi", "probe.shtml"):
+                with self.subTest(area=area, name=name):
+                    self.place(os.path.join(area, name))
+                    headers = basic(*server.users[0]) if area != "data" else None
+                    status, r, body = request("/%s/%s" % (area, name), headers=headers)
+                    self.assertEqual(status, 200)
+                    self.assertEqual(body, self.SCRIPT)
+                    self.assertEqual(r.getheader("Content-Disposition"), "attachment")
+                    self.assertEqual(r.getheader("Content-Type"), "application/octet-stream")
+
+    def test_documents_are_downloads(self):
+        names = [n for n in os.listdir(os.path.join(server.docroot, "data")) if not n.startswith(".")]
+        self.assertTrue(names)
+        for name in names:
+            status, r, _ = request("/data/" + urllib.parse.quote(name))
+            self.assertEqual(status, 200, name)
+            self.assertEqual(r.getheader("Content-Disposition"), "attachment", name)
+        self.assertEqual(request("/data/.htaccess")[0], 403)
+
+
 class ThumbnailTest(unittest.TestCase):
     def test_scaled_copy_served_again_from_the_cache(self):
         cache = os.path.join(server.docroot, "images", "cache")

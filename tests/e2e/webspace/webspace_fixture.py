@@ -105,7 +105,7 @@ class ApacheServer:
             # Apache refuses to serve as root; its children run as the web server's user.
             user = "User www-data\nGroup www-data\n"
         mods = ["mpm_prefork", "authz_core", "authz_user", "authn_core", "authn_file",
-                "auth_basic", "mime", "dir", "alias", "filter", "deflate", "expires"]
+                "auth_basic", "mime", "dir", "alias", "headers", "filter", "deflate", "expires"]
         lines = ["LoadModule %s_module %s/mod_%s.so" % (m, MODULES, m) for m in mods]
         lines.append("LoadModule php_module %s/libphp8.2.so" % MODULES)
         php = [f for f in os.listdir(MODULES) if f.startswith("libphp")]
@@ -130,13 +130,15 @@ MaxSpareServers 4
 </Directory>
 <Directory {self.docroot}>
   Options FollowSymLinks
-  AllowOverride AuthConfig FileInfo Indexes
+  # As a hoster's web space: the site's .htaccess files may set what they need.
+  AllowOverride All
   Require all granted
 </Directory>
 <FilesMatch "^\\.ht">
   Require all denied
 </FilesMatch>
-<FilesMatch "\\.php$">
+# PHP as Debian's php module configures it: .phtml and .phar run as PHP too.
+<FilesMatch ".+\\.ph(?:ar|p|tml)$">
   SetHandler application/x-httpd-php
 </FilesMatch>
 php_admin_value sendmail_path "{stub}"
