@@ -96,28 +96,31 @@ QList<NewsItem> ReleaseNews() {
        QStringLiteral("Auf den folgenden Seiten stellen wir Ihnen die wichtigsten Neuerungen "
                       "dieser Version vor. Mit „Nächste“ blättern Sie weiter, mit „Fertig“ "
                       "schließen Sie die Übersicht.")},
-      {QStringLiteral("Ihre Seiten auf Smartphone und Tablet"),
-       QStringLiteral("Zu jeder Seite Ihres Internetauftritts erzeugt Karvista zusätzlich eine "
-                      "Fassung für mobile Geräte. Über den Knopf „Mobil“ sehen Sie in der "
-                      "Vorschau, wie die Seite auf einem Telefon oder Tablet aussieht, hochkant "
-                      "oder quer.")},
-      {QStringLiteral("Datenschutzerklärung und Impressum"),
-       QStringLiteral("Die Seite „Datenschutzerklärung“ gehört jetzt fest zu Ihrem Auftritt. "
-                      "Vor dem Senden prüft Karvista, ob eine Kontaktadresse und ein Text zum "
-                      "Datenschutz eingetragen sind. Für das Impressum wählen Sie die Rechtsform "
-                      "Ihres Betriebs; Karvista zeigt genau die Angaben, die sie verlangt.")},
-      {QStringLiteral("Mehr Platz für Ihre Angebote"),
-       QStringLiteral("Es stehen vierzehn freie Angebotsseiten und vier weitere Link-Seiten zur "
-                      "Verfügung. Im Reiter „Seiten“ schalten Sie sie ein, geben ihnen einen "
-                      "Namen und bestimmen ihre Reihenfolge im Menü.")},
-      {QStringLiteral("QR-Codes für Ihre Seiten"),
-       QStringLiteral("Der Knopf „QR“ erzeugt einen QR-Code zur aktuellen Seite. Drucken Sie "
-                      "ihn auf Preisschilder oder Prospekte, damit Ihre Kunden das Angebot mit "
-                      "dem Telefon sofort aufrufen können.")},
-      {QStringLiteral("Sicherung bei jeder Veröffentlichung"),
-       QStringLiteral("Bei jedem Senden legt Karvista eine Sicherung Ihrer Daten auf dem "
-                      "Webserver ab. Geht auf Ihrem Rechner etwas verloren, holen Sie Ihre Seiten "
-                      "damit vollständig zurück.")},
+      {QStringLiteral("Schneller in der Vorschau und beim Senden"),
+       QStringLiteral("Die Vorschau verkleinert Ihre Bilder jetzt auf allen Prozessorkernen und "
+                      "merkt sich, was sich nicht geändert hat. Beim Senden überträgt Karvista "
+                      "nur noch die Dateien, die sich seit dem letzten Mal geändert haben.")},
+      {QStringLiteral("Gut gefunden und schön geteilt"),
+       QStringLiteral("Ihre Seiten beschreiben Autohaus und Fahrzeuge jetzt so, dass Suchmaschinen "
+                      "sie verstehen, und zeigen beim Teilen in sozialen Netzen ein Bild. Unter "
+                      "„Filialen registrieren“ schalten Sie „Webseite über HTTPS“ ein, wenn Ihr "
+                      "Webspace verschlüsselt erreichbar ist.")},
+      {QStringLiteral("Exposé drucken und als PDF speichern"),
+       QStringLiteral("Mit „Expose“ drucken Sie ein Datenblatt für das Fahrzeug im Schaufenster "
+                      "oder speichern es als PDF. Der „Ausstattungsassistent“ ergänzt die "
+                      "Beschreibung, ohne Ihren eigenen Text zu verändern.")},
+      {QStringLiteral("Bilder bearbeiten"),
+       QStringLiteral("Die Grafikverarbeitung kann jetzt auch Farben einstellen, Effekte "
+                      "anwenden, zwei Bilder überlagern und Bilder vom Scanner oder aus dem "
+                      "Kameraordner holen.")},
+      {QStringLiteral("Dokumente und geschützter Bereich"),
+       QStringLiteral("Auf den freien Seiten bieten Sie Dokumente zum Herunterladen an. Die "
+                      "Passwörter des geschützten Bereichs speichert Karvista nur noch "
+                      "verschlüsselt; zu jedem Benutzer können Sie eine Info eintragen.")},
+      {QStringLiteral("Fahrzeugbestand und Aktionen"),
+       QStringLiteral("Den Fahrzeugbestand übernimmt Karvista aus dem "
+                      "Dealer-Management-System REPDOC. Im Reiter „QMX-Web Aktionen“ laden "
+                      "Sie die Aktionen Ihres Netzwerks und schalten sie für Ihre Seite ein.")},
   };
 }
 

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "generator/server_files.h"
 #include "sample/demo_pictures.h"
 #include "store/branch_registry.h"
 #include "store/site_catalogue.h"
@@ -576,17 +577,18 @@ void Filler::Run() {
                         "Werkstatt", "Inspektion", "Reifenservice"})
     Add("TableKey", {{QStringLiteral("Text"), U(s)}});
 
-  // The protected page for partner businesses, with two logins of the sample (plain, as a
-  // dealer types them; publishing writes them hashed).
+  // The protected page for partner businesses, with two logins of the sample. As every
+  // password the program keeps, they are stored as bcrypt hashes only; the passwords are
+  // kDemoLogins.
   Add("TableTopsec1",
       {{QStringLiteral("Titel"), U("Händlerbereich")},
        {QStringLiteral("Text"),
         Rtf(U("Willkommen im Bereich für unsere Partnerbetriebe. Hier finden Sie die "
               "aktuellen Händlerkonditionen und die Ansprechpartner für Großkunden."))}});
-  Add("TableTopSec1Key",
-      {{QStringLiteral("Login"), U("partner")}, {QStringLiteral("Passwort"), U("Sonnental-2024")}});
-  Add("TableTopSec1Key",
-      {{QStringLiteral("Login"), U("werkstatt")}, {QStringLiteral("Passwort"), U("Öl & Filter")}});
+  for (const DemoLogin& login : kDemoLogins)
+    Add("TableTopSec1Key", {{QStringLiteral("Login"), U(login.login)},
+                            {QStringLiteral("Passwort"), generator::BcryptHash(U(login.password))},
+                            {QStringLiteral("Info"), U(login.info)}});
 
   // Every group the sample fills is published.
   for (int nr : {18, 19, 35, 20, 2, 21, 34, 43, 22}) Menu(nr, true);

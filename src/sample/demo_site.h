@@ -17,6 +17,17 @@ namespace karvista::sample {
 inline const QString kDemoBranchIdentifier = QStringLiteral("10001SONNENTAL001");
 inline const QString kDemoBranchName = QStringLiteral("Autohaus Sonnental");
 
+// The logins of the sample's protected page (tests log in with them).
+struct DemoLogin {
+  const char* login;
+  const char* password;
+  const char* info;
+};
+inline constexpr DemoLogin kDemoLogins[] = {
+    {"partner", "Sonnental2024", "Partnerbetriebe"},
+    {"werkstatt", "OelFilter2024", "Werkstattteam"},
+};
+
 // Refuses a data directory that already holds branches; creates the template table set,
 // the settings file Qel.dat with the first branch, and the branch's content.
 void CreateDemoDealership(const QString& program_directory, base::Interaction& interaction);

@@ -82,8 +82,7 @@ class PublishedSiteServer(wf.ApacheServer):
                 text = f.read()
             with open(path, "w", encoding="utf-8", newline="") as f:
                 f.write(text.replace(wf.HOSTER_ROOT + self.customer, self.docroot))
-        with wf.open_table(os.path.join(branch, "tops1key.adt")) as db:
-            self.users = db.execute("SELECT Login, Passwort FROM tops1key").fetchall()
+        self.users = wf.SAMPLE_LOGINS
         with wf.open_table(os.path.join(branch, "kontakt.adt")) as db:
             self.dealer_mail = db.execute("SELECT Email FROM kontakt").fetchone()[0].strip()
         # The pages of the run, as the generator lists them for the same data.

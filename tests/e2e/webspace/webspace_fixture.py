@@ -32,6 +32,9 @@ KIT_SKIP = {"node_modules", "tools", "package.json", "package-lock.json", "READM
 # Where the access file of the protected area expects the user list on the hoster's server;
 # this server's document root stands in for it.
 HOSTER_ROOT = "/var/customers/webs/"
+# The logins of the sample dealership's protected page (kDemoLogins in src/sample/demo_site.h);
+# its table keeps only their hashes.
+SAMPLE_LOGINS = [("partner", "Sonnental2024"), ("werkstatt", "OelFilter2024")]
 
 
 def free_port():
@@ -243,8 +246,7 @@ class DemoSiteServer(ApacheServer):
                 text = f.read()
             with open(path, "w", encoding="utf-8", newline="") as f:
                 f.write(text.replace(HOSTER_ROOT + self.customer, self.docroot))
-        with open_table(os.path.join(branch, "tops1key.adt")) as db:
-            self.users = db.execute("SELECT Login, Passwort FROM tops1key").fetchall()
+        self.users = SAMPLE_LOGINS
         with open_table(os.path.join(branch, "kontakt.adt")) as db:
             self.dealer_mail = db.execute("SELECT Email FROM kontakt").fetchone()[0].strip()
         # A dealer's own PNG picture with transparency, which the thumbnail script serves too.
