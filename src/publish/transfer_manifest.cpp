@@ -1,5 +1,7 @@
 #include "publish/transfer_manifest.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -10,7 +12,20 @@ namespace karvista::publish {
 namespace {
 
 constexpr quint32 kMagic = 0x4b56544d;  // "KVTM"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;         // 1: without the local files' identities
+
+// What changes whenever a local file is written anew: its inode (the generator writes a
+// changed file as a new one), size and modification time. A rename keeps all three, so a
+// site kept between publications is known without reading it.
+QByteArray LocalIdentity(const QString& local) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(local).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return QByteArray();
+  return QByteArray::number(qulonglong(st.st_dev)) + ':' +
+         QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) +
+         ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
 
 }  // namespace
 
@@ -19,6 +34,7 @@ TransferManifest::TransferManifest(QString path, QString web_space)
 
 void TransferManifest::Begin() {
   sent_.clear();
+  identities_.clear();
   digests_.clear();
   skipped_ = 0;
   QFile file(path_);
@@ -27,10 +43,13 @@ void TransferManifest::Begin() {
     quint32 magic = 0, version = 0;
     QString web_space;
     QHash<QString, QByteArray> sent;
+    QHash<QString, QByteArray> identities;
     in >> magic >> version >> web_space >> sent;
-    if (in.status() == QDataStream::Ok && magic == kMagic && version == kVersion &&
-        web_space == web_space_) {
+    if (version == kVersion) in >> identities;
+    if (in.status() == QDataStream::Ok && magic == kMagic &&
+        (version == 1 || version == kVersion) && web_space == web_space_) {
       sent_ = std::move(sent);
+      identities_ = std::move(identities);
     }
     file.close();
   }
@@ -39,6 +58,7 @@ void TransferManifest::Begin() {
 
 void TransferManifest::Reset() {
   sent_.clear();
+  identities_.clear();
   QFile::remove(path_);
 }
 
@@ -58,8 +78,16 @@ QByteArray TransferManifest::DigestOf(const QString& local) {
 bool TransferManifest::Unchanged(const QString& remote, const QString& local) {
   auto it = sent_.constFind(remote);
   if (it == sent_.constEnd()) return false;
+  const QByteArray identity = LocalIdentity(local);
+  if (identity.isEmpty()) return false;
+  // The very file that went up (or was found equal to it) last time: not read again.
+  if (identities_.value(remote) == identity) {
+    ++skipped_;
+    return true;
+  }
   const QByteArray digest = DigestOf(local);
   if (digest.isEmpty() || digest != *it) return false;
+  identities_.insert(remote, identity);
   ++skipped_;
   return true;
 }
@@ -72,6 +100,7 @@ bool TransferManifest::UnchangedKey(const QString& remote, const QByteArray& key
 }
 
 void TransferManifest::SentKey(const QString& remote, const QByteArray& key) {
+  identities_.remove(remote);
   if (key.isEmpty())
     sent_.remove(remote);
   else
@@ -79,11 +108,15 @@ void TransferManifest::SentKey(const QString& remote, const QByteArray& key) {
 }
 
 void TransferManifest::Sent(const QString& remote, const QString& local) {
+  const QByteArray identity = LocalIdentity(local);
   const QByteArray digest = DigestOf(local);
-  if (digest.isEmpty())
+  identities_.remove(remote);
+  if (digest.isEmpty()) {
     sent_.remove(remote);
-  else
+  } else {
     sent_.insert(remote, digest);
+    if (!identity.isEmpty()) identities_.insert(remote, identity);
+  }
 }
 
 void TransferManifest::Commit() {
@@ -91,7 +124,7 @@ void TransferManifest::Commit() {
   QByteArray bytes;
   {
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kMagic << kVersion << web_space_ << sent_;
+    out << kMagic << kVersion << web_space_ << sent_ << identities_;
   }
   // Without a sync: a manifest lost in a crash only makes the next run send everything.
   const QString temp = path_ + QStringLiteral(".tmp");

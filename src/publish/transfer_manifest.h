@@ -23,7 +23,8 @@ class TransferManifest {
   // Forgets everything: every file goes.
   void Reset();
   // True when the server holds local's content as remote (a path below the start
-  // directory) already. Reads the local file.
+  // directory) already. Reads the local file, unless it is the very file (same inode, size
+  // and modification time) that went up or was found equal last time.
   bool Unchanged(const QString& remote, const QString& local);
   // Notes that local went up as remote / that remote was deleted on the server.
   void Sent(const QString& remote, const QString& local);
@@ -32,7 +33,10 @@ class TransferManifest {
   // (the backup of an unchanged table set). Keys never match a file's digest.
   bool UnchangedKey(const QString& remote, const QByteArray& key);
   void SentKey(const QString& remote, const QByteArray& key);
-  void Forget(const QString& remote) { sent_.remove(remote); }
+  void Forget(const QString& remote) {
+    sent_.remove(remote);
+    identities_.remove(remote);
+  }
   // Writes the manifest after a complete run.
   void Commit();
 
@@ -43,8 +47,9 @@ class TransferManifest {
 
   QString path_;
   QString web_space_;
-  QHash<QString, QByteArray> sent_;     // remote path -> digest
-  QHash<QString, QByteArray> digests_;  // local path -> digest, worked out once per run
+  QHash<QString, QByteArray> sent_;        // remote path -> digest
+  QHash<QString, QByteArray> identities_;  // remote path -> the local file's identity
+  QHash<QString, QByteArray> digests_;     // local path -> digest, worked out once per run
   int skipped_ = 0;
 };
 
