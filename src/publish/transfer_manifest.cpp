@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 
 namespace karvista::publish {
 namespace {
 
 constexpr quint32 kMagic = 0x4b56544d;  // "KVTM"
-constexpr quint32 kVersion = 2;         // 1: without the local files' identities
+constexpr quint32 kVersion = 2;
+constexpr qint64 kDigestAtOnce = 16 * 1024;  // 1: without the local files' identities
 
 // What changes whenever a local file is written anew: its inode (the generator writes a
 // changed file as a new one), size and modification time. A rename keeps all three, so a
@@ -33,6 +36,7 @@ TransferManifest::TransferManifest(QString path, QString web_space)
     : path_(std::move(path)), web_space_(std::move(web_space)) {}
 
 void TransferManifest::Begin() {
+  hasher_.reset();
   sent_.clear();
   identities_.clear();
   digests_.clear();
@@ -109,17 +113,90 @@ void TransferManifest::SentKey(const QString& remote, const QByteArray& key) {
 
 void TransferManifest::Sent(const QString& remote, const QString& local) {
   const QByteArray identity = LocalIdentity(local);
-  const QByteArray digest = DigestOf(local);
+  sent_.remove(remote);
   identities_.remove(remote);
-  if (digest.isEmpty()) {
-    sent_.remove(remote);
-  } else {
-    sent_.insert(remote, digest);
-    if (!identity.isEmpty()) identities_.insert(remote, identity);
+  if (identity.isEmpty()) return;
+  identities_.insert(remote, identity);
+  auto known = digests_.constFind(local);
+  if (known != digests_.constEnd()) {
+    if (!known->isEmpty()) sent_.insert(remote, *known);
+    return;
+  }
+  // A small file is read at once (the publisher removes some right after sending them); a
+  // larger one on a thread beside the transfer, which does not wait for it.
+  if (QFileInfo(local).size() <= kDigestAtOnce) {
+    const QByteArray digest = DigestOf(local);
+    if (!digest.isEmpty()) sent_.insert(remote, digest);
+    return;
+  }
+  if (!hasher_) hasher_ = std::make_unique<Hasher>();
+  hasher_->Add({remote, local, identity, QByteArray()});
+}
+
+void TransferManifest::TakeDigests() {
+  if (!hasher_) return;
+  for (const Hasher::Job& job : hasher_->Finish()) {
+    // Only for the file as it was sent: a later Sent, Forget or Reset of the remote wins.
+    if (job.digest.isEmpty() || identities_.value(job.remote) != job.identity) continue;
+    sent_.insert(job.remote, job.digest);
+    digests_.insert(job.local, job.digest);
+  }
+  hasher_.reset();
+}
+
+TransferManifest::~TransferManifest() = default;
+
+TransferManifest::Hasher::Hasher() {
+  const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+  for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
+}
+
+TransferManifest::Hasher::~Hasher() { Finish(); }
+
+void TransferManifest::Hasher::Add(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+std::vector<TransferManifest::Hasher::Job> TransferManifest::Hasher::Finish() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+  std::lock_guard lock(mutex_);
+  return std::move(done_);
+}
+
+void TransferManifest::Hasher::Work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    QFile file(job.local);
+    if (file.open(QIODevice::ReadOnly)) {
+      QCryptographicHash hash(QCryptographicHash::Sha256);
+      // The digest counts only for the file as it was sent.
+      if (hash.addData(&file) && LocalIdentity(job.local) == job.identity)
+        job.digest = hash.result();
+    }
+    std::lock_guard lock(mutex_);
+    done_.push_back(std::move(job));
   }
 }
 
 void TransferManifest::Commit() {
+  TakeDigests();
   QDir().mkpath(QFileInfo(path_).absolutePath());
   QByteArray bytes;
   {
