@@ -108,7 +108,7 @@ QMap<QString, QByteArray> Contents(const QString& dir) {
 // A run over the files of an earlier one ends with the folder as a run into an empty folder
 // leaves it: the pages of a vehicle sold since and of a page switched off are gone, and every
 // other file holds the same bytes. Files that two runs into empty folders also write
-// differently (a salted password file, a date) are compared by name only.
+// differently (a salted password file, a date that moved on) are compared by name only.
 TEST(DemoPublishTest, AGenerationOverAnEarlierOneEndsAsAFreshOne) {
   DemoDealership demo;
   const QString over = demo.temp.File(QStringLiteral("darueber"));
@@ -123,10 +123,12 @@ TEST(DemoPublishTest, AGenerationOverAnEarlierOneEndsAsAFreshOne) {
   store::Connection& c = demo.data->connection();
   c.Execute(QStringLiteral("DELETE FROM neu WHERE ID = (SELECT max(ID) FROM neu)"));
   c.Execute(QStringLiteral("UPDATE menu SET aktiv = 0 WHERE nr = 35"));  // commercial vehicles
-  demo.GenerateExpected(over);
+  // Two runs into empty folders around the one over the earlier files: what they agree on
+  // (a date in the sitemap may move on between them) the middle one must write alike.
   const QString fresh = demo.temp.File(QStringLiteral("frisch"));
   const QString fresh2 = demo.temp.File(QStringLiteral("frisch2"));
   demo.GenerateExpected(fresh);
+  demo.GenerateExpected(over);
   demo.GenerateExpected(fresh2);
 
   const QMap<QString, QByteArray> after = Contents(over);
