@@ -78,6 +78,16 @@ start_ftp() {
   done
   ftp_port=$(sed -n 's/^PORT //p' "$work/ftp.port")
 }
+# reset_publication DATA: the branch as before its first publication, so that every round's
+# "Senden, erstes Mal" sends everything: every row dirty (the pictures go), no transfer
+# manifest, no cached backup entries and no site kept from the last publication.
+reset_publication() {
+  local data=$1 table
+  for table in "$data"/*/*.adt; do
+    sqlite3 "$table" "update $(basename "$table" .adt) set dirty = 1" 2>/dev/null || true
+  done
+  rm -rf "$data"/temp/gesendet-* "$data"/temp/sicherung-* "$data"/temp/veroeffentlicht-*
+}
 stop_ftp() {
   kill "$ftp_pid" 2>/dev/null || true
   wait "$ftp_pid" 2>/dev/null || true
@@ -148,6 +158,7 @@ for n in $sizes; do
   for round in $(seq 1 "$runs"); do
     start_ftp "$work/ftp-$n"
     sed -i "s/^FTPServer=127.0.0.1:.*/FTPServer=127.0.0.1:$ftp_port\r/" "$ini"
+    reset_publication "$data"
     timed "Senden, erstes Mal" "$n" sh -c "echo bench-pass | '$cli' --data-dir '$data' publish"
     timed "Senden, unverändert" "$n" sh -c "echo bench-pass | '$cli' --data-dir '$data' publish"
     stop_ftp

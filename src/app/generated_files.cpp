@@ -43,8 +43,19 @@ void ClearGeneratedFiles() {
   if (program.isEmpty()) return;
   ClearTempFolder(program + QStringLiteral("temp/"));
   // Without a settings file nothing says which branches exist; the caches stay then.
-  if (QFileInfo::exists(program + QStringLiteral("Qel.dat")))
-    base::PruneThumbnailCaches(RegisteredCustomerNumbers());
+  if (QFileInfo::exists(program + QStringLiteral("Qel.dat"))) {
+    const QStringList registered = RegisteredCustomerNumbers();
+    base::PruneThumbnailCaches(registered);
+    // The sites kept between publications, like the picture caches, only of branches that
+    // are still registered.
+    const QString prefix = QStringLiteral("veroeffentlicht-");
+    const QDir temp(program + QStringLiteral("temp"));
+    for (const QString& name : temp.entryList(
+             {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+      if (!registered.contains(name.mid(prefix.size())))
+        QDir(temp.filePath(name)).removeRecursively();
+    }
+  }
 }
 
 }  // namespace karvista::app

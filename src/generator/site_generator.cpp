@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 #include "base/error.h"
 #include "generator/classic_site.h"
@@ -30,8 +31,11 @@ QStringList ReadRecord(const QString& site_directory) {
   return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-void WriteRecord(const QString& site_directory, const QStringList& written) {
-  QStringList all = ReadRecord(site_directory);
+// Notes the files a run wrote. After a complete run the record is that run's list alone
+// (the files of earlier runs it did not write are gone, RemoveUnwritten); a broken run adds
+// its files to what the record held, so that ClearSiteDirectory still finds every one.
+void WriteRecord(const QString& site_directory, const QStringList& written, bool complete) {
+  QStringList all = complete ? QStringList() : ReadRecord(site_directory);
   QSet<QString> known(all.cbegin(), all.cend());
   for (const QString& f : written) {
     if (!known.contains(f)) {
@@ -43,7 +47,51 @@ void WriteRecord(const QString& site_directory, const QStringList& written) {
                            all.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
+// Deletes the listed files (relative to site_directory) and the folders they leave empty.
+// Only plain files inside the folder: a record edited by hand cannot reach outside it.
+void RemoveFiles(const QString& site_directory, const QStringList& relatives) {
+  const QString root_path = QDir::cleanPath(QDir(site_directory).absolutePath());
+  const QString canonical_root = QFileInfo(root_path).canonicalFilePath();
+  if (canonical_root.isEmpty()) return;
+  QSet<QString> folders;
+  for (const QString& relative : relatives) {
+    const QString path = QDir::cleanPath(root_path + QLatin1Char('/') + relative);
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    if (!canonical.startsWith(canonical_root + QLatin1Char('/'))) continue;
+    QFile::remove(canonical);
+    for (QString dir = QFileInfo(canonical).absolutePath();
+         dir.startsWith(canonical_root + QLatin1Char('/')); dir = QFileInfo(dir).absolutePath())
+      folders.insert(dir);
+  }
+  QStringList sorted(folders.cbegin(), folders.cend());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& dir : sorted) QDir().rmdir(dir);  // only empty folders go
+}
+
+// A run over the files of an earlier one leaves what it wrote again where it was (an
+// identical file is not even rewritten) and removes the rest, so that the folder ends as a
+// run into an empty one would leave it: the page of a vehicle sold since goes.
+void RemoveUnwritten(const QString& site_directory, const QStringList& written) {
+  const QSet<QString> kept(written.cbegin(), written.cend());
+  QStringList gone;
+  for (const QString& relative : ReadRecord(site_directory))
+    if (!kept.contains(relative)) gone << relative;
+  RemoveFiles(site_directory, gone);
+}
+
 }  // namespace
+
+QStringList ReadGeneratedFilesRecord(const QString& site_directory) {
+  return ReadRecord(site_directory);
+}
+
+void WriteGeneratedFilesRecord(const QString& site_directory, const QStringList& files,
+                               bool replace) {
+  WriteRecord(site_directory, files, replace);
+}
 
 QList<int> CountedPageNumbers() {
   QList<int> numbers;
@@ -154,39 +202,23 @@ GenerationResult GenerateSite(const SiteSource& source, GenerationHost& host,
     // What was written stays; the record lets ClearSiteDirectory remove it later. The
     // run's own error is the one to report, so a failing record is passed over.
     try {
-      WriteRecord(ctx.site_directory, ctx.written_files());
+      WriteRecord(ctx.site_directory, ctx.written_files(), false);
     } catch (const Error&) {
     }
     throw;
   }
-  WriteRecord(ctx.site_directory, ctx.written_files());
+  RemoveUnwritten(ctx.site_directory, ctx.written_files());
+  WriteRecord(ctx.site_directory, ctx.written_files(), true);
   result.written_files = ctx.written_files();
   return result;
 }
 
 void ClearSiteDirectory(const QString& site_directory) {
   if (site_directory.isEmpty()) return;
-  const QDir root(site_directory);
-  const QString root_path = QDir::cleanPath(root.absolutePath());
-  const QString canonical_root = QFileInfo(root_path).canonicalFilePath();
+  const QString canonical_root =
+      QFileInfo(QDir::cleanPath(QDir(site_directory).absolutePath())).canonicalFilePath();
   if (canonical_root.isEmpty()) return;
-  QSet<QString> folders;
-  for (const QString& relative : ReadRecord(site_directory)) {
-    const QString path = QDir::cleanPath(root_path + QLatin1Char('/') + relative);
-    const QFileInfo info(path);
-    // Only plain files of this folder: a record edited by hand cannot reach outside it.
-    const QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty() || info.isSymLink() || !info.isFile()) continue;
-    if (!canonical.startsWith(canonical_root + QLatin1Char('/'))) continue;
-    QFile::remove(canonical);
-    for (QString dir = QFileInfo(canonical).absolutePath();
-         dir.startsWith(canonical_root + QLatin1Char('/')); dir = QFileInfo(dir).absolutePath())
-      folders.insert(dir);
-  }
-  QStringList sorted(folders.cbegin(), folders.cend());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const QString& a, const QString& b) { return a.size() > b.size(); });
-  for (const QString& dir : sorted) QDir().rmdir(dir);  // only empty folders go
+  RemoveFiles(site_directory, ReadRecord(site_directory));
   QFile::remove(canonical_root + QLatin1Char('/') + kGeneratedFilesRecord);
 }
 

@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "generator/server_files.h"
+#include "publish/parallel_deflate.h"
 #include "publish/restore_check.h"
 #include "store/table_lock.h"
 #include "store/table_swap.h"
@@ -164,7 +165,7 @@ bool OpenCached(CachedEntry& entry) {
 
 // Deflates the table at level 9 into a new cache archive, written by temporary name and
 // renamed, so that a cut-off run never leaves a half entry under the table's name.
-void MakeCached(CachedEntry& entry) {
+void MakeCached(CachedEntry& entry, int threads) {
   const QString part = entry.cache_path + QStringLiteral(".part");
   QFile::remove(part);
   int error = 0;
@@ -178,7 +179,8 @@ void MakeCached(CachedEntry& entry) {
     zip_discard(z);
     QFile::remove(part);
   };
-  zip_source_t* source = zip_source_file(z, QFile::encodeName(entry.table_path).constData(), 0, -1);
+  // Deflated at level 9 on `threads` threads and taken by libzip as compressed data.
+  zip_source_t* source = ParallelDeflateSource(z, entry.table_path, threads);
   if (!source) return fail();
   const zip_int64_t index =
       zip_file_add(z, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -186,8 +188,7 @@ void MakeCached(CachedEntry& entry) {
     zip_source_free(source);
     return fail();
   }
-  if (zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0 ||
-      zip_set_archive_comment(z, entry.stamp.constData(), zip_uint16_t(entry.stamp.size())) != 0)
+  if (zip_set_archive_comment(z, entry.stamp.constData(), zip_uint16_t(entry.stamp.size())) != 0)
     return fail();
   if (zip_close(z) != 0) return fail();
   QFile::remove(entry.cache_path);
@@ -199,16 +200,22 @@ void MakeCached(CachedEntry& entry) {
   if (!OpenCached(entry)) entry.error = QStringLiteral("%1 ist nicht lesbar").arg(entry.cache_path);
 }
 
-// Deflates the stale entries, each on a thread of its own, the largest first so that the
-// longest one starts at once.
+// Deflates the stale entries: a table of several chunks on all cores, one after the other,
+// the small ones each on a thread of its own.
 void MakeStale(std::vector<CachedEntry*> stale) {
-  std::sort(stale.begin(), stale.end(),
-            [](const CachedEntry* a, const CachedEntry* b) { return a->size > b->size; });
+  const int cores = std::max(1, QThread::idealThreadCount());
+  std::vector<CachedEntry*> small;
+  for (CachedEntry* e : stale) {
+    if (e->size > 2 * kDeflateChunk)
+      MakeCached(*e, cores);
+    else
+      small.push_back(e);
+  }
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < stale.size();) MakeCached(*stale[i]);
+    for (size_t i; (i = next.fetch_add(1)) < small.size();) MakeCached(*small[i], 1);
   };
-  const size_t threads = std::min(stale.size(), size_t(std::max(1, QThread::idealThreadCount())));
+  const size_t threads = std::min(small.size(), size_t(cores));
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

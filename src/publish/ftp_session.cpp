@@ -1,6 +1,7 @@
 #include "publish/ftp_session.h"
 
 #include <curl/curl.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
 #include <QDateTime>
@@ -69,12 +70,29 @@ struct FtpSession::Handle {
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
     int running = 1;
     CURLcode result = CURLE_OK;
+    int idle = 0;
     while (running) {
       if (curl_multi_perform(multi, &running) != CURLM_OK) {
         result = CURLE_FAILED_INIT;
         break;
       }
       if (!running) break;
+      // Between a passive reply and the data connection libcurl 7.88 watches no socket and
+      // sets no timer: waiting would cost the poll's whole time for every file sent. It is
+      // run again at once, a few times, before the wait.
+      fd_set read_set;
+      fd_set write_set;
+      fd_set error_set;
+      FD_ZERO(&read_set);
+      FD_ZERO(&write_set);
+      FD_ZERO(&error_set);
+      int max_fd = -1;
+      curl_multi_fdset(multi, &read_set, &write_set, &error_set, &max_fd);
+      if (max_fd < 0 && idle < 3) {
+        ++idle;
+        continue;
+      }
+      idle = 0;
       long timeout = -1;
       curl_multi_timeout(multi, &timeout);
       const int wait = (timeout < 0 || timeout > 10) ? 10 : int(timeout);

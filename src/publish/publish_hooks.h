@@ -11,6 +11,11 @@ class SiteGeneration {
   virtual ~SiteGeneration() = default;
   // Deletes the generated files of SiteDirectory (and only those).
   virtual void ClearSiteDirectory() = 0;
+  // After a publication: takes the generated files out of SiteDirectory as
+  // ClearSiteDirectory does, but keeps them for the next publication (PutSiteAside).
+  virtual void PutSiteAside() { ClearSiteDirectory(); }
+  // Before a publication generates: puts back what the last one kept (TakeSiteBack).
+  virtual void TakeSiteBack() {}
   // Writes the whole site in its publishing form (PreviewMode cleared) into SiteDirectory.
   // Throws karvista::Error.
   virtual void GenerateSite(const QString& start_page) = 0;

@@ -9,6 +9,7 @@
 #include "generator/store_site_source.h"
 #include "publish/account.h"
 #include "store/branch_registry.h"
+#include "publish/kept_site.h"
 #include "store/schema.h"
 #include "store/site_catalogue.h"
 #include "store/site_data_module.h"
@@ -176,6 +177,23 @@ GeneratorSiteGeneration::GeneratorSiteGeneration(store::SiteDataModule& data,
 
 void GeneratorSiteGeneration::ClearSiteDirectory() {
   generator::ClearSiteDirectory(base::SiteDirectory());
+}
+
+namespace {
+
+QString KeptSiteDirectory(const QString& customer_number) {
+  if (customer_number.isEmpty()) return QString();
+  return base::ProgramDirectory() + QStringLiteral("temp/veroeffentlicht-") + customer_number;
+}
+
+}  // namespace
+
+void GeneratorSiteGeneration::PutSiteAside() {
+  publish::PutSiteAside(base::SiteDirectory(), KeptSiteDirectory(data_.CustomerNumber()));
+}
+
+void GeneratorSiteGeneration::TakeSiteBack() {
+  publish::TakeSiteBack(KeptSiteDirectory(data_.CustomerNumber()), base::SiteDirectory());
 }
 
 void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {

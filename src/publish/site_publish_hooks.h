@@ -45,6 +45,9 @@ class GeneratorSiteGeneration : public SiteGeneration {
 
   // Deletes the files that generation runs wrote into SiteDirectory, nothing else.
   void ClearSiteDirectory() override;
+  // The kept files lie in temp/veroeffentlicht-<customer number>/ of the ProgramDirectory.
+  void PutSiteAside() override;
+  void TakeSiteBack() override;
   void GenerateSite(const QString& start_page) override;
   // The files the last run wrote, relative to SiteDirectory.
   const QStringList& written_files() const { return written_; }

@@ -521,14 +521,15 @@ void SitePublisher::NotifySearchEngines() {
 bool SitePublisher::PublishSite() {
   bool completed = false;
   unsent_.clear();
-  // 1. A fresh site in its publishing form.
+  // 1. A fresh site in its publishing form, generated over the one the last publication kept:
+  // the generator leaves identical files as they are and removes what it does not write.
   c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
   try {
-    c_.generation.ClearSiteDirectory();
+    c_.generation.TakeSiteBack();
     c_.generation.GenerateSite(QStringLiteral("start"));
   } catch (const Error& e) {
     c_.interaction.ShowError(kCaption, e.message());
-    c_.generation.ClearSiteDirectory();
+    c_.generation.PutSiteAside();
     return false;
   }
   // 2. The account.
@@ -537,7 +538,7 @@ bool SitePublisher::PublishSite() {
                          c_.passwords, c_.branch,      c_.environment};
   if (!FetchAccountData(request, QStringLiteral("Senden"), &account)) {
     if (c_.connection) c_.connection->HangUp();
-    c_.generation.ClearSiteDirectory();
+    c_.generation.PutSiteAside();
     return false;
   }
   bool frozen = false;
@@ -639,7 +640,7 @@ bool SitePublisher::PublishSite() {
   } catch (const Stop&) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
     c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
-    c_.generation.ClearSiteDirectory();
+    c_.generation.PutSiteAside();
     return false;
   } catch (const TransferCancelled&) {
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
@@ -669,7 +670,7 @@ bool SitePublisher::PublishSite() {
   // 15.
   session_.Close();
   c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
-  c_.generation.ClearSiteDirectory();
+  c_.generation.PutSiteAside();
   return completed;
 }
 

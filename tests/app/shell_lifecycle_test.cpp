@@ -208,6 +208,9 @@ TEST_F(ShellLifecycleTest, EndOfProgramRemovesGeneratedFilesAndKeepsTheBranchCac
   write(kept + QStringLiteral("ab.jpg"));
   write(gone + QStringLiteral("ab.jpg"));
   write(foreign + QStringLiteral("ab.jpg"));
+  // The sites kept between publications: the registered branch's stays.
+  write(temp + QStringLiteral("veroeffentlicht-12345/images/ab.jpg"));
+  write(temp + QStringLiteral("veroeffentlicht-54321/images/ab.jpg"));
 
   lifecycle_->SetSiteCleaner(&ClearGeneratedFiles);
   EndProgram();
@@ -215,12 +218,14 @@ TEST_F(ShellLifecycleTest, EndOfProgramRemovesGeneratedFilesAndKeepsTheBranchCac
   for (const QString& f :
        {site + QStringLiteral("index.htm"), site + QStringLiteral("mobil"),
         temp + QStringLiteral("prospekt_1.bmp"), temp + QStringLiteral("qv2mail.conf.php"),
-        temp + QStringLiteral("images.htaccess"), temp + QStringLiteral("vorschaubilder"), gone}) {
+        temp + QStringLiteral("images.htaccess"), temp + QStringLiteral("vorschaubilder"), gone,
+        temp + QStringLiteral("veroeffentlicht-54321")}) {
     SCOPED_TRACE(f.toStdString());
     EXPECT_FALSE(QFileInfo::exists(f));
   }
   for (const QString& f : {temp + QStringLiteral("gesendet-12345.idx"),
-                           kept + QStringLiteral("ab.jpg"), foreign + QStringLiteral("ab.jpg")}) {
+                           kept + QStringLiteral("ab.jpg"), foreign + QStringLiteral("ab.jpg"),
+                           temp + QStringLiteral("veroeffentlicht-12345/images/ab.jpg")}) {
     SCOPED_TRACE(f.toStdString());
     EXPECT_TRUE(QFileInfo::exists(f));
   }

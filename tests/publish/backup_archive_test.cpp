@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "base/error.h"
 #include "base/interaction.h"
+#include "publish/parallel_deflate.h"
 #include "publish/restore_check.h"
 #include "publish/table_fixtures.h"
 #include "sample/demo_site.h"
@@ -102,6 +104,67 @@ TEST_F(BackupArchiveTest, ZipsTheTableSetWithoutTheErrorLog) {
   EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
   EXPECT_LT(st.comp_size, st.size / 2);
   zip_discard(z);
+}
+
+// Tables of several chunks are deflated on all cores, each chunk with the one before as its
+// dictionary: the archive must read back byte for byte in the restore's own check and in
+// Info-ZIP's unzip, across chunk borders, at a border exactly and for an empty table.
+TEST_F(BackupArchiveTest, LargeTablesDeflatedInParallelReadBackExactly) {
+  const qint64 chunk = kDeflateChunk;
+  struct Case {
+    const char* name;
+    qint64 size;
+  };
+  const QList<Case> cases = {{"leer.adt", 0},
+                             {"ein-byte.adt", 1},
+                             {"genau-drei.adt", 3 * chunk},
+                             {"drei-und-etwas.adt", 3 * chunk + 12345},
+                             {"viele.adt", 9 * chunk - 7}};
+  QDir(Branch()).removeRecursively();
+  for (const Case& c : cases) {
+    // Text that repeats across the chunk borders, mixed with noise that does not compress.
+    QByteArray bytes;
+    bytes.reserve(c.size);
+    quint32 noise = 12345;
+    for (qint64 i = 0; bytes.size() < c.size; ++i) {
+      if ((i / 4096) % 3 == 2) {
+        noise = noise * 1103515245u + 12345u;
+        bytes.append(char(noise >> 24));
+      } else {
+        bytes.append("Fahrzeug " + QByteArray::number(i % 977) + ';');
+      }
+    }
+    bytes.truncate(c.size);
+    temp_.Write(QStringLiteral("branch/") + QString::fromLatin1(c.name), bytes);
+  }
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  ZipTableSet(Branch(), zip, temp_.File(QStringLiteral("cache")));
+  // Made from the cached entries, not by the plain way that stands in when they fail.
+  EXPECT_TRUE(QFileInfo::exists(temp_.File(QStringLiteral("cache/viele.adt.zip"))));
+  // The restore's check reads every entry with its CRC; the bytes are compared here.
+  EXPECT_EQ(ValidateBackupArchive(zip).size(), cases.size());
+  zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, nullptr);
+  ASSERT_NE(z, nullptr);
+  for (const Case& c : cases) {
+    zip_file_t* f = zip_fopen(z, c.name, 0);
+    ASSERT_NE(f, nullptr) << c.name;
+    QByteArray back(int(c.size) + 1, 0);
+    const zip_int64_t n = zip_fread(f, back.data(), zip_uint64_t(back.size()));
+    zip_fclose(f);
+    back.truncate(int(std::max<zip_int64_t>(n, 0)));
+    EXPECT_TRUE(back == temp_.Read(QStringLiteral("branch/") + QString::fromLatin1(c.name)))
+        << c.name;
+  }
+  zip_stat_t st;
+  ASSERT_EQ(zip_stat(z, "viele.adt", 0, &st), 0);
+  EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  EXPECT_LT(st.comp_size, st.size * 2 / 3);
+  zip_discard(z);
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tqq"), zip});
+  ASSERT_TRUE(unzip.waitForFinished(60000));
+  EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString()
+                                 << unzip.readAllStandardError().toStdString();
 }
 
 // The stamp of a file as the cache must see it: same inode and change time means the same

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include "base/paths.h"
 #include "e2e/publish/demo_publish_fixture.h"
 #include "publish/backup_archive.h"
 #include "sample/demo_site.h"
+#include "store/connection.h"
 
 namespace karvista::publish {
 namespace {
@@ -90,6 +93,67 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
 
 // A parked vehicle and a switched-off page have changed pictures but no files on the site:
 // they send nothing and stop nothing, and the later vehicles keep their numbers.
+// Every file below dir with its bytes.
+QMap<QString, QByteArray> Contents(const QString& dir) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly))
+      out.insert(QDir(dir).relativeFilePath(f.fileName()), f.readAll());
+  }
+  return out;
+}
+
+// A run over the files of an earlier one ends with the folder as a run into an empty folder
+// leaves it: the pages of a vehicle sold since and of a page switched off are gone, and every
+// other file holds the same bytes. Files that two runs into empty folders also write
+// differently (a salted password file, a date that moved on) are compared by name only.
+TEST(DemoPublishTest, AGenerationOverAnEarlierOneEndsAsAFreshOne) {
+  DemoDealership demo;
+  const QString over = demo.temp.File(QStringLiteral("darueber"));
+  demo.GenerateExpected(over);
+  const QMap<QString, QByteArray> before = Contents(over);
+  const QString pattern = QStringLiteral(R"(mobil/neu[0-9]+\.php)");
+  const QStringList detail_before = Matching(before.keys(), pattern);
+  ASSERT_GE(detail_before.size(), 2);
+  ASSERT_TRUE(before.contains(QStringLiteral("garantie.php")) ||
+              before.contains(QStringLiteral("gar.php")));
+
+  store::Connection& c = demo.data->connection();
+  c.Execute(QStringLiteral("DELETE FROM neu WHERE ID = (SELECT max(ID) FROM neu)"));
+  c.Execute(QStringLiteral("UPDATE menu SET aktiv = 0 WHERE nr = 35"));  // commercial vehicles
+  // Two runs into empty folders around the one over the earlier files: what they agree on
+  // (a date in the sitemap may move on between them) the middle one must write alike.
+  const QString fresh = demo.temp.File(QStringLiteral("frisch"));
+  const QString fresh2 = demo.temp.File(QStringLiteral("frisch2"));
+  demo.GenerateExpected(fresh);
+  demo.GenerateExpected(over);
+  demo.GenerateExpected(fresh2);
+
+  const QMap<QString, QByteArray> after = Contents(over);
+  const QMap<QString, QByteArray> expected = Contents(fresh);
+  const QMap<QString, QByteArray> again = Contents(fresh2);
+  QStringList extra;  // left over from the earlier run
+  for (const QString& name : after.keys())
+    if (!expected.contains(name)) extra << name;
+  QStringList missing;
+  for (const QString& name : expected.keys())
+    if (!after.contains(name)) missing << name;
+  EXPECT_EQ(extra.join(QLatin1Char(' ')).toStdString(), "");
+  EXPECT_EQ(missing.join(QLatin1Char(' ')).toStdString(), "");
+  EXPECT_EQ(Matching(after.keys(), pattern).size(), detail_before.size() - 1);
+  EXPECT_TRUE(Matching(after.keys(), QStringLiteral(R"((mobil/)?nz.*)")).isEmpty());
+  EXPECT_FALSE(Matching(before.keys(), QStringLiteral(R"((mobil/)?nz.*)")).isEmpty());
+  int compared = 0;
+  for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+    if (again.value(it.key()) != it.value()) continue;
+    ++compared;
+    EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+  }
+  EXPECT_GT(compared, expected.size() * 9 / 10);
+}
+
 TEST(DemoPublishTest, ParkedVehiclesAndSwitchedOffPagesSendNoPictures) {
   DemoDealership demo;
   store::Connection& c = demo.data->connection();
