@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "base/error.h"
 #include "generator/html_text.h"
 #include "generator/picture_output.h"
+#include "imaging/picture_info.h"
 
 namespace karvista::generator {
 namespace {
@@ -99,6 +101,22 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
   return file;
 }
 
+namespace {
+
+// WebP holds at most 16383 pixels a side: a wider picture (a panorama kept at its size)
+// is offered as JPEG alone, never by a <source> that would lead nowhere.
+bool FitsWebp(const QByteArray& bytes) {
+  constexpr int kWebpMaxSide = 16383;
+  try {
+    const imaging::PictureInfo info = imaging::ReadPictureInfo(bytes);
+    return info.width <= kWebpMaxSide && info.height <= kWebpMaxSide;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString& table,
                      const SiteRow& row, QByteArray bytes) {
   const QString ext = FileExtension(file).toLower();
@@ -107,7 +125,7 @@ QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString&
   const QString webp = file.left(file.size() - ext.size()) + QStringLiteral(".webp");
   if (!ctx.WasSaved(webp)) {
     if (bytes.isEmpty()) bytes = ctx.source.Blob(table, row.key(), kBild);
-    if (bytes.isEmpty()) return QString();
+    if (bytes.isEmpty() || !FitsWebp(bytes)) return QString();
     SaveScaledPictureFile(ctx, webp, bytes, 0, 0, QStringLiteral(".webp"));
   }
   return webp;

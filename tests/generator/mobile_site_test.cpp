@@ -323,6 +323,21 @@ TEST(MobileSiteTest, PicturesCarryTheirSizeLoadLazilyBelowTheFirstAndOfferWebp) 
   }
 }
 
+// WebP holds at most 16383 pixels a side: a wider panorama is offered as its JPEG alone, with
+// no <source> that would lead to a missing file.
+TEST(MobileSiteTest, APanoramaTooWideForWebpIsOfferedAsJpegAlone) {
+  MemorySiteSource source = MobileBranch(QStringLiteral("Modern Normal"));
+  const qint64 first = source.Rows(QStringLiteral("neu")).front().key();
+  source.Update(QStringLiteral("neu"), first,
+                {{"Bild", TestPicture(16400, 24, "JPG")}, {"Breite", 16400}, {"Hoehe", 24}});
+  auto run = RunMobile(source, false);
+  const QString detail = run->Text(QStringLiteral("mobil/neu1.php"));
+  EXPECT_TRUE(detail.contains(QStringLiteral("<img class=\"hauptbild\"")));
+  EXPECT_FALSE(detail.contains(QStringLiteral("image/webp")));
+  EXPECT_TRUE(run->Exists(QStringLiteral("images/neu-1.jpg")));
+  EXPECT_FALSE(run->Exists(QStringLiteral("images/neu-1.webp")));
+}
+
 TEST(MobileSiteTest, PricesGetOneThousandsSeparator) {
   const struct {
     const char* price;
