@@ -137,32 +137,19 @@ bool ProtectedUsers::Add(const QString& login, const QString& password, const QS
 bool ProtectedUsers::SetLogin(const QString& login) {
   if (users_->RecNo() <= 0) return false;
   if (!Check(login, nullptr, nullptr)) return false;
-  try {
-    const bool began = users_->state() == store::RecordSet::State::kBrowse;
-    if (began) users_->Edit();
-    users_->SetValue(kLogin, login);
-    if (!users_->Post()) {
-      if (began) users_->Cancel();
-      return false;
-    }
-    return true;
-  } catch (const Error& error) {
-    try {
-      users_->Cancel();
-    } catch (const Error&) {
-    }
-    ui_.ShowError(kCaption, QStringLiteral("Der Benutzername konnte nicht gespeichert werden: %1")
-                                .arg(error.message()));
-    return false;
-  }
+  return StoreField(kLogin, login, QStringLiteral("Der Benutzername"));
 }
 
 bool ProtectedUsers::SetInfo(const QString& info) {
   if (users_->RecNo() <= 0) return false;
+  return StoreField(kInfo, info, QStringLiteral("Die Info"));
+}
+
+bool ProtectedUsers::StoreField(const QString& field, const QString& value, const QString& what) {
   try {
     const bool began = users_->state() == store::RecordSet::State::kBrowse;
     if (began) users_->Edit();
-    users_->SetValue(kInfo, info);
+    users_->SetValue(field, value);
     if (!users_->Post()) {
       if (began) users_->Cancel();
       return false;
@@ -175,7 +162,7 @@ bool ProtectedUsers::SetInfo(const QString& info) {
     }
     ui_.ShowError(
         kCaption,
-        QStringLiteral("Die Info konnte nicht gespeichert werden: %1").arg(error.message()));
+        QStringLiteral("%1 konnte nicht gespeichert werden: %2").arg(what, error.message()));
     return false;
   }
 }

@@ -74,6 +74,8 @@ class ProtectedUsers {
  private:
   bool Check(const QString& login, const QString* password, const QString* repeated);
   void StorePassword(qint64 row, const QString& password);
+  // Writes one field of the current row; what names it in the message ("Die Info").
+  bool StoreField(const QString& field, const QString& value, const QString& what);
 
   store::RecordSet* users_ = nullptr;
   base::Interaction& ui_;

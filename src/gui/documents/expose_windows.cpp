@@ -18,6 +18,7 @@
 #include "base/error.h"
 #include "base/interaction.h"
 #include "documents/equipment.h"
+#include "gui/toolkit/dialog_buttons.h"
 
 namespace karvista::gui {
 namespace {
@@ -34,16 +35,6 @@ QGroupBox* YesNo(const QString& title, const QString& yes, const QString& no, QR
   group->addButton(a);
   group->addButton(b);
   return box;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(dialog);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName("OK");
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole)
-      ->setObjectName("Abbrechen");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
 }
 
 }  // namespace
@@ -87,7 +78,7 @@ ExposeOptionsDialog::ExposeOptionsDialog(const documents::ExposeOptions& o,
       QStringLiteral("<a href=\"https://www.pkw-label.de/\">www.pkw-label.de</a>"), this);
   link->setOpenExternalLinks(true);
   layout->addWidget(link);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   (o.large_price ? large_yes_ : large_no_)->setChecked(true);
   (o.landscape ? landscape_ : portrait_)->setChecked(true);
   (o.logo ? logo_yes_ : logo_no_)->setChecked(true);
@@ -133,7 +124,7 @@ FreeExposeOptionsDialog::FreeExposeOptionsDialog(const documents::FreeExposeOpti
                           logo_yes_, logo_no_, this));
   layout->addWidget(YesNo(QStringLiteral("Foto"), QStringLiteral("Ja"), QStringLiteral("Nein"),
                           photo_yes_, photo_no_, this));
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   (o.landscape ? landscape_ : portrait_)->setChecked(true);
   (o.logo ? logo_yes_ : logo_no_)->setChecked(true);
   (o.photo ? photo_yes_ : photo_no_)->setChecked(true);
@@ -239,7 +230,7 @@ EquipmentAssistantDialog::EquipmentAssistantDialog(const QString& description_pl
     grid->addWidget(box, i % 17, i / 17);
   }
   layout->addLayout(grid);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 }
 
 QStringList EquipmentAssistantDialog::ticked() const {

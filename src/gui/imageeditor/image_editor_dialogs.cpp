@@ -14,21 +14,13 @@
 #include <QVBoxLayout>
 
 #include "base/error.h"
+#include "gui/toolkit/dialog_buttons.h"
 #include "imaging/qimage_conversion.h"
 
 namespace karvista::gui {
 namespace {
 
 constexpr int kPreviewWidth = 220;
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 int NumberOrZero(const QString& text) {
   bool ok = false;
@@ -63,7 +55,7 @@ RotateDialog::RotateDialog(const imaging::Image& picture, QWidget* parent) : QDi
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(preview_);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   connect(angle_, &QSpinBox::valueChanged, this, &RotateDialog::UpdatePreview);
   connect(antialias_, &QCheckBox::toggled, this, &RotateDialog::UpdatePreview);
   UpdatePreview();
@@ -110,7 +102,7 @@ ResampleDialog::ResampleDialog(const QSize& current, bool with_filter, QWidget* 
   }
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   connect(width_, &QLineEdit::textEdited, this, [this] { Follow(true); });
   connect(height_, &QLineEdit::textEdited, this, [this] { Follow(false); });
 }
@@ -157,7 +149,7 @@ BlackWhiteDialog::BlackWhiteDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(dithering);
   layout->addWidget(parameters);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   connect(threshold_, &QRadioButton::toggled, this, &BlackWhiteDialog::UpdateEnabled);
   connect(auto_, &QPushButton::toggled, this, &BlackWhiteDialog::UpdateEnabled);
   UpdateEnabled();

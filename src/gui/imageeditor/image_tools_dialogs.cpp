@@ -16,21 +16,13 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "gui/toolkit/dialog_buttons.h"
 #include "imaging/qimage_conversion.h"
 
 namespace karvista::gui {
 namespace {
 
 constexpr int kPreviewSide = 240;
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 // A copy small enough for the preview to follow every move at once.
 imaging::Image Small(const imaging::Image& picture) {
@@ -137,7 +129,7 @@ ColourDialog::ColourDialog(const imaging::Image& picture, QWidget* parent)
   top->addWidget(preview_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   UpdatePreview();
 }
 
@@ -243,7 +235,7 @@ EffectsDialog::EffectsDialog(const imaging::Image& picture, QWidget* parent)
   top->addWidget(preview_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   connect(effect_, &QComboBox::currentIndexChanged, this, [this](int) { UpdatePreview(); });
   connect(strength_, &QSpinBox::valueChanged, this, [this](int) { UpdatePreview(); });
   UpdatePreview();
@@ -299,7 +291,7 @@ SourceDialog::SourceDialog(const std::vector<imaging::ScannerDevice>& devices, c
   layout->addWidget(new QLabel(QStringLiteral("Bildquelle:"), this));
   layout->addWidget(list_, 1);
   layout->addWidget(folder_button_, 0, Qt::AlignLeft);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   resize(520, 320);
 }
 
