@@ -196,13 +196,13 @@ TEST_F(DataAwareTest, PictureViewFitsThePictureAndShowsItsSize) {
   DBPictureView view;
   view.resize(220, 200);
   view.Bind(&source);
-  EXPECT_EQ(view.image().size(), QSize(400, 200));
+  EXPECT_EQ(view.picture_size(), QSize(400, 200));
   EXPECT_EQ(view.size_text(), "400 x 200");
   const QLabel* shown = view.findChild<QLabel*>("PictureView");
   ASSERT_NE(shown, nullptr);
   EXPECT_LE(shown->pixmap().width(), shown->width());
   source.Next();
-  EXPECT_TRUE(view.image().isNull());
+  EXPECT_TRUE(view.picture_size().isEmpty());
   EXPECT_EQ(view.size_text(), "0 x 0");
 }
 
