@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <algorithm>
 
 #include "base/error.h"
@@ -699,6 +700,22 @@ std::pair<quint64, qint64> RecordSet::ChangeStamp() const {
     sqlite3_finalize(stmt);
   }
   return {local_version_, data_version};
+}
+
+bool RecordSet::FileMayHaveFreePages(const QString& path) {
+  for (const char* beside : {"-journal", "-wal"})
+    if (QFile::exists(path + QLatin1String(beside))) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;
+  // The engine's file header: its magic string, and at offset 36 the number of free
+  // pages (four bytes, big-endian).
+  const QByteArray header = file.read(40);
+  if (header.size() < 40 || !header.startsWith(QByteArrayLiteral("SQLite format 3"))) return true;
+  const auto byte = [&header](int i) {
+    return static_cast<quint32>(static_cast<uchar>(header[i]));
+  };
+  const quint32 free_pages = byte(36) << 24 | byte(37) << 16 | byte(38) << 8 | byte(39);
+  return free_pages > 0;
 }
 
 void RecordSet::Reindex() {

@@ -119,6 +119,10 @@ class RecordSet {
   void Pack();
   // Whether Pack would give anything back: pages that deleted records left free.
   bool HasSomethingToPack() const;
+  // The same question of a closed table's file, from its header alone, so that closing the
+  // program need not open every table to find the few worth packing. True whenever the header
+  // cannot tell: unreadable, or a journal beside it that may still change the file.
+  static bool FileMayHaveFreePages(const QString& path);
   void Reindex();
 
   // Changes whenever the stored records may read differently: the record list was read
