@@ -5,12 +5,13 @@
 // outside as well
 // (/usr/bin/time -v) and quote medians of several.
 //
-//   editor_bench DATA_DIR [STEPS=20]
+//   editor_bench DATA_DIR [STEPS=20]   (EDITOR_BENCH_SHOT=FILE.png: the window after the steps)
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -93,15 +94,29 @@ int main(int argc, char** argv) {
   std::printf("Nächster Datensatz: Median %.2f ms, höchstens %.2f ms (%d Schritte)\n", Median(next),
               *std::max_element(next.begin(), next.end()), steps);
   PrintMemory("nach den Schritten");
+  // A look at the window after the steps, to check what the timed views showed.
+  if (!qEnvironmentVariableIsEmpty("EDITOR_BENCH_SHOT"))
+    window.grab().save(qEnvironmentVariable("EDITOR_BENCH_SHOT"));
 
   // Closing as the shell does it: pending edits posted, tables packed where they have
   // something to remove, tables closed, the editor and the data module gone.
   timer.restart();
+  QElapsedTimer phase;
+  phase.start();
   lifecycle.OnWindowClosing();
+  const double posting = double(phase.nsecsElapsed()) / 1e6;
+  phase.restart();
   lifecycle.OnDataModuleDestroyed();
+  const double packing = double(phase.nsecsElapsed()) / 1e6;
+  phase.restart();
   editor.reset();
   window.SetDataModule(nullptr);
   data.reset();
+  const double teardown = double(phase.nsecsElapsed()) / 1e6;
   std::printf("Schließen: %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
+  std::printf(
+      "Schließen, davon Bearbeitungen sichern %.1f ms, Tabellen packen und schließen "
+      "%.1f ms, Editor und Datenmodul abbauen %.1f ms\n",
+      posting, packing, teardown);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <algorithm>
 
 #include "base/error.h"
@@ -227,6 +228,7 @@ void RecordSet::LoadKeys() {
                Error(QString()));
   for (int i = 0; i < values.size(); ++i) st.Bind(i + 1, values[i]);
   keys_.clear();
+  ++local_version_;
   while (st.Step()) keys_.push_back(sqlite3_column_int64(st.handle(), 0));
 }
 
@@ -603,6 +605,7 @@ bool RecordSet::Post() {
     }
   }
   state_ = State::kBrowse;
+  ++local_version_;
   LoadKeys();
   auto it = std::find(keys_.begin(), keys_.end(), key);
   pos_ = it != keys_.end() ? static_cast<int>(it - keys_.begin())
@@ -646,6 +649,7 @@ bool RecordSet::Delete() {
       Error(QString()));
   st.Bind(1, keys_[pos_]);
   st.Step();
+  ++local_version_;
   keys_.erase(keys_.begin() + pos_);
   pos_ = keys_.empty() ? -1 : std::min(pos_, static_cast<int>(keys_.size()) - 1);
   LoadCurrent();
@@ -684,6 +688,34 @@ bool RecordSet::HasSomethingToPack() const {
   }
   sqlite3_finalize(stmt);
   return free_pages;
+}
+
+std::pair<quint64, qint64> RecordSet::ChangeStamp() const {
+  qint64 data_version = -1;  // unknown: never equal to a stamp read before
+  if (db_ && db_->IsOpen()) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_->handle(), "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      data_version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  return {local_version_, data_version};
+}
+
+bool RecordSet::FileMayHaveFreePages(const QString& path) {
+  for (const char* beside : {"-journal", "-wal"})
+    if (QFile::exists(path + QLatin1String(beside))) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;
+  // The engine's file header: its magic string, and at offset 36 the number of free
+  // pages (four bytes, big-endian).
+  const QByteArray header = file.read(40);
+  if (header.size() < 40 || !header.startsWith(QByteArrayLiteral("SQLite format 3"))) return true;
+  const auto byte = [&header](int i) {
+    return static_cast<quint32>(static_cast<uchar>(header[i]));
+  };
+  const quint32 free_pages = byte(36) << 24 | byte(37) << 16 | byte(38) << 8 | byte(39);
+  return free_pages > 0;
 }
 
 void RecordSet::Reindex() {

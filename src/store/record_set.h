@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/row.h"
@@ -118,7 +119,16 @@ class RecordSet {
   void Pack();
   // Whether Pack would give anything back: pages that deleted records left free.
   bool HasSomethingToPack() const;
+  // The same question of a closed table's file, from its header alone, so that closing the
+  // program need not open every table to find the few worth packing. True whenever the header
+  // cannot tell: unreadable, or a journal beside it that may still change the file.
+  static bool FileMayHaveFreePages(const QString& path);
   void Reindex();
+
+  // Changes whenever the stored records may read differently: the record list was read
+  // again, this set wrote, or another connection (also of another process) wrote to the
+  // table's file. A list view compares it to read all rows only when they can differ.
+  std::pair<quint64, qint64> ChangeStamp() const;
 
  private:
   int FieldIndex(const QString& name) const;
@@ -158,6 +168,7 @@ class RecordSet {
   mutable std::vector<bool> loaded_;  // blobs are read on first access
   std::vector<bool> modified_;
   int return_pos_ = -1;  // where an insert started
+  quint64 local_version_ = 0;
   int disable_count_ = 0;
   bool display_pending_ = false;
   std::unique_ptr<Statement> read_;

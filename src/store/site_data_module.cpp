@@ -374,6 +374,11 @@ void SiteDataModule::PackAllTables(base::Progress& progress) {
   if (!connection_.IsConnected()) connection_.Connect();
   for (auto& t : tables_) {
     RecordSet& s = *t->set;
+    if (!RecordSet::FileMayHaveFreePages(connection_.TablePath(t->file))) {
+      progress.Step(1);
+      progress.ProcessEvents();
+      continue;
+    }
     s.SetExclusive(true);
     try {
       s.Open();

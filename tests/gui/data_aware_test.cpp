@@ -196,13 +196,13 @@ TEST_F(DataAwareTest, PictureViewFitsThePictureAndShowsItsSize) {
   DBPictureView view;
   view.resize(220, 200);
   view.Bind(&source);
-  EXPECT_EQ(view.image().size(), QSize(400, 200));
+  EXPECT_EQ(view.picture_size(), QSize(400, 200));
   EXPECT_EQ(view.size_text(), "400 x 200");
   const QLabel* shown = view.findChild<QLabel*>("PictureView");
   ASSERT_NE(shown, nullptr);
   EXPECT_LE(shown->pixmap().width(), shown->width());
   source.Next();
-  EXPECT_TRUE(view.image().isNull());
+  EXPECT_TRUE(view.picture_size().isEmpty());
   EXPECT_EQ(view.size_text(), "0 x 0");
 }
 
@@ -265,6 +265,44 @@ TEST_F(DataAwareTest, QuickListListsByItsColumnsOrShowsOnlyACaption) {
   EXPECT_EQ(quick.model()->rowCount(), 0);
   EXPECT_FALSE(quick.view()->isEnabled());
   EXPECT_EQ(quick.titles(), QStringList{"Grundeinstellungen"});
+}
+
+// The list keeps its rows while the cursor only moves, but shows every stored change: an
+// edit posted through the table and a write through another connection to the file.
+TEST_F(DataAwareTest, QuickListMarksTheMovedRecordAndShowsEveryStoredChange) {
+  Add("TableNeu", {{"Hersteller", "VW"}, {"Bezeichnung", "Golf"}});
+  Add("TableNeu", {{"Hersteller", "Opel"}, {"Bezeichnung", "Corsa"}});
+  Add("TableNeu", {{"Hersteller", "Ford"}, {"Bezeichnung", "Fiesta"}});
+  DataSource source(T("TableNeu"), interaction_);
+  source.First();
+  QuickList quick;
+  quick.Bind(&source, {"Hersteller", "Bezeichnung"}, {"Hersteller", "Bezeichnung"});
+  QAbstractItemModelTester tester(quick.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto current = [&](int row) {
+    return quick.model()->index(row, 0).data(RecordListModel::kCurrentRole).toBool();
+  };
+  auto text = [&](int row) { return quick.model()->index(row, 1).data().toString(); };
+  source.Next();
+  EXPECT_FALSE(current(0));
+  EXPECT_TRUE(current(1));
+  EXPECT_EQ(quick.view()->currentIndex().row(), 1);
+
+  ASSERT_TRUE(source.SetValue("Bezeichnung", "Astra"));
+  source.Next();  // posts the edit
+  EXPECT_EQ(text(1), "Astra");
+  EXPECT_TRUE(current(2));
+
+  dm_->connection().Execute(
+      QStringLiteral("UPDATE neu SET Bezeichnung = 'Polo' WHERE Hersteller = 'VW'"));
+  source.First();
+  EXPECT_EQ(text(0), "Polo");
+  EXPECT_TRUE(current(0));
+  EXPECT_FALSE(current(2));
+
+  dm_->connection().Execute(QStringLiteral("DELETE FROM neu WHERE Hersteller = 'Ford'"));
+  source.Next();
+  EXPECT_EQ(quick.model()->rowCount(), 2);
 }
 
 TEST_F(DataAwareTest, DeleteAsksFirst) {

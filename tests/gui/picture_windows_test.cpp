@@ -102,7 +102,7 @@ TEST_F(PictureWindowsTest, APictureLoadedThroughThePanelAndTwoMoreGoOntoTheUsedC
   Click(panel().button(PictureCommand::kLoad));
   EXPECT_FALSE(ui_.answers_left());
   EXPECT_EQ(panel().view()->size_text(), "800 x 600");
-  EXPECT_EQ(panel().view()->image().size(), QSize(800, 600));
+  EXPECT_EQ(panel().view()->picture_size(), QSize(800, 600));
   store::RecordSet& car = dm_->Table(QStringLiteral("TableGeb"));
   EXPECT_EQ(car.state(), store::RecordSet::State::kBrowse);
   EXPECT_EQ(car.AsString(QStringLiteral("Bezeichnung")), "Astra Caravan");

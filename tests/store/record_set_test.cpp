@@ -252,6 +252,43 @@ TEST_F(RecordSetTest, ExclusiveOpenFailsWhileAnotherHolderHasTheTable) {
   EXPECT_THROW(shared.Pack(), Error);  // only on an exclusive open
 }
 
+// The header check that spares closing the program from opening every table: it agrees with
+// the engine, and says "maybe" whenever the header alone cannot be trusted.
+TEST_F(RecordSetTest, FileHeaderTellsWhetherATableHasFreePages) {
+  const QString path = connection_.TablePath(QStringLiteral("neu"));
+  RecordSet t(connection_, QStringLiteral("neu"));
+  t.Open();
+  QStringList titles;
+  for (int i = 0; i < 30; ++i) titles << QString(2000, QLatin1Char('a' + i % 26));
+  AddVehicles(t, titles);
+  EXPECT_FALSE(t.HasSomethingToPack());
+  EXPECT_FALSE(RecordSet::FileMayHaveFreePages(path));
+  connection_.Execute(QStringLiteral("DELETE FROM neu WHERE ID > 2"));
+  EXPECT_TRUE(t.HasSomethingToPack());
+  EXPECT_TRUE(RecordSet::FileMayHaveFreePages(path));
+  t.Close();
+  t.SetExclusive(true);
+  t.Open();
+  t.Pack();
+  t.Close();
+  EXPECT_FALSE(RecordSet::FileMayHaveFreePages(path));
+
+  const struct {
+    const char* file;
+    QByteArray bytes;
+  } unsure[] = {{"neu.adt-journal", QByteArray("j")},
+                {"kaputt.adt", QByteArray("this is not a table at all, sorry, none at all")},
+                {"kurz.adt", QByteArray("SQLite format 3")}};
+  for (const auto& c : unsure) {
+    dir_.Write(QString::fromLatin1(c.file), c.bytes);
+    const QString checked = QString::fromLatin1(c.file).endsWith(QLatin1String("-journal"))
+                                ? path
+                                : connection_.TablePath(QString::fromLatin1(c.file).chopped(4));
+    EXPECT_TRUE(RecordSet::FileMayHaveFreePages(checked)) << c.file;
+  }
+  EXPECT_TRUE(RecordSet::FileMayHaveFreePages(connection_.TablePath(QStringLiteral("fehlt"))));
+}
+
 TEST_F(RecordSetTest, BadTableFilesNameTheTableAndStayUnchanged) {
   dir_.Write(QStringLiteral("kaputt.adt"), QByteArray("this is not a table at all, sorry", 33));
   QByteArray damaged = dir_.Read(QStringLiteral("neu.adt"));

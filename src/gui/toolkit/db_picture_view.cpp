@@ -1,7 +1,9 @@
 #include "gui/toolkit/db_picture_view.h"
 
+#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -58,16 +60,12 @@ void DBPictureView::ResetBackground() {
 
 void DBPictureView::Read() {
   image_ = QImage();
+  bytes_.clear();
+  picture_size_ = QSize();
   QString size = QStringLiteral("0 x 0");
   if (source_ && source_->HasRecord() && source_->HasField(picture_field_)) {
-    const QByteArray bytes = source_->set().AsBytes(picture_field_);
-    if (!bytes.isEmpty()) {
-      try {
-        image_ = imaging::ToQImage(imaging::Image::Decode(bytes));
-      } catch (const Error&) {
-        image_ = QImage::fromData(bytes);  // a format the imaging library refuses
-      }
-    }
+    bytes_ = source_->set().AsBytes(picture_field_);
+    if (!bytes_.isEmpty()) Decode(Room());
     if (source_->HasField(width_field_))
       size = QStringLiteral("%1 x %2")
                  .arg(source_->Value(width_field_).toLongLong())
@@ -77,17 +75,51 @@ void DBPictureView::Read() {
   ShowScaled();
 }
 
+QSize DBPictureView::Room() const {
+  return (picture_->contentsRect().size() - QSize(4, 4)).expandedTo(QSize(1, 1));
+}
+
+void DBPictureView::Decode(const QSize& room) {
+  image_ = QImage();
+  const bool jpeg = bytes_.size() > 2 && static_cast<unsigned char>(bytes_[0]) == 0xFF &&
+                    static_cast<unsigned char>(bytes_[1]) == 0xD8;
+  if (jpeg) {
+    QBuffer buffer(&bytes_);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) {
+      if (full.width() > room.width() || full.height() > room.height())
+        reader.setScaledSize(full.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+      image_ = reader.read();
+      if (!image_.isNull()) {
+        picture_size_ = full;
+        return;
+      }
+    }
+  }
+  try {
+    image_ = imaging::ToQImage(imaging::Image::Decode(bytes_));
+  } catch (const Error&) {
+    image_ = QImage::fromData(bytes_);  // a format the imaging library refuses
+  }
+  picture_size_ = image_.size();
+}
+
 void DBPictureView::ShowScaled() {
   if (image_.isNull()) {
     picture_->setPixmap(QPixmap());
     picture_->setText(source_ && source_->HasRecord() ? QStringLiteral("Kein Bild") : QString());
     return;
   }
-  const QSize room = picture_->contentsRect().size() - QSize(4, 4);
+  const QSize room = Room();
+  // A view grown beyond what was decoded decodes the picture again at the larger size.
+  if ((image_.width() < room.width() && image_.width() < picture_size_.width()) &&
+      (image_.height() < room.height() && image_.height() < picture_size_.height()))
+    Decode(room);
   QImage shown = image_;
   if (shown.width() > room.width() || shown.height() > room.height())
-    shown =
-        shown.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown = shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   picture_->setPixmap(QPixmap::fromImage(shown));
 }
 

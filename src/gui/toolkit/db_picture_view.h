@@ -20,7 +20,9 @@ class DBPictureView : public QWidget {
             const QString& height_field = QStringLiteral("Hoehe"));
   DataSource* source() const { return source_; }
 
-  const QImage& image() const { return image_; }
+  // The size of the record's picture as decoded (empty when there is none); the view
+  // itself holds it only at the size it is shown.
+  QSize picture_size() const { return picture_size_; }
   QString size_text() const;
   // Back to the neutral background, as on every change of tab.
   void ResetBackground();
@@ -40,12 +42,18 @@ class DBPictureView : public QWidget {
  private:
   void Read();
   void ShowScaled();
+  // Decodes bytes_ to fit room: a JPEG is shrunk while it is decoded, so moving through
+  // the records never unpacks a photo at full size.
+  void Decode(const QSize& room);
+  QSize Room() const;
 
   QPointer<DataSource> source_;
   QString picture_field_, width_field_, height_field_;
   QLabel* picture_ = nullptr;
   QLabel* size_ = nullptr;
-  QImage image_;
+  QByteArray bytes_;    // the shown picture's stored bytes, for a larger view
+  QSize picture_size_;  // its full size
+  QImage image_;        // at most the size of the view when it was decoded
 };
 
 }  // namespace karvista::gui

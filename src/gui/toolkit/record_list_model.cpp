@@ -36,6 +36,7 @@ void RecordListModel::Bind(DataSource* source, const QStringList& fields,
   fields_ = fields;
   titles_ = titles;
   entries_.clear();
+  read_set_ = nullptr;
   endResetModel();
   if (source_) {
     connect(source_, &DataSource::recordChanged, this, &RecordListModel::Reload);
@@ -74,14 +75,24 @@ std::vector<RecordListModel::Entry> RecordListModel::ReadEntries() const {
 }
 
 void RecordListModel::Reload() {
-  std::vector<Entry> fresh = ReadEntries();
-  int current = -1;
-  if (source_ && source_->IsOpen() && source_->set().RecNo() > 0 &&
-      source_->set().HasField(QStringLiteral("ID"))) {
-    const qint64 id = source_->set().AsInteger(QStringLiteral("ID"));
-    for (size_t i = 0; i < fresh.size(); ++i)
-      if (fresh[i].id == id) current = static_cast<int>(i);
+  const store::RecordSet* set = source_ && source_->IsOpen() ? &source_->set() : nullptr;
+  const std::pair<quint64, qint64> stamp =
+      set ? set->ChangeStamp() : std::pair<quint64, qint64>{0, -1};
+  const bool unchanged = set && set == read_set_ && stamp == read_stamp_ && stamp.second >= 0;
+  if (unchanged) {
+    // Only the current record moved: the rows stay, two of them change their mark.
+    const int before = current_;
+    current_ = CurrentRowIn(entries_);
+    if (entries_.empty()) return;
+    const int last_column = std::max(0, columnCount() - 1);
+    for (int row : {before, current_})
+      if (row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, last_column));
+    return;
   }
+  std::vector<Entry> fresh = ReadEntries();
+  read_set_ = set;
+  read_stamp_ = stamp;
+  const int current = CurrentRowIn(fresh);
   bool same_rows = fresh.size() == entries_.size();
   for (size_t i = 0; same_rows && i < fresh.size(); ++i) same_rows = fresh[i].id == entries_[i].id;
   if (!same_rows) {
@@ -95,6 +106,16 @@ void RecordListModel::Reload() {
   current_ = current;
   if (!entries_.empty())
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)));
+}
+
+int RecordListModel::CurrentRowIn(const std::vector<Entry>& entries) const {
+  if (!source_ || !source_->IsOpen() || source_->set().RecNo() <= 0 ||
+      !source_->set().HasField(QStringLiteral("ID")))
+    return -1;
+  const qint64 id = source_->set().AsInteger(QStringLiteral("ID"));
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].id == id) return static_cast<int>(i);
+  return -1;
 }
 
 int RecordListModel::current_row() const { return current_; }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "gui/toolkit/data_source.h"
@@ -34,7 +35,8 @@ class RecordListModel : public QAbstractTableModel {
 
   // The row of the table's current record, -1 when none.
   int current_row() const;
-  // Reads the records again.
+  // Reads the records again where they may have changed since the last reading (a move
+  // alone only moves the mark of the current record).
   void Reload();
 
  private:
@@ -44,12 +46,16 @@ class RecordListModel : public QAbstractTableModel {
     bool parked = false;
   };
   std::vector<Entry> ReadEntries() const;
+  int CurrentRowIn(const std::vector<Entry>& entries) const;
 
   QPointer<DataSource> source_;
   QStringList fields_;
   QStringList titles_;
   std::vector<Entry> entries_;
   int current_ = -1;
+  // What entries_ was read from; a list of a thousand records is not read again on every move.
+  const store::RecordSet* read_set_ = nullptr;
+  std::pair<quint64, qint64> read_stamp_{0, -1};
 };
 
 }  // namespace karvista::gui
