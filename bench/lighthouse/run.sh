@@ -40,7 +40,13 @@ site=$work/site
 "$cli" --data-dir "$work/data" webspace --out "$site" >/dev/null
 
 server_pid=
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
+cleanup() {
+  if [ -s "$work/httpd.pid" ]; then
+    kill "$(cat "$work/httpd.pid")" 2>/dev/null || true
+  elif [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+  fi
+}
 trap cleanup EXIT
 if [ "$server" = apache ]; then
   mods=/usr/lib/apache2/modules
@@ -69,7 +75,9 @@ DirectoryIndex index.php index.html
   SetHandler application/x-httpd-php
 </FilesMatch>
 EOF
-  /usr/sbin/apache2 -f "$work/httpd.conf" -DFOREGROUND >"$work/server.log" 2>&1 &
+  # Apache in the foreground signals its whole process group when it stops: its own session
+  # keeps that from reaching this script and whatever started it.
+  setsid /usr/sbin/apache2 -f "$work/httpd.conf" -DFOREGROUND >"$work/server.log" 2>&1 &
   server_pid=$!
 else
   php -S "127.0.0.1:$port" -t "$site" >"$work/server.log" 2>&1 &

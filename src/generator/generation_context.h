@@ -192,6 +192,11 @@ class GenerationContext {
     int width = 0;
     int height = 0;
     bool scaled = false;
+    // The larger form for screens of a higher pixel density (mobile pages): the stored
+    // picture up to twice the shown size, written once when the stored one is larger.
+    bool large_computed = false;
+    QString large_file;  // "images/logo-2x.jpg", empty when there is none
+    int large_width = 0;
   } logo;
 
   // Step of the WaitWindow for each page head.

@@ -294,6 +294,15 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
               QStringLiteral("\">"));
   Line(f,
        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+  // The site's icon, as the desktop pages name it: without one the browser asks for
+  // /favicon.ico, which the dealer's web space need not have.
+  PrepareSiteLogo(ctx);
+  const QString icon_type = LogoIconType(ctx.logo.ext);
+  if (ctx.logo.present && !icon_type.isEmpty())
+    Line(f, QStringLiteral("<link rel=\"icon\" type=\"") + icon_type +
+                QStringLiteral("\" href=\"") +
+                MobileSiteRef(ctx, root_prefix, QStringLiteral("images/logo") + ctx.logo.ext) +
+                QStringLiteral("\">"));
   const QString min = MinSuffix(ctx);
   Line(f, QStringLiteral("<link rel=\"stylesheet\" href=\"") + root_prefix +
               QStringLiteral("../css/jquery.mobile-1.3.2") + min + QStringLiteral(".css\">"));
@@ -347,11 +356,24 @@ void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& descript
   PrepareSiteLogo(ctx);
   if (ctx.logo.present) {
     const QString title = Attr(HeaderTitle(ctx));
+    // A phone's screen has more pixels than CSS pixels: it gets the larger logo where the
+    // stored picture has one, the shown size stays.
+    QString large_logo;
+    const QString& large = PrepareLargeLogo(ctx);
+    if (!large.isEmpty()) {
+      const QString w = QString::number(ctx.logo.width);
+      large_logo = QStringLiteral("\" srcset=\"") +
+                   MobileSiteRef(ctx, root_prefix, QStringLiteral("images/logo") + ctx.logo.ext) +
+                   QLatin1Char(' ') + w + QStringLiteral("w, ") +
+                   MobileSiteRef(ctx, root_prefix, large) + QLatin1Char(' ') +
+                   QString::number(ctx.logo.large_width) + QStringLiteral("w\" sizes=\"") + w +
+                   QStringLiteral("px");
+    }
     Line(f, QStringLiteral("<div class=\"headersys\" style=\"text-align: center;\">"));
     Line(f, QStringLiteral("<img class=\"hauptbild\" style=\"max-width:") +
                 QString::number(ctx.logo.width) + QStringLiteral("px\" src=\"") +
                 MobileSiteRef(ctx, root_prefix, QStringLiteral("images/logo") + ctx.logo.ext) +
-                QStringLiteral("\" width=\"") + QString::number(ctx.logo.width) +
+                large_logo + QStringLiteral("\" width=\"") + QString::number(ctx.logo.width) +
                 QStringLiteral("\" height=\"") + QString::number(ctx.logo.height) +
                 QLatin1Char('"') + f.NextPictureLoading() + QStringLiteral(" alt=\"") + title +
                 QStringLiteral("\" title=\"") + title + QStringLiteral("\" />"));

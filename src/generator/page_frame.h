@@ -26,6 +26,11 @@ QString MinSuffix(const GenerationContext& ctx);
 // measure_unsized, a layout record without the stored size takes it from the picture itself
 // (the classic banner, where a logo of size 0 would not show at all).
 void PrepareSiteLogo(GenerationContext& ctx, bool measure_unsized = false);
+// The logo for a phone's denser screen: when the stored picture is larger than the logo the
+// pages show, it is saved once as images/logo-2x + extension, at most twice the shown height.
+// Returns that file (ctx.logo.large_width its width), or empty when the stored picture has no
+// more pixels than the shown logo.
+const QString& PrepareLargeLogo(GenerationContext& ctx);
 
 // A teaser column: side "l" (tl.adt, after the menu) or "r" (tr.adt, in the tail).
 void WriteTeaserColumn(GenerationContext& ctx, PageFile& file, const QString& root_prefix,

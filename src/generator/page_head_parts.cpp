@@ -54,6 +54,26 @@ void WriteGeneratorMetas(PageFile& f, const QString& description, const QString&
               tag_end);
 }
 
+QString LogoIconType(const QString& ext) {
+  const QString e = ext.toLower();
+  if (e == QLatin1String(".png")) return QStringLiteral("image/png");
+  if (e == QLatin1String(".gif")) return QStringLiteral("image/gif");
+  if (e == QLatin1String(".jpg")) return QStringLiteral("image/jpeg");
+  return QString();
+}
+
+QString DesktopViewportMeta(const GenerationContext& ctx, const QString& tag_end) {
+  constexpr int kRoomEachSide = 10;
+  const SiteRow& lay = ctx.lay;
+  const int page = lay.Int(QStringLiteral("BreiteLinksAussen")) +
+                   lay.Int(QStringLiteral("BreiteMitteAussen")) +
+                   lay.Int(QStringLiteral("BreiteRechtsAussen")) +
+                   2 * lay.Int(QStringLiteral("RandAussenDicke"));
+  if (page <= 0) return QString();
+  return QStringLiteral("<meta name=\"viewport\" content=\"width=") +
+         QString::number(page + 2 * kRoomEachSide) + tag_end;
+}
+
 void WriteSharingMetas(PageFile& f, const SharingMetas& m, const QString& tag_end) {
   auto property = [&](const char* name, const QString& value) {
     if (value.isEmpty()) return;

@@ -58,6 +58,15 @@ void WritePageShare(GenerationContext& ctx, PageFile& file, const QString& descr
                     const std::function<QString(const QString&)>& picture_ref,
                     const QString& tag_end);
 
+// The icon type of a logo file by its extension (".png", ".gif", ".jpg"); empty for any other
+// picture, which no browser is offered as the site's icon.
+QString LogoIconType(const QString& ext);
+
+// The viewport of a desktop page of the modern layouts: the fixed width of the page and its
+// borders with a little room on either side, so that a phone (one that asked for the desktop
+// view) shows the whole page at once instead of its left part at the width of the phone.
+QString DesktopViewportMeta(const GenerationContext& ctx, const QString& tag_end);
+
 // The robots meta element for an indexable page or one the search engines should skip.
 QString RobotsMeta(bool indexable, const QString& tag_end);
 

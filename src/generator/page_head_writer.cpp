@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <utility>
 
 #include "generator/html_text.h"
@@ -145,6 +146,27 @@ void PrepareSiteLogo(GenerationContext& ctx, bool measure_unsized) {
   logo.present = true;
 }
 
+const QString& PrepareLargeLogo(GenerationContext& ctx) {
+  auto& logo = ctx.logo;
+  PrepareSiteLogo(ctx);
+  if (logo.large_computed) return logo.large_file;
+  logo.large_computed = true;
+  // Only a logo shown smaller than stored has more pixels to give; a stored picture blown up
+  // would be no sharper.
+  if (!logo.present || !logo.scaled || logo.height <= 0) return logo.large_file;
+  const int stored_h = ctx.lay.Int(QStringLiteral("Hoehe"));
+  const int stored_w = ctx.lay.Int(QStringLiteral("Breite"));
+  if (stored_h <= logo.height || stored_w <= logo.width) return logo.large_file;
+  const QString stem = QStringLiteral("logo-2x");
+  const int h = std::min(stored_h, 2 * logo.height);
+  const QString file = h == stored_h ? SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem)
+                                     : SavePicture(ctx, QStringLiteral("lay"), ctx.lay, stem, 0, h);
+  if (file.isEmpty()) return logo.large_file;
+  logo.large_file = file;
+  logo.large_width = h == stored_h ? stored_w : ScaledSize(stored_w, h, stored_h);
+  return logo.large_file;
+}
+
 void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& description,
                     const QString& page_file, int active_nr, bool indexable,
                     const QString& root_prefix) {
@@ -170,20 +192,14 @@ void PageHeadWriter(GenerationContext& ctx, PageFile& file, const QString& descr
       QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">"));
   file.WriteLine(QStringLiteral("<meta charset=\"utf-8\">"));
 
+  const QString viewport = DesktopViewportMeta(ctx, QStringLiteral("\" />"));
+  if (!viewport.isEmpty()) file.WriteLine(viewport);
+
   if (HasPicture(ctx.lay)) {
     const QString ext = FileExtension(ctx.lay.String(QStringLiteral("Bild-Pfad"))).toLower();
-    QString type, name;
-    if (ext == QLatin1String(".png")) {
-      type = QStringLiteral("image/png");
-      name = QStringLiteral("logo.png");
-    } else if (ext == QLatin1String(".gif")) {
-      type = QStringLiteral("image/gif");
-      name = QStringLiteral("logo.gif");
-    } else if (ext == QLatin1String(".jpg")) {
-      type = QStringLiteral("image/jpeg");
-      name = QStringLiteral("logo.jpg");
-    }
+    const QString type = LogoIconType(ext);
     if (!type.isEmpty()) {
+      const QString name = QStringLiteral("logo") + ext;
       file.WriteLine(QStringLiteral("<link rel=\"icon\" type=\"") + type +
                      QStringLiteral("\" href=\"") + root_prefix + QStringLiteral("images/") + name +
                      QStringLiteral("\" />"));

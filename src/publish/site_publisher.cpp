@@ -353,6 +353,12 @@ void SitePublisher::TransferChangedPictures() {
     if (slot.path.isEmpty() || !slot.has_picture) return;
     const bool planned = slot.sendable() && Locate(site, dir, name, steps, &plan);
     if (!planned && slot.row_dirty) unsent_.push_back(slot.row);
+    // The larger form for dense screens that the generator writes of a logo stored larger
+    // than shown ("logo-2x.jpg" beside "logo.jpg") goes up with it; no other picture has one.
+    const QString ext = ExtensionOf(name);
+    if (planned)
+      Locate(site, dir, name.left(name.size() - ext.size()) + QStringLiteral("-2x") + ext, 0,
+             &plan);
     // The WebP copy the generator writes beside a JPEG goes up with it.
     const QString suffix = QFileInfo(name).suffix();
     if (planned && (suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||

@@ -399,9 +399,13 @@ class _Refs(html.parser.HTMLParser):
     def handle_starttag(self, tag, attrs):
         for key, value in attrs:
             # srcset: the WebP copies the mobile pages offer beside their JPEGs.
-            if key in ("src", "href", "srcset") and value and not re.match(
-                    r"(#|mailto:|tel:|javascript:|https?:|//)", value, re.I):
-                self.refs.append(value)
+            # A srcset lists its candidates, each an address and its width, by commas.
+            values = ([c.split()[0] for c in value.split(",") if c.strip()]
+                      if key == "srcset" and value else [value])
+            for value in values:
+                if key in ("src", "href", "srcset") and value and not re.match(
+                        r"(#|mailto:|tel:|javascript:|https?:|//)", value, re.I):
+                    self.refs.append(value)
 
 
 class CompletenessTest(unittest.TestCase):
