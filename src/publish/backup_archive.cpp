@@ -300,13 +300,13 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
     if (!OpenCached(e)) stale.push_back(&e);
   }
   MakeStale(stale);
-  for (const CachedEntry& e : entries)
-    if (!e.error.isEmpty()) BackupFailed(zip_path, e.error);
   // Entries of tables that are gone are not kept.
   for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
     if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
 
   try {
+    for (const CachedEntry& e : entries)
+      if (!e.error.isEmpty()) BackupFailed(zip_path, e.error);
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z) BackupFailed(zip_path, OpenError(error));
@@ -329,8 +329,8 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
     // libzip writes into a temporary file beside the archive and renames it on success.
     if (zip_close(z) != 0) fail();
   } catch (const Error&) {
-    // The backup must not fail for the sake of speed: the cache is dropped and the tables are
-    // deflated from their files.
+    // The backup must not fail for the sake of speed: whatever went wrong with a cached entry
+    // or with copying them, the cache is dropped and the tables are deflated from their files.
     for (CachedEntry& e : entries) {
       if (e.archive) zip_discard(e.archive);
       e.archive = nullptr;

@@ -106,6 +106,19 @@ TEST_F(BackupArchiveTest, ZipsTheTableSetWithoutTheErrorLog) {
   zip_discard(z);
 }
 
+// A cache entry that cannot be made (here its temporary name is taken by a folder, which libzip
+// reports as "Read-only archive") must not fail the backup: it is made the plain way instead.
+TEST_F(BackupArchiveTest, ACacheEntryThatCannotBeMadeFallsBackToThePlainWay) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  ASSERT_TRUE(QDir().mkpath(cache + QStringLiteral("/neu.adt.zip.part")));
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  ZipTableSet(Branch(), zip, cache);
+  EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt", "neu.adt"}));
+  EXPECT_EQ(ExtractCheckedArchive(zip, temp_.File(QStringLiteral("x"))),
+            (QStringList{"home.adt", "neu.adt"}));
+  EXPECT_EQ(temp_.Read(QStringLiteral("x/neu.adt")), temp_.Read(QStringLiteral("branch/neu.adt")));
+}
+
 // Tables of several chunks are deflated on all cores, each chunk with the one before as its
 // dictionary: the archive must read back byte for byte in the restore's own check and in
 // Info-ZIP's unzip, across chunk borders, at a border exactly and for an empty table.
