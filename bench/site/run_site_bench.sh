@@ -62,9 +62,17 @@ figure() {  # figure NAME SIZE COLUMN(3 wall, 4 memory)
   awk -F'\t' -v n="$1" -v s="$2" -v c="$3" '$1 == n && $2 == s {print $c}' "$results" | median
 }
 
+# aside PATH: out of the way by a rename, removed when the script ends. A tree of some
+# thousand files deleted just before a timed run makes every file the run creates next
+# slow on an ext4 without journal (the allocator steps over each inode freed in the last
+# minutes), and that would be timed as ours or lftp's.
+aside() {
+  mkdir -p "$work/trash"
+  [ -e "$1" ] && mv "$1" "$work/trash/$(date +%s%N)" || true
+}
 start_ftp() {
   local dir=$1
-  rm -rf "$dir"
+  aside "$dir"
   mkdir -p "$dir/www"
   for d in mobil/gesichert gesichert/images gesichert/data css images data; do
     mkdir -p "$dir/www/$d"
@@ -86,7 +94,9 @@ reset_publication() {
   for table in "$data"/*/*.adt; do
     sqlite3 "$table" "update $(basename "$table" .adt) set dirty = 1" 2>/dev/null || true
   done
-  rm -rf "$data"/temp/gesendet-* "$data"/temp/sicherung-* "$data"/temp/veroeffentlicht-*
+  for kept in "$data"/temp/gesendet-* "$data"/temp/sicherung-* "$data"/temp/veroeffentlicht-*; do
+    aside "$kept"
+  done
 }
 stop_ftp() {
   kill "$ftp_pid" 2>/dev/null || true
@@ -169,7 +179,7 @@ for n in $sizes; do
       -u web,bench-pass "ftp://127.0.0.1:$ftp_port"
     stop_ftp
   done
-  [ -z "${KEEP:-}" ] && rm -rf "$work/ftp-$n" "$work/cp-out" "$work/floor-out"
+  [ -z "${KEEP:-}" ] && rm -rf "$work/ftp-$n" "$work/cp-out" "$work/floor-out" "$work/trash"
 done
 
 echo

@@ -23,8 +23,9 @@ bool FormatOfExtension(const QString& extension, imaging::ImageFormat* format) {
   return true;
 }
 
-// The WebP copies beside the site's JPEGs are not kept in the thumbnail cache: the output
-// record of the site folder already keeps a copy in place from being made again.
+// The WebP copies beside the site's JPEGs: the output record of a site folder keeps a copy
+// in place, and the thumbnail cache keeps them for a folder that starts empty (the first
+// publication of a branch after its previews encodes none of them again).
 bool IsWebp(const QString& extension) {
   return extension.compare(QLatin1String(".webp"), Qt::CaseInsensitive) == 0;
 }
@@ -60,7 +61,16 @@ class ImagingScaler : public PictureScaler {
 
   QByteArray ScaleKnown(const QByteArray& data, const QByteArray& digest, int width, int height,
                         const QString& extension) override {
-    if (IsWebp(extension)) return MakeWebp(data, width, height);
+    if (IsWebp(extension)) {
+      if (!cache_) return MakeWebp(data, width, height);
+      QByteArray cached = cache_->FindWebp(digest, width, height);
+      if (!cached.isEmpty()) return cached;
+      try {
+        return cache_->MakeWebp(data, digest, width, height);
+      } catch (const Error&) {
+        return QByteArray();
+      }
+    }
     imaging::ImageFormat format;
     if (!cache_ || !FormatOfExtension(extension, &format))
       return Scale(data, width, height, extension);

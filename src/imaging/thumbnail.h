@@ -80,6 +80,11 @@ class ThumbnailCache {
   // Scales data (whose digest is given) and stores the result; throws as MakeThumbnail.
   QByteArray Make(const QByteArray& data, const QByteArray& digest, int width, int height,
                   ImageFormat out);
+  // The same for the WebP copy of a picture (MakeWebp): a site folder that starts empty (a
+  // first publication, a preview into a new folder) then takes the copies an earlier run
+  // made instead of encoding every one again.
+  QByteArray FindWebp(const QByteArray& digest, int width, int height);
+  QByteArray MakeWebp(const QByteArray& data, const QByteArray& digest, int width, int height);
   // Ends a run: trims what this run did not use to the bound and writes the index, so that
   // the next run (of this or another process) reads no folder.
   void Flush();

@@ -23,12 +23,20 @@ constexpr char kCacheVersion[] = "t1";
 constexpr quint32 kIndexMagic = 0x4b565449;  // "KVTI"
 constexpr quint32 kIndexVersion = 1;
 
-QString CacheFileName(const QByteArray& digest, int width, int height, ImageFormat out) {
+QString CacheFileName(const QByteArray& digest, int width, int height, const QString& extension) {
   return QStringLiteral("%1_%2_%3x%4%5")
       .arg(QLatin1String(kCacheVersion), QLatin1String(digest))
       .arg(width)
       .arg(height)
-      .arg(ExtensionFor(out));
+      .arg(extension);
+}
+
+QString CacheFileName(const QByteArray& digest, int width, int height, ImageFormat out) {
+  return CacheFileName(digest, width, height, ExtensionFor(out));
+}
+
+QString WebpFileName(const QByteArray& digest, int width, int height) {
+  return CacheFileName(digest, width, height, QStringLiteral(".webp"));
 }
 
 // The modification time of a file or folder in nanoseconds, -1 when it is missing.
@@ -54,6 +62,14 @@ bool LooksComplete(const QByteArray& bytes, const QString& name) {
   if (name.endsWith(QLatin1String(".jpg"))) return bytes.endsWith("\xff\xd9");
   if (name.endsWith(QLatin1String(".png"))) return bytes.endsWith("IEND\xae\x42\x60\x82");
   if (name.endsWith(QLatin1String(".gif"))) return bytes.endsWith(";");
+  if (name.endsWith(QLatin1String(".webp"))) {
+    // "RIFF", the size of what follows, "WEBP".
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WEBP") return false;
+    const auto* size = reinterpret_cast<const uchar*>(bytes.constData() + 4);
+    const qint64 riff =
+        qint64(size[0]) | qint64(size[1]) << 8 | qint64(size[2]) << 16 | qint64(size[3]) << 24;
+    return riff + 8 == bytes.size();
+  }
   return true;
 }
 
@@ -173,6 +189,11 @@ struct ThumbnailCache::Impl {
     changed = true;
   }
 
+  // The named entry's bytes; empty when there is none or it was damaged (then removed).
+  QByteArray Read(const QString& name);
+  // Writes an entry that was just made and returns its bytes.
+  QByteArray Store(const QString& name, const QByteArray& thumbnail, const ThumbnailCache* owner);
+
   void SaveIndex() {
     if (!changed) return;
     QByteArray bytes;
@@ -234,54 +255,69 @@ bool ThumbnailCache::Contains(const QByteArray& digest, int width, int height,
 }
 
 QByteArray ThumbnailCache::Find(const QByteArray& digest, int width, int height, ImageFormat out) {
-  const QString name = CacheFileName(digest, width, height, out);
+  return impl_->Read(CacheFileName(digest, width, height, out));
+}
+
+QByteArray ThumbnailCache::FindWebp(const QByteArray& digest, int width, int height) {
+  return impl_->Read(WebpFileName(digest, width, height));
+}
+
+QByteArray ThumbnailCache::Impl::Read(const QString& name) {
   {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->entries.count(name) == 0) {
-      ++impl_->misses;
+    std::lock_guard lock(mutex);
+    if (entries.count(name) == 0) {
+      ++misses;
       return QByteArray();
     }
   }
   // Read outside the lock: the pool's threads read their entries at the same time.
-  QFile file(impl_->directory + name);
+  QFile file(directory + name);
   QByteArray cached;
   if (file.open(QIODevice::ReadOnly)) cached = file.readAll();
-  std::lock_guard lock(impl_->mutex);
-  auto it = impl_->entries.find(name);
-  if (it != impl_->entries.end() && cached.size() == it->second.bytes &&
-      LooksComplete(cached, name)) {
-    impl_->Touch(name);
-    ++impl_->hits;
+  std::lock_guard lock(mutex);
+  auto it = entries.find(name);
+  if (it != entries.end() && cached.size() == it->second.bytes && LooksComplete(cached, name)) {
+    Touch(name);
+    ++hits;
     return cached;
   }
   // Removed, emptied or cut short behind our back: made again by the caller.
-  if (it != impl_->entries.end()) {
-    QFile::remove(impl_->directory + name);
-    impl_->Forget(name);
+  if (it != entries.end()) {
+    QFile::remove(directory + name);
+    Forget(name);
   }
-  ++impl_->misses;
+  ++misses;
   return QByteArray();
 }
 
 QByteArray ThumbnailCache::Make(const QByteArray& data, const QByteArray& digest, int width,
                                 int height, ImageFormat out) {
-  const QByteArray thumbnail = MakeThumbnail(data, width, height, out);
-  const QString name = CacheFileName(digest, width, height, out);
+  return impl_->Store(CacheFileName(digest, width, height, out),
+                      MakeThumbnail(data, width, height, out), this);
+}
+
+QByteArray ThumbnailCache::MakeWebp(const QByteArray& data, const QByteArray& digest, int width,
+                                    int height) {
+  return impl_->Store(WebpFileName(digest, width, height), imaging::MakeWebp(data, width, height),
+                      this);
+}
+
+QByteArray ThumbnailCache::Impl::Store(const QString& name, const QByteArray& thumbnail,
+                                       const ThumbnailCache* owner) {
   // The cache can always be made again, so an entry is not synced to the disk: it is
   // written under a temporary name and renamed, and one that a crash cut short is
   // recognised by its end and made again.
   const QString temp =
-      impl_->directory +
-      QStringLiteral(".tmp-%1-%2").arg(quintptr(this)).arg(impl_->temp_counter.fetch_add(1));
+      directory + QStringLiteral(".tmp-%1-%2").arg(quintptr(owner)).arg(temp_counter.fetch_add(1));
   QFile file(temp);
   if (file.open(QIODevice::WriteOnly) && file.write(thumbnail) == thumbnail.size() &&
       file.flush()) {
     file.close();
     if (::rename(QFile::encodeName(temp).constData(),
-                 QFile::encodeName(impl_->directory + name).constData()) == 0) {
-      std::lock_guard lock(impl_->mutex);
-      impl_->Add(name, thumbnail.size(), true);
-      impl_->Evict();
+                 QFile::encodeName(directory + name).constData()) == 0) {
+      std::lock_guard lock(mutex);
+      Add(name, thumbnail.size(), true);
+      Evict();
       return thumbnail;
     }
   }

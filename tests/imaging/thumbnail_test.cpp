@@ -258,6 +258,46 @@ TEST(ThumbnailCacheTest, DamagedEntryIsMadeAgainAndTheIndexFollowsTheFolder) {
             MakeThumbnail(b, 100, 0, ImageFormat::kJpeg));
 }
 
+// The WebP copy of a site's JPEG: a later run into an empty folder takes the stored copy,
+// byte for byte what the encoder makes, and one cut short is made again.
+TEST(ThumbnailCacheTest, WebpCopiesAreKeptBesideTheThumbnails) {
+  karvista::testing::TempDir dir;
+  const QString folder = dir.File(QStringLiteral("thumbs"));
+  const QByteArray a = Gradient(300, 200).Encode(ImageFormat::kJpeg);
+  const QByteArray digest = ThumbnailCache::ContentDigest(a);
+  const QByteArray expected = MakeWebp(a, 0, 0);
+  {
+    ThumbnailCache cache(folder, 10 * 1024 * 1024);
+    EXPECT_TRUE(cache.FindWebp(digest, 0, 0).isEmpty());
+    EXPECT_EQ(cache.MakeWebp(a, digest, 0, 0), expected);
+    // The JPEG thumbnail of the same size is another entry.
+    EXPECT_TRUE(cache.Find(digest, 0, 0, ImageFormat::kJpeg).isEmpty());
+  }
+  const QStringList entries = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(entries.size(), 1);
+  {
+    ThumbnailCache cache(folder, 10 * 1024 * 1024);
+    EXPECT_EQ(cache.FindWebp(digest, 0, 0), expected);
+    EXPECT_EQ(cache.hits(), 1);
+  }
+  {
+    QFile file(folder + QLatin1Char('/') + entries.first());
+    ASSERT_TRUE(file.resize(expected.size() - 7));
+  }
+  // The index still gives the full size; a copy of the right size with a wrong length in its
+  // header is refused alike.
+  ThumbnailCache cache(folder, 10 * 1024 * 1024);
+  EXPECT_TRUE(cache.FindWebp(digest, 0, 0).isEmpty());
+  EXPECT_EQ(cache.MakeWebp(a, digest, 0, 0), expected);
+  {
+    QFile file(folder + QLatin1Char('/') + entries.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4));
+    ASSERT_EQ(file.write("\x01\x00\x00\x00", 4), 4);
+  }
+  EXPECT_TRUE(cache.FindWebp(digest, 0, 0).isEmpty());
+}
+
 TEST(ThumbnailCacheTest, ErrorsPassThroughAndAreNotCached) {
   karvista::testing::TempDir dir;
   ThumbnailCache cache(dir.path(), 1024 * 1024);
