@@ -22,6 +22,7 @@
 #include "generator/store_site_source.h"
 #include "generator/webspace_kit.h"
 #include "gui/app/main_window.h"
+#include "gui/dealer_fixture.h"
 #include "gui/editor/page_editor.h"
 #include "gui/editor/page_widgets.h"
 #include "gui/editor/picture_panel.h"
@@ -42,31 +43,13 @@ namespace karvista::gui {
 namespace {
 
 // The main window with the page editor on a new branch, answering through a script.
-class DocumentWindowsTest : public ::testing::Test {
+class DocumentWindowsTest : public DealerTest {
  protected:
   void SetUp() override {
-    base::SetProgramDirectory(dir_.path());
-    dir_.Write("Qel.dat", "[Allgemein]\nVersionTip=3090\n");
-    lifecycle_ = std::make_unique<app::ShellLifecycle>(app::ParseStartupArguments({}), ui_);
-    window_ = std::make_unique<MainWindow>(*lifecycle_);
-    store::CreateFirstBranch(lifecycle_->settings(), dir_.path(), "10001HAUPTSITZ001", "Hauptsitz",
-                             ui_);
-    store::SiteDataModule::Options o;
-    o.program_directory = dir_.path();
-    o.interaction = &ui_;
-    dm_ = std::make_unique<store::SiteDataModule>(lifecycle_->settings(), o);
-    hooks_ = std::make_unique<app::SiteDataModuleHooks>(*dm_);
-    window_->SetDataModule(hooks_.get());
+    DealerTest::SetUp();
     editor_ = std::make_unique<PageEditor>(*window_, *dm_, ui_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override {
-    editor_.reset();
-    window_->SetDataModule(nullptr);
-    hooks_.reset();
-    dm_.reset();
-    window_.reset();
   }
   void Click(QPushButton* b) {
     ASSERT_NE(b, nullptr);
@@ -83,13 +66,8 @@ class DocumentWindowsTest : public ::testing::Test {
     return path;
   }
 
-  karvista::testing::TempDir dir_;
-  base::ScriptedInteraction ui_;
-  std::unique_ptr<app::ShellLifecycle> lifecycle_;
-  std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<store::SiteDataModule> dm_;
-  std::unique_ptr<app::SiteDataModuleHooks> hooks_;
-  std::unique_ptr<PageEditor> editor_;
+  // The answers these tests queue, under the name they were written with.
+  base::ScriptedInteraction& ui_ = interaction_;
 };
 
 TEST_F(DocumentWindowsTest, FilesAreLoadedOrderedAndCountedOnTheButton) {
