@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "gui/editor/source_provider.h"
 #include "gui/toolkit/data_source.h"
+#include "gui/toolkit/list_window_parts.h"
 #include "gui/toolkit/record_navigator.h"
 #include "pictures/document_operations.h"
 #include "store/record_set.h"
@@ -27,17 +28,7 @@
 #include "store/site_fields.h"
 
 namespace karvista::gui {
-namespace {
-
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  if (data && data->hasUrls())
-    for (const QUrl& url : data->urls())
-      if (url.isLocalFile()) files << url.toLocalFile();
-  return files;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DocumentManagerWindow::DocumentManagerWindow(SourceProvider& sources,
                                              pictures::DocumentOperations& operations,
@@ -68,24 +59,18 @@ DocumentManagerWindow::DocumentManagerWindow(SourceProvider& sources,
   h->addWidget(scroll, 1);
 
   auto* right = new QVBoxLayout;
-  const struct {
-    Command command;
-    const char* text;
-    const char* hint;
-  } commands[] = {
-      {Command::kLoad, "Datei     laden", "Eine Datei zum Herunterladen von der Festplatte laden"},
-      {Command::kDelete, "Datei löschen", "Die aktuelle Datei löschen"},
-      {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
-      {Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben"},
-  };
-  for (const auto& c : commands) {
-    auto* b = new QPushButton(QString::fromUtf8(c.text), this);
-    b->setToolTip(QString::fromUtf8(c.hint));
-    const Command command = c.command;
-    connect(b, &QPushButton::clicked, this, [this, command] { Run(command); });
-    buttons_.insert(c.command, b);
+  for (QPushButton* b : MakeCommandButtons<Command>(
+           this,
+           {
+               {Command::kLoad, "Datei     laden",
+                "Eine Datei zum Herunterladen von der Festplatte laden"},
+               {Command::kDelete, "Datei löschen", "Die aktuelle Datei löschen"},
+               {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
+               {Command::kDown, "Runter",
+                "Aktuellen Datensatz um eine Position nach unten verschieben"},
+           },
+           buttons_, [this](Command command) { Run(command); }))
     right->addWidget(b);
-  }
   right->addStretch();
   h->addLayout(right);
   outer->addLayout(h, 1);
@@ -95,9 +80,7 @@ DocumentManagerWindow::DocumentManagerWindow(SourceProvider& sources,
       this, source_, QStringLiteral("DocumentNavigator"), [this] { Refresh(); }, &navigator_);
   bottom->addWidget(bar);
   bottom->addStretch();
-  auto* done = new QPushButton(QStringLiteral("Fertig"), this);
-  done->setObjectName(QStringLiteral("Fertig"));
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* done = MakeDoneButton(this);
   buttons_.insert(Command::kDone, done);
   bottom->addWidget(done);
   outer->addLayout(bottom);
@@ -231,11 +214,11 @@ void DocumentManagerWindow::LoadFiles(const QStringList& files) {
 }
 
 void DocumentManagerWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void DocumentManagerWindow::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
+  const QStringList files = DroppedLocalFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   LoadFiles(files);

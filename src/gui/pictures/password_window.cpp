@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "gui/editor/source_provider.h"
+#include "gui/toolkit/list_window_parts.h"
 #include "store/record_set.h"
 
 namespace karvista::gui {
@@ -57,33 +58,26 @@ PasswordWindow::PasswordWindow(SourceProvider& sources, QWidget* parent)
   h->addWidget(grid_, 1);
 
   auto* right = new QVBoxLayout;
-  const struct {
-    Command command;
-    const char* text;
-    const char* hint;
-  } commands[] = {
-      {Command::kAdd, "Neuer Benutzer", "Einen Benutzer für den geschützten Bereich anlegen"},
-      {Command::kPassword, "Passwort ändern", "Dem ausgewählten Benutzer ein neues Passwort geben"},
-      {Command::kDelete, "Benutzer löschen", "Den ausgewählten Benutzer löschen"},
-      {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
-      {Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben"},
-  };
-  for (const auto& c : commands) {
-    auto* b = new QPushButton(QString::fromUtf8(c.text), this);
-    b->setToolTip(QString::fromUtf8(c.hint));
-    const Command command = c.command;
-    connect(b, &QPushButton::clicked, this, [this, command] { Run(command); });
-    buttons_.insert(c.command, b);
+  for (QPushButton* b : MakeCommandButtons<Command>(
+           this,
+           {
+               {Command::kAdd, "Neuer Benutzer",
+                "Einen Benutzer für den geschützten Bereich anlegen"},
+               {Command::kPassword, "Passwort ändern",
+                "Dem ausgewählten Benutzer ein neues Passwort geben"},
+               {Command::kDelete, "Benutzer löschen", "Den ausgewählten Benutzer löschen"},
+               {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
+               {Command::kDown, "Runter",
+                "Aktuellen Datensatz um eine Position nach unten verschieben"},
+           },
+           buttons_, [this](Command command) { Run(command); }))
     right->addWidget(b);
-  }
   right->addStretch();
   h->addLayout(right);
   outer->addLayout(h, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  auto* done = new QPushButton(QStringLiteral("Fertig"), this);
-  done->setObjectName(QStringLiteral("Fertig"));
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* done = MakeDoneButton(this);
   buttons_.insert(Command::kDone, done);
   bottom->addWidget(done);
   outer->addLayout(bottom);

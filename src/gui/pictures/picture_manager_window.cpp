@@ -19,6 +19,7 @@
 #include "gui/editor/source_provider.h"
 #include "gui/toolkit/data_source.h"
 #include "gui/toolkit/db_picture_view.h"
+#include "gui/toolkit/list_window_parts.h"
 #include "gui/toolkit/record_navigator.h"
 #include "gui/toolkit/wait_window.h"
 #include "pictures/picture_operations.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr int kVisibleRows = 6;
 const pictures::Limits kLimits = pictures::kPagePictureLimits;
-
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  if (data && data->hasUrls())
-    for (const QUrl& url : data->urls())
-      if (url.isLocalFile()) files << url.toLocalFile();
-  return files;
-}
 
 }  // namespace
 
@@ -146,28 +139,22 @@ PictureManagerWindow::PictureManagerWindow(SourceProvider& sources,
   connect(view_, &DBPictureView::doubleClicked, this, [this] { Run(Command::kLoad); });
   right->addWidget(view_, 1);
   auto* grid = new QGridLayout;
-  const struct {
-    Command command;
-    const char* text;
-    const char* hint;
-  } commands[] = {
-      {Command::kLoad, "Bild laden", "Ein oder mehrere Bilder von der Festplatte laden"},
-      {Command::kLoadPdf, "PDF laden", "Eine Seite einer PDF-Datei als Bild laden"},
-      {Command::kPaste, "Einfügen", "Ein Bild aus der Zwischenablage einfügen"},
-      {Command::kDelete, "Bild löschen", "Das aktuelle Bild löschen"},
-      {Command::kRotateRight, "Rechts drehen", "Das Bild um 90° nach rechts drehen"},
-      {Command::kRotateLeft, "Links    drehen", "Das Bild um 90° nach links drehen"},
-      {Command::kEdit, "Bearbeiten", "Das Bild im Bildeditor bearbeiten"},
-      {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
-      {Command::kDown, "Runter", "Aktuellen Datensatz um eine Position nach unten verschieben"},
-  };
   int i = 0;
-  for (const auto& c : commands) {
-    auto* b = new QPushButton(QString::fromUtf8(c.text), this);
-    b->setToolTip(QString::fromUtf8(c.hint));
-    const Command command = c.command;
-    connect(b, &QPushButton::clicked, this, [this, command] { Run(command); });
-    buttons_.insert(c.command, b);
+  for (QPushButton* b : MakeCommandButtons<Command>(
+           this,
+           {
+               {Command::kLoad, "Bild laden", "Ein oder mehrere Bilder von der Festplatte laden"},
+               {Command::kLoadPdf, "PDF laden", "Eine Seite einer PDF-Datei als Bild laden"},
+               {Command::kPaste, "Einfügen", "Ein Bild aus der Zwischenablage einfügen"},
+               {Command::kDelete, "Bild löschen", "Das aktuelle Bild löschen"},
+               {Command::kRotateRight, "Rechts drehen", "Das Bild um 90° nach rechts drehen"},
+               {Command::kRotateLeft, "Links    drehen", "Das Bild um 90° nach links drehen"},
+               {Command::kEdit, "Bearbeiten", "Das Bild im Bildeditor bearbeiten"},
+               {Command::kUp, "Hoch", "Aktuellen Datensatz um eine Position nach oben verschieben"},
+               {Command::kDown, "Runter",
+                "Aktuellen Datensatz um eine Position nach unten verschieben"},
+           },
+           buttons_, [this](Command command) { Run(command); })) {
     grid->addWidget(b, i / 2, i % 2);
     ++i;
   }
@@ -180,9 +167,7 @@ PictureManagerWindow::PictureManagerWindow(SourceProvider& sources,
       this, source_, QStringLiteral("PictureNavigator"), [this] { Refresh(); }, &navigator_);
   bottom->addWidget(bar);
   bottom->addStretch();
-  auto* done = new QPushButton(QStringLiteral("Fertig"), this);
-  done->setObjectName(QStringLiteral("Fertig"));
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* done = MakeDoneButton(this);
   buttons_.insert(Command::kDone, done);
   bottom->addWidget(done);
   outer->addLayout(bottom);
@@ -280,11 +265,11 @@ void PictureManagerWindow::LoadFiles(const QStringList& files) {
 }
 
 void PictureManagerWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedLocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void PictureManagerWindow::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
+  const QStringList files = DroppedLocalFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   LoadFiles(files);
