@@ -1,6 +1,7 @@
 #include "imaging/vips_runtime.h"
 
 #include <malloc.h>
+#include <vips/vector.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -31,6 +32,10 @@ void EnsureVips() {
     // Loaders such as the ImageMagick one were never fuzzed; a picture from the dealer's
     // disk or clipboard is outside input, so only the hardened loaders may read it.
     vips_block_untrusted_set(TRUE);
+    // The run-time compiled vector code of liborc 0.4.33 crashes now and then when several
+    // pictures are scaled on threads at once (seen in previews, the stock import and tests);
+    // the plain C paths give the same pixels and never take the program down.
+    vips_vector_set_enabled(FALSE);
     // Every picture is processed once per run; a large cache would only hold memory.
     vips_cache_set_max(50);
     vips_cache_set_max_mem(64 * 1024 * 1024);
