@@ -15,6 +15,8 @@ pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 find_package(pugixml REQUIRED)
 find_package(Iconv REQUIRED)
+# libcrypto: SHA-256 with the processor's SHA instructions for the digests of pictures and files.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 if(KARVISTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

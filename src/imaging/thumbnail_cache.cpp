@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/sha256.h"
 #include "imaging/thumbnail.h"
 
 namespace karvista::imaging {
@@ -78,7 +78,7 @@ bool LooksComplete(const QByteArray& bytes, const QString& name) {
 QString ThumbnailCache::Version() { return QLatin1String(kCacheVersion); }
 
 QByteArray ThumbnailCache::ContentDigest(const QByteArray& data) {
-  return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+  return base::Sha256::HexOf(data);
 }
 
 struct ThumbnailCache::Impl {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/sha256.h"
 #include "generator/server_files.h"
 #include "publish/parallel_deflate.h"
 #include "publish/restore_check.h"
@@ -122,8 +122,7 @@ QByteArray TableFileStamp(const QString& path) {
          ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
          QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
          QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
-         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' +
-         QCryptographicHash::hash(header, QCryptographicHash::Sha256).toHex();
+         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' + base::Sha256::HexOf(header);
 }
 
 // One table compressed on its own: a single-entry archive in the cache folder whose comment
@@ -251,15 +250,15 @@ void ZipTablesPlain(const QString& directory, const QStringList& files, const QS
 }  // namespace
 
 QByteArray TableSetStamp(const QString& directory) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
+  base::Sha256 hash;
   const QStringList files = TableSetFiles(directory);
   if (files.isEmpty()) return QByteArray();
   for (const QString& name : files) {
     const QByteArray stamp = TableFileStamp(QDir(directory).filePath(name));
     if (stamp.isEmpty()) return QByteArray();
-    hash.addData(name.toUtf8() + '\n' + stamp + '\n');
+    hash.Add(name.toUtf8() + '\n' + stamp + '\n');
   }
-  return hash.result().toHex();
+  return hash.Result().toHex();
 }
 
 void ZipTableSet(const QString& directory, const QString& zip_path,

@@ -2,13 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+
+#include "base/sha256.h"
 
 namespace karvista::publish {
 namespace {
@@ -72,8 +73,8 @@ QByteArray TransferManifest::DigestOf(const QString& local) {
   QFile file(local);
   QByteArray digest;
   if (file.open(QIODevice::ReadOnly)) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (hash.addData(&file)) digest = hash.result();
+    base::Sha256 hash;
+    if (hash.Add(&file)) digest = hash.Result();
   }
   digests_.insert(local, digest);
   return digest;
@@ -185,10 +186,9 @@ void TransferManifest::Hasher::Work() {
     }
     QFile file(job.local);
     if (file.open(QIODevice::ReadOnly)) {
-      QCryptographicHash hash(QCryptographicHash::Sha256);
+      base::Sha256 hash;
       // The digest counts only for the file as it was sent.
-      if (hash.addData(&file) && LocalIdentity(job.local) == job.identity)
-        job.digest = hash.result();
+      if (hash.Add(&file) && LocalIdentity(job.local) == job.identity) job.digest = hash.Result();
     }
     std::lock_guard lock(mutex_);
     done_.push_back(std::move(job));
