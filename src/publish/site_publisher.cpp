@@ -21,6 +21,7 @@
 #include "publish/http_client.h"
 #include "publish/mail_config.h"
 #include "publish/password_store.h"
+#include "publish/second_session.h"
 #include "publish/transfer_manifest.h"
 #include "publish/webspace_upload.h"
 #include "store/schema.h"
@@ -154,7 +155,8 @@ void SitePublisher::Status(const QString& text) {
 void SitePublisher::Connect(const UploadAccount& account) {
   session_.SetProgress(nullptr);
   try {
-    session_.Connect(FtpConfigFor(account, c_.settings));
+    config_ = FtpConfigFor(account, c_.settings);
+    session_.Connect(config_);
   } catch (const Error&) {
     // A kept password the server refuses (mistyped once, or changed at the hoster) would be
     // refused every time; without it the next run asks.
@@ -314,6 +316,18 @@ void SitePublisher::TransferAllPictures() {
 namespace {
 
 // One file of the transfer, found where the generation run wrote it.
+// Pictures and files from this many on go over two sessions.
+constexpr size_t kSecondSessionFrom = 16;
+
+// The manifest's name of a remote file: its path below the start directory.
+QString KeyOf(const QStringList& remote, const QString& name) {
+  QStringList parts;
+  for (const QString& dir : remote)
+    if (!dir.isEmpty()) parts << dir;
+  parts << name;
+  return parts.join(QLatin1Char('/'));
+}
+
 struct PlannedFile {
   QStringList remote;  // directory below the start directory
   QString local;       // absolute path
@@ -396,15 +410,66 @@ void SitePublisher::TransferChangedPictures() {
   c_.progress.SetMaximum(maximum);
   c_.progress.SetPosition(0);
   Status(QStringLiteral("Übertrage Bilder"));
+  // What the server has from the last publication is not sent again; the rest goes over this
+  // session and, for more than a few files, a second one beside it.
+  std::vector<UploadFile> files;
+  std::vector<size_t> planned;  // plan index of each file
   for (size_t i = 0; i < plan.size(); ++i) {
     const PlannedFile& file = plan[i];
+    if (manifest_ && manifest_->Unchanged(KeyOf(file.remote, file.name), file.local)) {
+      if (i < pictures) c_.progress.Step(file.steps);
+      continue;
+    }
+    files.push_back({file.remote, file.local, file.name});
+    planned.push_back(i);
+  }
+  c_.progress.ProcessEvents();
+  const auto sent = [&](int k) {
+    const PlannedFile& file = plan[planned[size_t(k)]];
+    if (manifest_) manifest_->Sent(KeyOf(file.remote, file.name), file.local);
+    if (planned[size_t(k)] < pictures) c_.progress.Step(file.steps);
+  };
+  const auto put = [&](int k) {
+    const UploadFile& file = files[size_t(k)];
     GoTo(file.remote);
-    PutFile(file.local, file.name);
-    if (i < pictures) {
-      c_.progress.Step(file.steps);
+    session_.Put(file.local, file.name);
+    sent(k);
+  };
+  if (files.size() < kSecondSessionFrom) {
+    for (int k = 0; k < int(files.size()); ++k) {
+      put(k);
       c_.progress.ProcessEvents();
     }
+    GoTo({});
+    return;
   }
+  // The folders first: the second session never makes one (two sessions making the same
+  // folder at once would race).
+  QStringList made;
+  for (const UploadFile& file : files) {
+    const QString dir = file.remote.join(QLatin1Char('/'));
+    if (made.contains(dir)) continue;
+    made << dir;
+    GoTo(file.remote);
+  }
+  SecondSession second(config_, files);
+  const auto take_sent = [&] {
+    for (int k : second.TakeSent()) sent(k);
+  };
+  try {
+    for (int k = second.Take(); k >= 0; k = second.Take()) {
+      put(k);
+      take_sent();
+      c_.progress.ProcessEvents();
+    }
+    for (int k : second.Finish()) put(k);
+    take_sent();
+  } catch (...) {
+    second.Stop();
+    take_sent();
+    throw;
+  }
+  c_.progress.ProcessEvents();
   GoTo({});
 }
 

@@ -78,6 +78,7 @@ class SitePublisher {
   FtpSession session_;
   std::vector<RowRef> unsent_;  // changed rows whose pictures or files did not go up
   std::unique_ptr<TransferManifest> manifest_;  // during a publication
+  FtpConfig config_;                            // of the session, for a second one
 };
 
 }  // namespace karvista::publish

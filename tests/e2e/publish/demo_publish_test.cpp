@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "base/paths.h"
 #include "e2e/publish/demo_publish_fixture.h"
@@ -432,10 +433,15 @@ TEST(DemoPublishTest, ExplicitTlsWithACertificateOfTheTest) {
   QFile log(demo.log);
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = log.readAll().split('\n');
-  // The log-in went over TLS: AUTH was the first command of the one connection.
+  // The log-in went over TLS: AUTH was the first command of the first connection, and the
+  // second session of the pictures switched to TLS too (the server refuses a plain log-in).
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[1].left(5), "AUTH ") << lines.mid(0, 6).join(" | ").constData();
-  EXPECT_EQ(demo.LogCount(QStringLiteral("CONNECT")), 1);
+  EXPECT_EQ(demo.LogCount(QStringLiteral("CONNECT")), 2);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const QByteArray& line) { return line.startsWith("AUTH "); }),
+            2);
+  EXPECT_EQ(demo.LogCount(QStringLiteral("PASS ***")), 2);
   EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("mobil/index.php"))));
   EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("images/restore.zip"))));
   EXPECT_EQ(demo.DirtyCount(), 0);

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "e2e/publish/test_servers.h"
 #include "publish/account.h"
+#include "publish/second_session.h"
 #include "publish/site_publisher.h"
 #include "support/temp_dir.h"
 
@@ -104,6 +107,59 @@ TEST_F(FtpSessionTest, RunsEveryCommandOverOneControlConnection) {
   EXPECT_EQ(CountLines(log, QStringLiteral("QUIT")), sessions);
   EXPECT_EQ(CountLines(log, QStringLiteral("PORT")) + CountLines(log, QStringLiteral("EPRT")) > 0,
             true);
+}
+
+// The publisher's loop over a second session: each file goes once, by whichever session is
+// free; a server that refuses the second log-in leaves every file to the first session.
+TEST_F(FtpSessionTest, SecondSessionSendsBesideTheFirstOrLeavesEverythingToIt) {
+  for (int limit : {0, 1}) {
+    SCOPED_TRACE(limit);
+    TempDir temp;
+    const QString root = temp.File(QStringLiteral("root"));
+    QDir().mkpath(root + QStringLiteral("/www/images"));
+    QDir().mkpath(root + QStringLiteral("/www/gesichert/images"));
+    const QString log = temp.File(QStringLiteral("ftp.log"));
+    FtpTestServer server({.root = root, .log = log, .max_connections_per_ip = limit});
+    std::vector<UploadFile> files;
+    for (int i = 1; i <= 60; ++i) {
+      const QString name = QStringLiteral("geb%1.jpg").arg(i);
+      temp.Write(name, QByteArray(1000 + i * 97, char(i)));
+      files.push_back({i % 3 ? QStringList{QStringLiteral("images")}
+                             : QStringList{QStringLiteral("gesichert"), QStringLiteral("images")},
+                       temp.File(name), name});
+    }
+    FtpConfig config = ConfigFor(server);
+    config.start_directory = QStringLiteral("www");
+    FtpSession first;
+    first.Connect(config);
+    std::vector<int> sent;
+    {
+      SecondSession second(config, files);
+      const auto put = [&](int k) {
+        first.GoTo(files[size_t(k)].remote);
+        first.Put(files[size_t(k)].local, files[size_t(k)].name);
+        sent.push_back(k);
+      };
+      for (int k = second.Take(); k >= 0; k = second.Take()) put(k);
+      for (int k : second.Finish()) put(k);
+      for (int k : second.TakeSent()) sent.push_back(k);
+      EXPECT_EQ(second.logged_in(), limit == 0);
+    }
+    first.Quit();
+    server.Stop();
+    std::sort(sent.begin(), sent.end());
+    ASSERT_EQ(sent.size(), files.size());
+    for (size_t k = 0; k < files.size(); ++k) {
+      EXPECT_EQ(sent[k], int(k));
+      const QString remote = root + QStringLiteral("/www/") +
+                             files[k].remote.join(QLatin1Char('/')) + QLatin1Char('/') +
+                             files[k].name;
+      EXPECT_EQ(ReadAll(remote), ReadAll(files[k].local)) << remote.toStdString();
+    }
+    EXPECT_EQ(CountLines(log, QStringLiteral("STOR ")), int(files.size()));
+    EXPECT_EQ(CountLines(log, QStringLiteral("PASS")), limit == 0 ? 2 : 1);
+    EXPECT_EQ(CountLines(log, QStringLiteral("MKD")), 0);  // the folders were there
+  }
 }
 
 TEST_F(FtpSessionTest, AbortLeavesWithoutQuit) {

@@ -39,6 +39,8 @@ FtpTestServer::FtpTestServer(Options options) : options_(std::move(options)) {
     args << QStringLiteral("--die-after-stor") << QString::number(options_.die_after_stor);
   }
   if (!options_.die_at.isEmpty()) args << QStringLiteral("--die-at") << options_.die_at;
+  if (options_.max_connections_per_ip > 0)
+    args << QStringLiteral("--max-cons-per-ip") << QString::number(options_.max_connections_per_ip);
   if (!options_.log.isEmpty()) args << QStringLiteral("--log") << options_.log;
   process_ = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -17,9 +17,10 @@ class FtpTestServer {
     QString cert;  // PEM certificate; empty: no TLS
     QString key;
     bool tls_required = false;
-    int die_after_stor = -1;  // stop the server hard at the STOR after that many
-    QString die_at;           // stop the server hard at the STOR of this name
-    QString log;              // command log file
+    int die_after_stor = -1;         // stop the server hard at the STOR after that many
+    QString die_at;                  // stop the server hard at the STOR of this name
+    QString log;                     // command log file
+    int max_connections_per_ip = 0;  // 0: no limit
   };
 
   explicit FtpTestServer(Options options);

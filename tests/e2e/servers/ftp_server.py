@@ -9,6 +9,7 @@ Prints "PORT <n>" on standard output once it listens. Options:
   --die-after-stor N    stop the whole server hard while the N+1-th STOR arrives
   --die-at NAME         stop the whole server hard when a STOR of NAME arrives
   --log FILE            one line per connection ("CONNECT") and per command
+  --max-cons-per-ip N   refuse a client's connections beyond N at once (421)
 """
 import argparse
 import os
@@ -29,6 +30,7 @@ def main():
     parser.add_argument("--die-after-stor", type=int, default=-1)
     parser.add_argument("--die-at")
     parser.add_argument("--log")
+    parser.add_argument("--max-cons-per-ip", type=int, default=0)
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -83,6 +85,7 @@ def main():
     import logging
     logging.basicConfig(level=logging.ERROR)
     server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons_per_ip = args.max_cons_per_ip
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     try:
         # A short poll: the loop otherwise notices some state changes of a data connection only
