@@ -1,6 +1,7 @@
 #include "publish/backup_archive.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
@@ -125,6 +126,48 @@ QByteArray TableFileStamp(const QString& path) {
          QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' + base::Sha256::HexOf(header);
 }
 
+// The digest of a file's bytes: SHA-256 over the SHA-256 of each piece of 1 MiB, the pieces
+// on all cores (a large table takes a fraction of the time of one pass). Empty when the file
+// cannot be read.
+QByteArray FileContentDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const int handle = file.handle();
+  const qint64 size = file.size();
+  constexpr qint64 kPiece = 1 << 20;
+  const size_t pieces = size_t((size + kPiece - 1) / kPiece);
+  std::vector<QByteArray> digests(pieces);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    QByteArray buffer(kPiece, Qt::Uninitialized);
+    for (size_t i; (i = next.fetch_add(1)) < pieces;) {
+      const qint64 at = qint64(i) * kPiece;
+      const qint64 want = std::min(kPiece, size - at);
+      qint64 got = 0;
+      while (got < want) {
+        const ssize_t n = ::pread(handle, buffer.data() + got, size_t(want - got), at + got);
+        if (n <= 0) break;
+        got += n;
+      }
+      if (got != want) {
+        failed = true;
+        return;
+      }
+      digests[i] = base::Sha256::Of(QByteArrayView(buffer.constData(), want));
+    }
+  };
+  const size_t threads = std::min(pieces, size_t(std::max(1, QThread::idealThreadCount())));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  if (failed) return QByteArray();
+  base::Sha256 all;
+  for (const QByteArray& d : digests) all.Add(d);
+  return "inhalt:" + QByteArray::number(size) + ':' + all.Result().toHex();
+}
+
 // One table compressed on its own: a single-entry archive in the cache folder whose comment
 // is the table's stamp. An unchanged table keeps its entry from one backup to the next, and
 // the backup copies the compressed bytes over without deflating them again.
@@ -133,6 +176,7 @@ struct CachedEntry {
   QString table_path;  // the table file
   QString cache_path;  // its single-entry archive
   QByteArray stamp;
+  QByteArray content;  // for an entry made ahead: the digest of the bytes it holds
   qint64 size = 0;
   zip_t* archive = nullptr;  // the open cache archive while the backup is written
   QString error;             // why it could not be made
@@ -149,11 +193,18 @@ bool OpenCached(CachedEntry& entry) {
   const char* comment = zip_get_archive_comment(z, &length, ZIP_FL_ENC_RAW);
   zip_stat_t st;
   zip_stat_init(&st);
-  const bool fits = comment && QByteArray(comment, length) == entry.stamp &&
-                    zip_get_num_entries(z, 0) == 1 && zip_stat_index(z, 0, 0, &st) == 0 &&
-                    QString::fromUtf8(st.name) == entry.name && (st.valid & ZIP_STAT_SIZE) &&
-                    qint64(st.size) == entry.size && (st.valid & ZIP_STAT_COMP_METHOD) &&
-                    st.comp_method == ZIP_CM_DEFLATE;
+  // The comment: the stamp of the table the entry was made from, and for an entry made
+  // ahead from a copy, a second line with the digest of the bytes.
+  const QList<QByteArray> keys =
+      comment ? QByteArray(comment, length).split('\n') : QList<QByteArray>();
+  const bool whole = !keys.isEmpty() && zip_get_num_entries(z, 0) == 1 &&
+                     zip_stat_index(z, 0, 0, &st) == 0 &&
+                     QString::fromUtf8(st.name) == entry.name && (st.valid & ZIP_STAT_SIZE) &&
+                     qint64(st.size) == entry.size && (st.valid & ZIP_STAT_COMP_METHOD) &&
+                     st.comp_method == ZIP_CM_DEFLATE;
+  const bool fits =
+      whole && (keys[0] == entry.stamp || (keys.size() == 2 && !keys[1].isEmpty() &&
+                                           keys[1] == FileContentDigest(entry.table_path)));
   if (!fits) {
     zip_discard(z);
     return false;
@@ -187,7 +238,9 @@ void MakeCached(CachedEntry& entry, int threads) {
     zip_source_free(source);
     return fail();
   }
-  if (zip_set_archive_comment(z, entry.stamp.constData(), zip_uint16_t(entry.stamp.size())) != 0)
+  const QByteArray comment =
+      entry.content.isEmpty() ? entry.stamp : entry.stamp + '\n' + entry.content;
+  if (zip_set_archive_comment(z, comment.constData(), zip_uint16_t(comment.size())) != 0)
     return fail();
   if (zip_close(z) != 0) return fail();
   QFile::remove(entry.cache_path);
@@ -201,8 +254,7 @@ void MakeCached(CachedEntry& entry, int threads) {
 
 // Deflates the stale entries: a table of several chunks on all cores, one after the other,
 // the small ones each on a thread of its own.
-void MakeStale(std::vector<CachedEntry*> stale) {
-  const int cores = std::max(1, QThread::idealThreadCount());
+void MakeStale(std::vector<CachedEntry*> stale, int cores) {
   std::vector<CachedEntry*> small;
   for (CachedEntry* e : stale) {
     if (e->size > 2 * kDeflateChunk)
@@ -298,7 +350,7 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
       BackupFailed(zip_path, QStringLiteral("die Tabelle %1 ist nicht lesbar").arg(e.name));
     if (!OpenCached(e)) stale.push_back(&e);
   }
-  MakeStale(stale);
+  MakeStale(stale, std::max(1, QThread::idealThreadCount()));
   // Entries of tables that are gone are not kept.
   for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
     if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
@@ -337,6 +389,30 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
     }
     ZipTablesPlain(directory, files, zip_path);
   }
+}
+
+void PrepareTableEntries(const QString& copy_directory, const QStringList& files,
+                         const QString& cache_directory, int threads) {
+  if (!QDir().mkpath(cache_directory)) return;
+  const QString cache = base::WithTrailingSeparator(cache_directory);
+  std::vector<CachedEntry> entries(size_t(files.size()));
+  std::vector<CachedEntry*> stale;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    CachedEntry& e = entries[size_t(i)];
+    e.name = files[i];
+    e.table_path = QDir(copy_directory).filePath(e.name);
+    e.cache_path = cache + e.name + QStringLiteral(".zip");
+    e.size = QFileInfo(e.table_path).size();
+    e.stamp = TableFileStamp(e.table_path);
+    e.content = FileContentDigest(e.table_path);
+    if (e.stamp.isEmpty() || e.content.isEmpty()) continue;
+    // An entry of the same bytes is there already.
+    if (OpenCached(e)) continue;
+    stale.push_back(&e);
+  }
+  MakeStale(stale, std::max(1, threads));
+  for (CachedEntry& e : entries)
+    if (e.archive) zip_discard(e.archive);
 }
 
 QStringList ValidateBackupArchive(const QString& zip_path) { return ReadArchive(zip_path); }

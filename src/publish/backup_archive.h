@@ -18,6 +18,14 @@ QStringList TableSetFiles(const QString& directory);
 void ZipTableSet(const QString& directory, const QString& zip_path,
                  const QString& cache_directory = QString());
 
+// Makes entries of cache_directory ahead of a later ZipTableSet with it: the tables `files`
+// of copy_directory (copies of tables as they will be when the backup is taken), deflated on
+// `threads` threads and keyed by their bytes as well, so that the backup takes over the entry
+// of each table whose file then holds the same bytes instead of deflating it. A table whose
+// entry cannot be made is left to the backup.
+void PrepareTableEntries(const QString& copy_directory, const QStringList& files,
+                         const QString& cache_directory, int threads);
+
 // A key of the table set's content as ZipTableSet would zip it now: the same key means the
 // same tables, without reading them. Empty when a table cannot be read.
 QByteArray TableSetStamp(const QString& directory);

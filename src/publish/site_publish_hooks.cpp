@@ -294,11 +294,7 @@ void DataModuleSiteTables::ClearAllDirty() { data_.ClearAllDirty(); }
 void DataModuleSiteTables::KeepDirty(const std::vector<RowRef>& rows) {
   // Only the flag changes: a table object that shows the row writes back the fields that
   // were edited, and every post marks its record dirty anyway.
-  for (const RowRef& row : rows) {
-    data_.connection().Execute(QStringLiteral("UPDATE %1 SET dirty = 1 WHERE rowid = :r")
-                                   .arg(store::QuoteIdentifier(row.table)),
-                               {{QStringLiteral("r"), row.rowid}});
-  }
+  for (const RowRef& row : rows) store::MarkRowDirty(data_.connection(), row.table, row.rowid);
 }
 void DataModuleSiteTables::CloseAllTables() { data_.CloseAllTables(); }
 void DataModuleSiteTables::OpenAllTables() { data_.OpenAllTables(); }

@@ -17,6 +17,7 @@
 #include "base/system_text.h"
 #include "generator/html_text.h"
 #include "generator/webspace_kit.h"
+#include "publish/backup_ahead.h"
 #include "publish/backup_archive.h"
 #include "publish/http_client.h"
 #include "publish/mail_config.h"
@@ -379,7 +380,9 @@ void SitePublisher::TransferChangedPictures() {
                     suffix.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0))
       Locate(site, dir, name.left(name.size() - suffix.size()) + QStringLiteral("webp"), 0, &plan);
   };
-  for (const PictureTable& table : c_.tables.PictureTables()) {
+  const std::vector<PictureTable> tables = c_.tables.PictureTables();
+  const std::vector<FileRow> file_rows = c_.tables.FileRows();
+  for (const PictureTable& table : tables) {
     const QString& dir = table.protected_area ? secured_images : images;
     int n = 0;
     for (const PictureRecord& record : table.records) {
@@ -397,7 +400,7 @@ void SitePublisher::TransferChangedPictures() {
     }
   }
   const size_t pictures = plan.size();
-  for (const FileRow& row : c_.tables.FileRows()) {
+  for (const FileRow& row : file_rows) {
     if (row.path.trimmed().isEmpty() || !row.has_file) continue;
     const bool planned =
         row.dirty &&
@@ -405,6 +408,8 @@ void SitePublisher::TransferChangedPictures() {
                FileNameOf(row.path), 0, &plan);
     if (!planned && row.row_dirty) unsent_.push_back(row.row);
   }
+  // The rows whose marks the end of the run keeps are known now: the backup can begin.
+  StartBackupAhead(tables, file_rows);
   int maximum = 0;
   for (const PlannedFile& file : plan) maximum += file.steps;
   c_.progress.SetMaximum(maximum);
@@ -485,6 +490,7 @@ void SitePublisher::StoreBackup() {
   QByteArray stamp;
   bool send = true;
   try {
+    if (backup_ahead_) backup_ahead_->Wait();
     stamp = TableSetStamp(branch);
     send = !manifest_ || !manifest_->UnchangedKey(remote, stamp);
     // The compressed tables stay in temp/ for the next backup, which deflates only the
@@ -589,9 +595,42 @@ void SitePublisher::NotifySearchEngines() {
   }
 }
 
+bool SitePublisher::BackupDue() const {
+  const QString verbindung = QStringLiteral("Verbindung");
+  return !c_.settings.ReadBool(verbindung, QStringLiteral("sTransfer"), false) ||
+         c_.settings.ReadInteger(verbindung, QStringLiteral("sTransferCount"), 3) == 3;
+}
+
+void SitePublisher::StartBackupAhead(const std::vector<PictureTable>& picture_tables,
+                                     const std::vector<FileRow>& file_rows) {
+  if (!BackupDue()) return;
+  QStringList tables;
+  const auto note = [&](bool dirty, const RowRef& row) {
+    if (dirty && !row.table.isEmpty() && !tables.contains(row.table, Qt::CaseInsensitive))
+      tables << row.table;
+  };
+  for (const PictureTable& table : picture_tables)
+    for (const PictureRecord& record : table.records) {
+      note(record.main.row_dirty, record.main.row);
+      for (const PictureSlot& slot : record.further) note(slot.row_dirty, slot.row);
+    }
+  for (const FileRow& row : file_rows) note(row.row_dirty, row.row);
+  if (tables.isEmpty()) return;
+  const QString temp = base::ProgramDirectory() + QStringLiteral("temp/");
+  backup_ahead_ = std::make_unique<BackupAhead>(
+      c_.tables.BranchDirectory(), tables, unsent_,
+      temp + QStringLiteral("sicherung-vorab-") + c_.branch.customer_number,
+      temp + QStringLiteral("sicherung-") + c_.branch.customer_number);
+}
+
 bool SitePublisher::PublishSite() {
   bool completed = false;
   unsent_.clear();
+  // A backup begun ahead ends with the run, whichever way it ends.
+  struct EndAhead {
+    std::unique_ptr<BackupAhead>& ahead;
+    ~EndAhead() { ahead.reset(); }
+  } end_ahead{backup_ahead_};
   // 1. A fresh site in its publishing form, generated over the one the last publication kept:
   // the generator leaves identical files as they are and removes what it does not write.
   c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
@@ -690,14 +729,12 @@ bool SitePublisher::PublishSite() {
       session_.SetAscii(false);
     }
     // 11. "schneller Transfer": a backup only on every third publication.
-    bool backup = true;
-    const QString verbindung = QStringLiteral("Verbindung");
-    if (c_.settings.ReadBool(verbindung, QStringLiteral("sTransfer"), false)) {
-      const int count = c_.settings.ReadInteger(verbindung, QStringLiteral("sTransferCount"), 3);
-      if (count != 3) {
-        c_.settings.WriteInteger(verbindung, QStringLiteral("sTransferCount"), count + 1);
-        backup = false;
-      }
+    const bool backup = BackupDue();
+    if (!backup) {
+      const QString verbindung = QStringLiteral("Verbindung");
+      c_.settings.WriteInteger(
+          verbindung, QStringLiteral("sTransferCount"),
+          c_.settings.ReadInteger(verbindung, QStringLiteral("sTransferCount"), 3) + 1);
     }
     // 12.
     if (backup) StoreBackup();

@@ -16,6 +16,7 @@ class Progress;
 
 namespace karvista::publish {
 
+class BackupAhead;
 class PasswordStore;
 class TransferManifest;
 
@@ -69,6 +70,11 @@ class SitePublisher {
   void TransferAllPictures();
   void TransferChangedPictures();
   void StoreBackup();
+  // Whether this publication ends with a backup ("schneller Transfer" makes one every third).
+  bool BackupDue() const;
+  // Begins deflating the tables the end of the publication changes (BackupAhead).
+  void StartBackupAhead(const std::vector<PictureTable>& picture_tables,
+                        const std::vector<FileRow>& file_rows);
   void SendMailConfig();
   void NotifySearchEngines();
   void StopWith(const QString& error);
@@ -79,6 +85,7 @@ class SitePublisher {
   std::vector<RowRef> unsent_;  // changed rows whose pictures or files did not go up
   std::unique_ptr<TransferManifest> manifest_;  // during a publication
   FtpConfig config_;                            // of the session, for a second one
+  std::unique_ptr<BackupAhead> backup_ahead_;   // while the pictures travel
 };
 
 }  // namespace karvista::publish

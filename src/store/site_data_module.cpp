@@ -520,14 +520,24 @@ void SiteDataModule::MarkAllDirty(bool all_directories) {
   RefreshOpenTables();
 }
 
-void SiteDataModule::ClearAllDirty() {
-  PostPendingEditsResult();
+void ClearDirtyFlags(Connection& connection) {
   for (const TableDef* t : TablesWith(kUploaded))
-    if (connection_.TableExists(t->name))
+    if (connection.TableExists(t->name))
       // Only the rows that change: a row rewritten to the same value still rewrites its pages
       // (pictures and all) and makes an unchanged table look changed to the backup.
-      connection_.Execute(QStringLiteral("UPDATE %1 SET dirty = 0 WHERE dirty IS NOT 0")
-                              .arg(QuoteIdentifier(t->name)));
+      connection.Execute(QStringLiteral("UPDATE %1 SET dirty = 0 WHERE dirty IS NOT 0")
+                             .arg(QuoteIdentifier(t->name)));
+}
+
+void MarkRowDirty(Connection& connection, const QString& table, qint64 rowid) {
+  connection.Execute(
+      QStringLiteral("UPDATE %1 SET dirty = 1 WHERE rowid = :r").arg(QuoteIdentifier(table)),
+      {{QStringLiteral("r"), rowid}});
+}
+
+void SiteDataModule::ClearAllDirty() {
+  PostPendingEditsResult();
+  ClearDirtyFlags(connection_);
   RefreshOpenTables();
 }
 

@@ -58,6 +58,13 @@ class BranchView {
   virtual void SetDisplayEnabled(bool enabled) { (void)enabled; }
 };
 
+// The upload marks as a publication changes them: every `dirty` flag of the table set
+// cleared (one statement per table), and the flag of one row set again. The data module
+// and the copy that a publication prepares for its backup run the same statements, so that
+// both files end with the same bytes.
+void ClearDirtyFlags(Connection& connection);
+void MarkRowDirty(Connection& connection, const QString& table, qint64 rowid);
+
 // The one data module: the connection to the current branch's table set, one record set
 // per table under the names the rest of the program uses (`TableNeu`, `TablewNeu`, ...),
 // and the record rules (defaults, dirty marks, delete cascade, automatic master records).

@@ -268,6 +268,47 @@ TEST_F(BackupArchiveTest, ACachedEntryIsReusedOnlyForTheUnchangedTable) {
   EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt"}));
 }
 
+// Entries made ahead from copies of tables as they will be: the backup takes over the entry
+// of a table whose bytes are then the same (without deflating it again), and makes its own for
+// one that came out otherwise; either way the archive holds the tables as they are.
+TEST_F(BackupArchiveTest, EntriesMadeAheadAreTakenOnlyForTheSameBytes) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  const QString ahead = temp_.File(QStringLiteral("ahead/"));
+  // The copies as the tables will be: neu exactly, home with one byte more than it will get.
+  temp_.Write(QStringLiteral("ahead/neu.adt"), TableBytes("neu", 5));
+  QByteArray home = TableBytes("home", 4);
+  temp_.Write(QStringLiteral("ahead/home.adt"), home);
+  PrepareTableEntries(ahead, {QStringLiteral("neu.adt"), QStringLiteral("home.adt")}, cache, 2);
+  const QString neu_entry = cache + QStringLiteral("/neu.adt.zip");
+  const QString home_entry = cache + QStringLiteral("/home.adt.zip");
+  const QByteArray neu_id = FileIdentity(neu_entry);
+  const QByteArray home_id = FileIdentity(home_entry);
+  ASSERT_FALSE(neu_id.isEmpty());
+  ASSERT_FALSE(home_id.isEmpty());
+  // Made again over the same bytes, an entry stays as it is.
+  PrepareTableEntries(ahead, {QStringLiteral("neu.adt")}, cache, 2);
+  EXPECT_EQ(FileIdentity(neu_entry), neu_id);
+
+  // Then the tables change: neu to the copy's bytes, home to bytes of the same size that
+  // differ in the last one.
+  temp_.Write(QStringLiteral("branch/neu.adt"), TableBytes("neu", 5));
+  home[home.size() - 1] = char(home[home.size() - 1] ^ 0x5a);
+  temp_.Write(QStringLiteral("branch/home.adt"), home);
+  ZipTableSet(Branch(), zip, cache);
+  EXPECT_EQ(FileIdentity(neu_entry), neu_id);    // taken over
+  EXPECT_NE(FileIdentity(home_entry), home_id);  // made from the table
+  const QString out = temp_.File(QStringLiteral("x"));
+  EXPECT_EQ(ExtractCheckedArchive(zip, out), (QStringList{"home.adt", "neu.adt"}));
+  for (const char* name : {"home.adt", "neu.adt"})
+    EXPECT_TRUE(temp_.Read(QStringLiteral("x/") + QString::fromLatin1(name)) ==
+                temp_.Read(QStringLiteral("branch/") + QString::fromLatin1(name)))
+        << name;
+  // An ahead entry is taken on its bytes also by the next backups.
+  ZipTableSet(Branch(), zip, cache);
+  EXPECT_EQ(FileIdentity(neu_entry), neu_id);
+}
+
 TEST_F(BackupArchiveTest, DamagedOrForeignArchivesAreRefused) {
   const QString good = temp_.File(QStringLiteral("good.zip"));
   ZipTableSet(Branch(), good);

@@ -3,6 +3,7 @@
 // name and count, never by content.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -180,6 +181,33 @@ TEST(DemoPublishTest, ParkedVehiclesAndSwitchedOffPagesSendNoPictures) {
   QStringList site = remote;
   for (const QString& f : kBackupFiles) site.removeAll(f);
   EXPECT_EQ(site, demo.GenerateExpected(demo.temp.File(QStringLiteral("erwartet"))));
+
+  // The backup was deflated while the pictures travelled, from copies of the changed tables
+  // changed as the end of the run changes them, the kept marks of the parked vehicle and of
+  // the switched-off page included: every such entry was taken over, as the tables came out
+  // with the same bytes, and the server's backup holds the tables as they are.
+  const QString branch = demo.data->BranchDirectory();
+  const QString cache = base::WithTrailingSeparator(demo.data->program_directory()) +
+                        QStringLiteral("temp/sicherung-") +
+                        QFileInfo(QDir::cleanPath(branch)).fileName();
+  for (const char* table : {"neu.adt", "wneu.adt", "wnz.adt", "lay.adt"}) {
+    zip_t* z =
+        zip_open(QFile::encodeName(cache + QLatin1Char('/') + QString::fromLatin1(table) + ".zip")
+                     .constData(),
+                 ZIP_RDONLY, nullptr);
+    ASSERT_NE(z, nullptr) << table;
+    int length = 0;
+    const char* comment = zip_get_archive_comment(z, &length, ZIP_FL_ENC_RAW);
+    EXPECT_TRUE(comment && QByteArray(comment, length).contains("\ninhalt:")) << table;
+    zip_discard(z);
+  }
+  const QString out = demo.temp.File(QStringLiteral("sicherung"));
+  for (const QString& name :
+       ExtractBackupArchive(demo.Remote(QStringLiteral("images/restore.zip")), out)) {
+    QFile local(QDir(branch).filePath(name)), backup(QDir(out).filePath(name));
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly) && backup.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(local.readAll() == backup.readAll()) << name.toStdString();
+  }
 }
 
 // What did not go up because the site did not show it goes up once the site shows it: the
