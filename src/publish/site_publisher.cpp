@@ -355,11 +355,22 @@ bool Locate(const QString& site, const QString& dir, const QString& name, int st
 
 }  // namespace
 
-void SitePublisher::TransferChangedPictures() {
+// The changed pictures and files of the run, planned before the pages go up.
+struct SitePublisher::PicturePlan {
+  std::vector<PlannedFile> plan;
+  size_t pictures = 0;                    // plan[0, pictures) are pictures, the rest files
+  int skipped_steps = 0;                  // of pictures the server has already
+  std::vector<UploadFile> files;          // to send
+  std::vector<size_t> planned;            // plan index of each file
+  std::unique_ptr<SecondSession> second;  // sends files from the start of the pages on
+};
+
+void SitePublisher::PlanChangedPictures() {
   const QString site = base::SiteDirectory();
   const QString images = QStringLiteral("images");
   const QString secured_images = QStringLiteral("gesichert/images");
-  std::vector<PlannedFile> plan;
+  picture_plan_ = std::make_unique<PicturePlan>();
+  std::vector<PlannedFile>& plan = picture_plan_->plan;
   // A changed picture the site does not show (its page switched off, its record parked) is
   // not on the site and so does not go up; its row keeps the dirty flag for the publication
   // that shows it.
@@ -399,7 +410,7 @@ void SitePublisher::TransferChangedPictures() {
       }
     }
   }
-  const size_t pictures = plan.size();
+  picture_plan_->pictures = plan.size();
   for (const FileRow& row : file_rows) {
     if (row.path.trimmed().isEmpty() || !row.has_file) continue;
     const bool planned =
@@ -410,46 +421,21 @@ void SitePublisher::TransferChangedPictures() {
   }
   // The rows whose marks the end of the run keeps are known now: the backup can begin.
   StartBackupAhead(tables, file_rows);
-  int maximum = 0;
-  for (const PlannedFile& file : plan) maximum += file.steps;
-  c_.progress.SetMaximum(maximum);
-  c_.progress.SetPosition(0);
-  Status(QStringLiteral("Übertrage Bilder"));
-  // What the server has from the last publication is not sent again; the rest goes over this
-  // session and, for more than a few files, a second one beside it.
-  std::vector<UploadFile> files;
-  std::vector<size_t> planned;  // plan index of each file
+  // What the server has from the last publication is not sent again.
   for (size_t i = 0; i < plan.size(); ++i) {
     const PlannedFile& file = plan[i];
     if (manifest_ && manifest_->Unchanged(KeyOf(file.remote, file.name), file.local)) {
-      if (i < pictures) c_.progress.Step(file.steps);
+      if (i < picture_plan_->pictures) picture_plan_->skipped_steps += file.steps;
       continue;
     }
-    files.push_back({file.remote, file.local, file.name});
-    planned.push_back(i);
+    picture_plan_->files.push_back({file.remote, file.local, file.name});
+    picture_plan_->planned.push_back(i);
   }
-  c_.progress.ProcessEvents();
-  const auto sent = [&](int k) {
-    const PlannedFile& file = plan[planned[size_t(k)]];
-    if (manifest_) manifest_->Sent(KeyOf(file.remote, file.name), file.local);
-    if (planned[size_t(k)] < pictures) c_.progress.Step(file.steps);
-  };
-  const auto put = [&](int k) {
-    const UploadFile& file = files[size_t(k)];
-    GoTo(file.remote);
-    session_.Put(file.local, file.name);
-    sent(k);
-  };
-  if (files.size() < kSecondSessionFrom) {
-    for (int k = 0; k < int(files.size()); ++k) {
-      put(k);
-      c_.progress.ProcessEvents();
-    }
-    GoTo({});
-    return;
-  }
-  // The folders first: the second session never makes one (two sessions making the same
-  // folder at once would race).
+  const std::vector<UploadFile>& files = picture_plan_->files;
+  if (files.size() < kSecondSessionFrom) return;
+  // More than a few files also go over a second session, which begins while this one sends
+  // the pages. The folders first: the second session never makes one (two sessions making
+  // the same folder at once would race).
   QStringList made;
   for (const UploadFile& file : files) {
     const QString dir = file.remote.join(QLatin1Char('/'));
@@ -457,10 +443,43 @@ void SitePublisher::TransferChangedPictures() {
     made << dir;
     GoTo(file.remote);
   }
-  SecondSession second(config_, files);
+  GoTo({});
+  picture_plan_->second = std::make_unique<SecondSession>(config_, files);
+}
+
+void SitePublisher::TransferChangedPictures() {
+  PicturePlan& p = *picture_plan_;
+  int maximum = 0;
+  for (size_t i = 0; i < p.pictures; ++i) maximum += p.plan[i].steps;
+  c_.progress.SetMaximum(maximum);
+  c_.progress.SetPosition(0);
+  Status(QStringLiteral("Übertrage Bilder"));
+  c_.progress.Step(p.skipped_steps);
+  c_.progress.ProcessEvents();
+  const auto sent = [&](int k) {
+    const PlannedFile& file = p.plan[p.planned[size_t(k)]];
+    if (manifest_) manifest_->Sent(KeyOf(file.remote, file.name), file.local);
+    if (p.planned[size_t(k)] < p.pictures) c_.progress.Step(file.steps);
+  };
+  const auto put = [&](int k) {
+    const UploadFile& file = p.files[size_t(k)];
+    GoTo(file.remote);
+    session_.Put(file.local, file.name);
+    sent(k);
+  };
+  if (!p.second) {
+    for (int k = 0; k < int(p.files.size()); ++k) {
+      put(k);
+      c_.progress.ProcessEvents();
+    }
+    GoTo({});
+    return;
+  }
+  SecondSession& second = *p.second;
   const auto take_sent = [&] {
     for (int k : second.TakeSent()) sent(k);
   };
+  take_sent();
   try {
     for (int k = second.Take(); k >= 0; k = second.Take()) {
       put(k);
@@ -626,11 +645,15 @@ void SitePublisher::StartBackupAhead(const std::vector<PictureTable>& picture_ta
 bool SitePublisher::PublishSite() {
   bool completed = false;
   unsent_.clear();
-  // A backup begun ahead ends with the run, whichever way it ends.
+  // The second session and a backup begun ahead end with the run, whichever way it ends.
   struct EndAhead {
+    std::unique_ptr<PicturePlan>& plan;
     std::unique_ptr<BackupAhead>& ahead;
-    ~EndAhead() { ahead.reset(); }
-  } end_ahead{backup_ahead_};
+    ~EndAhead() {
+      plan.reset();
+      ahead.reset();
+    }
+  } end_ahead{picture_plan_, backup_ahead_};
   // 1. A fresh site in its publishing form, generated over the one the last publication kept:
   // the generator leaves identical files as they are and removes what it does not write.
   c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
@@ -675,6 +698,13 @@ bool SitePublisher::PublishSite() {
       manifest_->Reset();
     c_.progress.SetMaximum(0);
     SendMailConfig();
+    // The changed pictures are planned before the pages, so that a second session can send
+    // them while this one sends the pages.
+    if (!safe_mode) {
+      if (c_.connection) c_.connection->FreezeControls(true);
+      frozen = true;
+      PlanChangedPictures();
+    }
     // 5.
     session_.SetAscii(true);
     DeleteStartPages(base::SiteDirectory());
@@ -703,8 +733,6 @@ bool SitePublisher::PublishSite() {
     if (safe_mode) {
       TransferAllPictures();
     } else {
-      if (c_.connection) c_.connection->FreezeControls(true);
-      frozen = true;
       TransferChangedPictures();
       frozen = false;
       if (c_.connection) c_.connection->FreezeControls(false);

@@ -68,7 +68,11 @@ class SitePublisher {
   void DeleteStartPages(const QString& local_dir);
   void UploadPageSet(const QString& local_prefix, const QString& caption_suffix);
   void TransferAllPictures();
-  void TransferChangedPictures();
+  struct PicturePlan;
+  // Plans the changed pictures and files, begins the backup ahead and, for more than a few,
+  // a second session that starts sending them.
+  void PlanChangedPictures();
+  void TransferChangedPictures();  // sends what PlanChangedPictures planned
   void StoreBackup();
   // Whether this publication ends with a backup ("schneller Transfer" makes one every third).
   bool BackupDue() const;
@@ -86,6 +90,7 @@ class SitePublisher {
   std::unique_ptr<TransferManifest> manifest_;  // during a publication
   FtpConfig config_;                            // of the session, for a second one
   std::unique_ptr<BackupAhead> backup_ahead_;   // while the pictures travel
+  std::unique_ptr<PicturePlan> picture_plan_;   // from before the pages to the end of the run
 };
 
 }  // namespace karvista::publish
