@@ -177,23 +177,104 @@ class WorkerPool {
 
 }  // namespace
 
+namespace {
+
+struct IndexEntry {
+  qint64 size = 0;
+  QByteArray digest;
+};
+struct TableState {
+  QByteArray stamp;      // as noted by the last run
+  QByteArray stamp_now;  // at the first use in this run
+  bool checked = false;
+  bool trusted = false;
+  QHash<QString, IndexEntry> entries;  // "key/field"
+};
+
+// The picture index of a source in the scaler's state folder; empty when none is kept.
+QString IndexPathOf(const SiteSource& source, const PictureScaler* scaler) {
+  const QString state = scaler ? scaler->StateDirectory() : QString();
+  const QString identity = source.Identity();
+  if (state.isEmpty() || identity.isEmpty()) return QString();
+  return state + QStringLiteral("bilder-") + ShortHash(identity) + QStringLiteral(".idx");
+}
+
+// The tables of the index file; nothing when it is missing or damaged.
+std::optional<QHash<QString, TableState>> LoadIndex(const QString& path) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QDataStream in(&file);
+  quint32 magic = 0, version = 0, count = 0;
+  in >> magic >> version >> count;
+  if (magic != kIndexMagic || version != kFormatVersion) return std::nullopt;
+  QHash<QString, TableState> loaded;
+  for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    QString name;
+    TableState state;
+    quint32 n = 0;
+    in >> name >> state.stamp >> n;
+    for (quint32 j = 0; j < n && in.status() == QDataStream::Ok; ++j) {
+      QString key;
+      IndexEntry entry;
+      in >> key >> entry.size >> entry.digest;
+      state.entries.insert(key, entry);
+    }
+    loaded.insert(name, state);
+  }
+  if (in.status() != QDataStream::Ok) return std::nullopt;
+  return loaded;
+}
+
+// The tables with a stamp go into the index file.
+void SaveIndex(const QString& path, const QHash<QString, TableState>& tables) {
+  if (path.isEmpty()) return;
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  quint32 count = 0;
+  for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+    if (!it->stamp.isEmpty()) ++count;
+  out << kIndexMagic << kFormatVersion << count;
+  for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+    if (it->stamp.isEmpty()) continue;
+    out << it.key() << it->stamp << quint32(it->entries.size());
+    for (auto e = it->entries.cbegin(); e != it->entries.cend(); ++e)
+      out << e.key() << e->size << e->digest;
+  }
+  WriteHint(path, bytes);
+}
+
+}  // namespace
+
+void KeepPictureIndexAcross(const SiteSource& source, const PictureScaler* scaler,
+                            const std::function<void()>& change) {
+  const QString path = IndexPathOf(source, scaler);
+  std::optional<QHash<QString, TableState>> tables = LoadIndex(path);
+  if (!tables) {
+    change();
+    return;
+  }
+  QHash<QString, QByteArray> before;
+  for (auto it = tables->cbegin(); it != tables->cend(); ++it)
+    before.insert(it.key(), source.TableStamp(it.key()));
+  change();
+  bool changed = false;
+  for (auto it = tables->begin(); it != tables->end(); ++it) {
+    const QByteArray& was = before.value(it.key());
+    // Only a table that nothing else changed since the run noted it.
+    if (was.isEmpty() || was != it->stamp) continue;
+    const QByteArray now = source.TableStamp(it.key());
+    if (now.isEmpty() || now == was) continue;
+    it->stamp = now;
+    changed = true;
+  }
+  if (changed) SaveIndex(path, *tables);
+}
+
 struct PictureOutput::Impl {
   const SiteSource& source;
   PictureScaler* scaler;
   QString index_path;   // picture index of the source; empty: none kept
   QString record_path;  // output record of the site folder; empty: none kept
-
-  struct IndexEntry {
-    qint64 size = 0;
-    QByteArray digest;
-  };
-  struct TableState {
-    QByteArray stamp;      // as noted by the last run
-    QByteArray stamp_now;  // at the first use in this run
-    bool checked = false;
-    bool trusted = false;
-    QHash<QString, IndexEntry> entries;  // "key/field"
-  };
   struct RecordEntry {
     QByteArray identity;
     FileStamp stamp;
@@ -227,47 +308,6 @@ struct PictureOutput::Impl {
 
   static QString EntryKey(qint64 key, const QString& field) {
     return QString::number(key) + QLatin1Char('/') + field.toLower();
-  }
-
-  void LoadIndex() {
-    QFile file(index_path);
-    if (index_path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-    QDataStream in(&file);
-    quint32 magic = 0, version = 0, count = 0;
-    in >> magic >> version >> count;
-    if (magic != kIndexMagic || version != kFormatVersion) return;
-    QHash<QString, TableState> loaded;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-      QString name;
-      TableState state;
-      quint32 n = 0;
-      in >> name >> state.stamp >> n;
-      for (quint32 j = 0; j < n && in.status() == QDataStream::Ok; ++j) {
-        QString key;
-        IndexEntry entry;
-        in >> key >> entry.size >> entry.digest;
-        state.entries.insert(key, entry);
-      }
-      loaded.insert(name, state);
-    }
-    if (in.status() == QDataStream::Ok) tables = std::move(loaded);
-  }
-
-  void SaveIndex() {
-    if (index_path.isEmpty()) return;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    quint32 count = 0;
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
-      if (!it->stamp.isEmpty()) ++count;
-    out << kIndexMagic << kFormatVersion << count;
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-      if (it->stamp.isEmpty()) continue;
-      out << it.key() << it->stamp << quint32(it->entries.size());
-      for (auto e = it->entries.cbegin(); e != it->entries.cend(); ++e)
-        out << e.key() << e->size << e->digest;
-    }
-    WriteHint(index_path, bytes);
   }
 
   void LoadRecord() {
@@ -387,16 +427,12 @@ PictureOutput::PictureOutput(const SiteSource& source, const QString& site_direc
                              PictureScaler* scaler)
     : impl_(new Impl(source, scaler)) {
   const QString state = scaler ? scaler->StateDirectory() : QString();
-  const QString identity = source.Identity();
-  if (!state.isEmpty() && !identity.isEmpty()) {
-    impl_->index_path =
-        state + QStringLiteral("bilder-") + ShortHash(identity) + QStringLiteral(".idx");
-  }
+  impl_->index_path = IndexPathOf(source, scaler);
   if (!state.isEmpty() && !site_directory.isEmpty()) {
     impl_->record_path = state + QStringLiteral("ausgabe-") +
                          ShortHash(QDir(site_directory).absolutePath()) + QStringLiteral(".idx");
   }
-  impl_->LoadIndex();
+  if (auto tables = LoadIndex(impl_->index_path)) impl_->tables = std::move(*tables);
   impl_->LoadRecord();
 }
 
@@ -415,7 +451,7 @@ PictureHandle PictureOutput::Open(const QString& table, const SiteRow& row, cons
   picture->size = size;
   {
     std::lock_guard lock(impl_->mutex);
-    Impl::TableState& t = impl_->tables[picture->table];
+    TableState& t = impl_->tables[picture->table];
     if (!t.checked) {
       t.checked = true;
       t.stamp_now = impl_->source.TableStamp(table);
@@ -522,7 +558,7 @@ void PictureOutput::Finish() {
       it->stamp = it->stamp_now;
     }
   }
-  d.SaveIndex();
+  SaveIndex(d.index_path, d.tables);
   d.SaveRecord();
   if (d.scaler) d.scaler->Flush();
   if (d.failure) throw Error(*d.failure);

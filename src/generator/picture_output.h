@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "generator/site_source.h"
@@ -60,6 +61,13 @@ class PictureOutput {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// For a change of the source's tables that leaves every picture as it is (a publication
+// clearing its upload marks): runs change and lets the picture index that the last run noted
+// for source go on trusting each table that nothing else had changed since, under its new
+// stamp, so that the next run neither reads nor hashes those pictures again.
+void KeepPictureIndexAcross(const SiteSource& source, const PictureScaler* scaler,
+                            const std::function<void()>& change);
 
 // The run's picture output, for the files of the site (relative to the site folder). A file
 // the run saved already is not saved again, as with GenerationContext::SaveSiteFile.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace karvista::publish {
@@ -19,6 +20,9 @@ class SiteGeneration {
   // Writes the whole site in its publishing form (PreviewMode cleared) into SiteDirectory.
   // Throws karvista::Error.
   virtual void GenerateSite(const QString& start_page) = 0;
+  // Runs change, a change of the tables that leaves every picture as it is (the clearing of
+  // the upload marks), so that the next run still knows the pictures it read.
+  virtual void KeepPicturesAcross(const std::function<void()>& change) { change(); }
 };
 
 // A row of a table, by the engine's row number.

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/ini_file.h"
 #include "base/paths.h"
+#include "generator/picture_output.h"
 #include "generator/site_generator.h"
 #include "generator/store_site_source.h"
 #include "publish/account.h"
@@ -220,6 +221,13 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   const generator::StoreSiteSource source(data_.BranchDirectory());
   written_ =
       generator::GenerateSite(source, host_, progress_, scaler_, run, start_page).written_files;
+}
+
+void GeneratorSiteGeneration::KeepPicturesAcross(const std::function<void()>& change) {
+  // An edit still pending is posted first: it may change a picture.
+  data_.PostPendingEditsResult();
+  const generator::StoreSiteSource source(data_.BranchDirectory());
+  generator::KeepPictureIndexAcross(source, scaler_, change);
 }
 
 // ---- tables ----

@@ -49,6 +49,7 @@ class GeneratorSiteGeneration : public SiteGeneration {
   void PutSiteAside() override;
   void TakeSiteBack() override;
   void GenerateSite(const QString& start_page) override;
+  void KeepPicturesAcross(const std::function<void()>& change) override;
   // The files the last run wrote, relative to SiteDirectory.
   const QStringList& written_files() const { return written_; }
 

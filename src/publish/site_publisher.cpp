@@ -738,8 +738,10 @@ bool SitePublisher::PublishSite() {
       if (c_.connection) c_.connection->FreezeControls(false);
     }
     // 10. Everything that was changed and is on the site is on the server now.
-    c_.tables.ClearAllDirty();
-    c_.tables.KeepDirty(unsent_);
+    c_.generation.KeepPicturesAcross([this] {
+      c_.tables.ClearAllDirty();
+      c_.tables.KeepDirty(unsent_);
+    });
     site_sent = true;
     // The backup lies in the web directory images/; visitors must not fetch it.
     GoTo({QStringLiteral("images")});

@@ -102,6 +102,36 @@ TEST(PictureOutputTest, UnchangedPicturesAreNeitherReadNorWrittenAgain) {
   EXPECT_EQ(imaging::ReadPictureInfo(Read(site + QStringLiteral("geb-2t.png"))).height, 20);
 }
 
+// A change that leaves the pictures (the publication clearing its marks) keeps the index
+// trusting the table under its new stamp; one made by anybody else before it does not.
+TEST(PictureOutputTest, TheIndexKeepsTrustingATableAcrossAChangeThatLeavesThePictures) {
+  karvista::testing::TempDir dir;
+  const QString site = dir.File(QStringLiteral("site/"));
+  StampedSource source;
+  source.CreateTable(QStringLiteral("geb"));
+  const qint64 key = source.Add(QStringLiteral("geb"),
+                                {{QStringLiteral("Bild"), TestPicture(200, 100, "PNG", 1)}});
+  auto scaler = MakeImagingScaler(dir.File(QStringLiteral("cache")), 64 * 1024 * 1024);
+  ASSERT_EQ(WriteCars(source, *scaler, site).reads, 1);
+
+  KeepPictureIndexAcross(source, scaler.get(), [&] { source.stamp = "2"; });
+  EXPECT_EQ(WriteCars(source, *scaler, site).reads, 0);
+
+  // Changed since the run noted it (a picture edited before the publication): the index
+  // does not go on trusting it, and the next run reads the new picture.
+  source.Update(QStringLiteral("geb"), key,
+                {{QStringLiteral("Bild"), TestPicture(300, 100, "PNG", 2)}});
+  source.stamp = "3";
+  KeepPictureIndexAcross(source, scaler.get(), [&] { source.stamp = "4"; });
+  EXPECT_EQ(WriteCars(source, *scaler, site).reads, 1);
+  EXPECT_EQ(Read(site + QStringLiteral("geb-1.png")), TestPicture(300, 100, "PNG", 2));
+
+  // Without a scaler's state folder there is no index: the change runs all the same.
+  bool ran = false;
+  KeepPictureIndexAcross(source, nullptr, [&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
 TEST(PictureOutputTest, AThumbnailDroppedFromTheCacheIsScaledAgain) {
   karvista::testing::TempDir dir;
   const QString site = dir.File(QStringLiteral("site/"));
