@@ -76,8 +76,19 @@ SiteRows StoreSiteSource::Rows(const QString& table) const {
 SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
   const TableInfo& info = Info(table);
   if (!info.exists) return {};
-  return Run(info, info.select + QStringLiteral(" WHERE \"MID\" = :mid ORDER BY rowid"),
-             {{QStringLiteral("mid"), mid}});
+  const QString name = store::NormalizeTableName(table);
+  auto it = details_.find(name);
+  if (it == details_.end()) {
+    // Stored order, so that the rows of each master keep theirs.
+    QHash<qint64, SiteRows> by_master;
+    for (SiteRow& row : Run(info, info.select + QStringLiteral(" ORDER BY rowid"), {})) {
+      const QVariant master = row.Value(QStringLiteral("MID"));
+      if (master.isNull()) continue;  // belongs to no master, as "MID = :mid" never matches it
+      by_master[master.toLongLong()].push_back(std::move(row));
+    }
+    it = details_.insert(name, std::move(by_master));
+  }
+  return it->value(mid);
 }
 
 QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {

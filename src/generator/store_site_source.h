@@ -13,7 +13,10 @@ namespace karvista::generator {
 
 // The site of a branch directory read through the table engine's read-only queries: no
 // record set is opened, so no cursor of the editor moves. Blob columns are selected as
-// their length; the bytes are read by Blob() one record at a time.
+// their length; the bytes are read by Blob() one record at a time. The rows of a detail
+// table are read once, at the first Details() of the table, and kept for the run: a column
+// stored after a picture can only be reached through all of the picture's pages, so every
+// further query of the same rows would walk them again.
 class StoreSiteSource : public SiteSource {
  public:
   explicit StoreSiteSource(const QString& branch_directory);
@@ -41,6 +44,7 @@ class StoreSiteSource : public SiteSource {
 
   std::unique_ptr<store::Connection> connection_;
   mutable QHash<QString, TableInfo> infos_;
+  mutable QHash<QString, QHash<qint64, SiteRows>> details_;  // table -> MID -> rows
 };
 
 }  // namespace karvista::generator

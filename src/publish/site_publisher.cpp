@@ -316,7 +316,6 @@ void SitePublisher::TransferAllPictures() {
 
 namespace {
 
-// One file of the transfer, found where the generation run wrote it.
 // Pictures and files from this many on go over two sessions.
 constexpr size_t kSecondSessionFrom = 16;
 
@@ -329,6 +328,7 @@ QString KeyOf(const QStringList& remote, const QString& name) {
   return parts.join(QLatin1Char('/'));
 }
 
+// One file of the transfer, found where the generation run wrote it.
 struct PlannedFile {
   QStringList remote;  // directory below the start directory
   QString local;       // absolute path

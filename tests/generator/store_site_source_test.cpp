@@ -58,6 +58,26 @@ TEST_F(StoreSiteSourceTest, ReadsRowsWithoutTheirBlobsAndBlobsWhenAsked) {
   EXPECT_TRUE(source.Rows(QStringLiteral("gibtesnicht")).empty());
 }
 
+// The detail rows are read once per table and given out by master, each master's in stored
+// order; a row without a master belongs to none.
+TEST_F(StoreSiteSourceTest, DetailRowsComeByMasterInStoredOrder) {
+  store::Connection c(branch_);
+  c.Connect();
+  c.Execute(QStringLiteral("INSERT INTO whome (\"MID\", \"Bild-Pfad\") VALUES (:m, 'c.png')"),
+            {{"m", home_id_}});
+  c.Execute(QStringLiteral("INSERT INTO whome (\"MID\", \"Bild-Pfad\") VALUES (NULL, 'n.png')"));
+  c.Execute(QStringLiteral("UPDATE whome SET \"Bild-Pfad\" = 'a.png' WHERE rowid = 1"));
+  const StoreSiteSource source(branch_);
+  QStringList names;
+  for (const SiteRow& row : source.Details(QStringLiteral("whome"), home_id_))
+    names << row.String(QStringLiteral("Bild-Pfad"));
+  EXPECT_EQ(names, (QStringList{"a.png", "w.png", "c.png"}));
+  EXPECT_EQ(source.Details(QStringLiteral("WHOME"), 999).size(), 1u);
+  EXPECT_TRUE(source.Details(QStringLiteral("whome"), 0).empty());
+  EXPECT_TRUE(source.Details(QStringLiteral("whome"), 12345).empty());
+  EXPECT_TRUE(source.Details(QStringLiteral("gibtesnicht"), home_id_).empty());
+}
+
 // A writer that misspells a field fails at once, from the store and from a fixture alike,
 // instead of leaving its data row off the page; a field the table has but a fixture leaves
 // out still reads as empty.
