@@ -182,6 +182,18 @@ struct CachedEntry {
   QString error;             // why it could not be made
 };
 
+// The entry of table `name` of directory in the cache folder (with its trailing separator),
+// not opened yet; its stamp is empty when the table cannot be read.
+CachedEntry EntryFor(const QString& directory, const QString& cache, const QString& name) {
+  CachedEntry e;
+  e.name = name;
+  e.table_path = QDir(directory).filePath(name);
+  e.cache_path = cache + name + QStringLiteral(".zip");
+  e.size = QFileInfo(e.table_path).size();
+  e.stamp = TableFileStamp(e.table_path);
+  return e;
+}
+
 // Whether the cache archive at entry.cache_path holds entry's table as it is now.
 bool OpenCached(CachedEntry& entry) {
   if (entry.stamp.isEmpty() || !QFileInfo::exists(entry.cache_path)) return false;
@@ -341,11 +353,7 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
   std::vector<CachedEntry*> stale;
   for (qsizetype i = 0; i < files.size(); ++i) {
     CachedEntry& e = entries[size_t(i)];
-    e.name = files[i];
-    e.table_path = QDir(directory).filePath(e.name);
-    e.cache_path = cache + e.name + QStringLiteral(".zip");
-    e.size = QFileInfo(e.table_path).size();
-    e.stamp = TableFileStamp(e.table_path);
+    e = EntryFor(directory, cache, files[i]);
     if (e.stamp.isEmpty())
       BackupFailed(zip_path, QStringLiteral("die Tabelle %1 ist nicht lesbar").arg(e.name));
     if (!OpenCached(e)) stale.push_back(&e);
@@ -399,11 +407,7 @@ void PrepareTableEntries(const QString& copy_directory, const QStringList& files
   std::vector<CachedEntry*> stale;
   for (qsizetype i = 0; i < files.size(); ++i) {
     CachedEntry& e = entries[size_t(i)];
-    e.name = files[i];
-    e.table_path = QDir(copy_directory).filePath(e.name);
-    e.cache_path = cache + e.name + QStringLiteral(".zip");
-    e.size = QFileInfo(e.table_path).size();
-    e.stamp = TableFileStamp(e.table_path);
+    e = EntryFor(copy_directory, cache, files[i]);
     e.content = FileContentDigest(e.table_path);
     if (e.stamp.isEmpty() || e.content.isEmpty()) continue;
     // An entry of the same bytes is there already.
