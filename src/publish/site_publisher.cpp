@@ -776,6 +776,7 @@ bool SitePublisher::PublishSite() {
     c_.interaction.Info(kCaption, QStringLiteral("Alle Seiten wurden übertragen"));
     completed = true;
   } catch (const Stop&) {
+    picture_plan_.reset();  // the second session ends before the site is put aside
     if (frozen && c_.connection) c_.connection->FreezeControls(false);
     c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
     c_.generation.PutSiteAside();
@@ -806,6 +807,7 @@ bool SitePublisher::PublishSite() {
     if (c_.connection) c_.connection->HangUp();
   }
   // 15.
+  picture_plan_.reset();  // the second session ends before the site is put aside
   session_.Close();
   c_.progress.SetStatus(QStringLiteral("Übertragung beendet"));
   c_.generation.PutSiteAside();
