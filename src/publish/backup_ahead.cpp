@@ -1,7 +1,5 @@
 #include "publish/backup_ahead.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,17 +13,6 @@
 
 namespace karvista::publish {
 namespace {
-
-// Size, modification and change time: a table written while it was copied shows it here.
-QByteArray CopyStamp(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
-  return QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_ino)) +
-         ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
-         QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
-         QByteArray::number(qint64(st.st_ctim.tv_nsec));
-}
 
 void Prepare(const QString& branch_directory, const QStringList& tables,
              const std::vector<RowRef>& keep, const QString& work_directory,
@@ -42,9 +29,9 @@ void Prepare(const QString& branch_directory, const QStringList& tables,
     if (QFileInfo::exists(real + QStringLiteral("-journal")) ||
         QFileInfo::exists(real + QStringLiteral("-wal")))
       continue;
-    const QByteArray before = CopyStamp(real);
+    const QByteArray before = TableFileStamp(real);
     if (before.isEmpty() || !QFile::copy(real, work + file)) continue;
-    if (CopyStamp(real) != before) {
+    if (TableFileStamp(real) != before) {
       QFile::remove(work + file);
       continue;
     }

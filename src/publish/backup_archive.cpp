@@ -94,6 +94,20 @@ QStringList TableSetFiles(const QString& directory) {
   return out;
 }
 
+QByteArray TableFileStamp(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray header = file.read(100);
+  return "karvista-sicherung 1:" + QByteArray::number(qulonglong(st.st_dev)) + ':' +
+         QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) +
+         ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
+         QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' + base::Sha256::HexOf(header);
+}
+
 namespace {
 
 [[noreturn]] void BackupFailed(const QString& zip_path, const QString& why) {
@@ -107,23 +121,6 @@ QString OpenError(int code) {
   const QString why = QString::fromUtf8(zip_error_strerror(&e));
   zip_error_fini(&e);
   return why;
-}
-
-// What changes whenever the file's bytes may have changed: a write moves the change time
-// (which no program can set back), a replacement the inode, SQLite's commit its change
-// counter in the header as well. Empty when the file cannot be read.
-QByteArray TableFileStamp(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QByteArray();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  const QByteArray header = file.read(100);
-  return "karvista-sicherung 1:" + QByteArray::number(qulonglong(st.st_dev)) + ':' +
-         QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) +
-         ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
-         QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
-         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' + base::Sha256::HexOf(header);
 }
 
 // The digest of a file's bytes: SHA-256 over the SHA-256 of each piece of 1 MiB, the pieces

@@ -10,6 +10,11 @@ namespace karvista::publish {
 // table "ads_err.adt". Sorted by name.
 QStringList TableSetFiles(const QString& directory);
 
+// What changes whenever a table file's bytes may have changed: a write moves the change time
+// (which no program can set back), a replacement the inode, SQLite's commit its change counter
+// in the header as well. Empty when the file cannot be read.
+QByteArray TableFileStamp(const QString& path);
+
 // Zips the table set of directory into zip_path (deflate, level 9). Throws karvista::Error;
 // a failed archive is removed. Every table is deflated on its own, the tables in parallel,
 // into a single-entry archive in cache_directory kept for the next backup: a table unchanged
