@@ -86,6 +86,7 @@ class ImagingScaler : public PictureScaler {
   bool HasScaled(const QByteArray& digest, int width, int height,
                  const QString& extension) override {
     imaging::ImageFormat format;
+    if (cache_ && IsWebp(extension)) return cache_->ContainsWebp(digest, width, height);
     return cache_ && FormatOfExtension(extension, &format) &&
            cache_->Contains(digest, width, height, format);
   }
@@ -93,6 +94,7 @@ class ImagingScaler : public PictureScaler {
   QByteArray Scaled(const QByteArray& digest, int width, int height,
                     const QString& extension) override {
     imaging::ImageFormat format;
+    if (cache_ && IsWebp(extension)) return cache_->FindWebp(digest, width, height);
     if (!cache_ || !FormatOfExtension(extension, &format)) return QByteArray();
     return cache_->Find(digest, width, height, format);
   }

@@ -109,7 +109,7 @@ QByteArray MemorySiteSource::Blob(const QString& table, qint64 key, const QStrin
   if (!t) return QByteArray();
   for (const Record& r : t->records) {
     if (r.key == key) {
-      ++blob_reads_;
+      ++blob_reads_.n;
       return r.blobs.value(field.toLower());
     }
   }

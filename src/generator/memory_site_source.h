@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QVariantMap>
+#include <atomic>
 #include <map>
 
 #include "generator/site_source.h"
@@ -27,7 +28,7 @@ class MemorySiteSource : public SiteSource {
   SiteRows Details(const QString& table, qint64 mid) const override;
   QByteArray Blob(const QString& table, qint64 key, const QString& field) const override;
 
-  int blob_reads() const { return blob_reads_; }
+  int blob_reads() const { return blob_reads_.n; }
 
  private:
   struct Record {
@@ -49,7 +50,17 @@ class MemorySiteSource : public SiteSource {
   static SiteRow MakeRow(const Table& t, const Record& r);
 
   std::map<QString, Table> tables_;  // lower-cased table name
-  mutable int blob_reads_ = 0;
+  // Blob() runs on pool threads too; the source stays copyable.
+  struct Counter {
+    std::atomic<int> n = 0;
+    Counter() = default;
+    Counter(const Counter& o) : n(o.n.load()) {}
+    Counter& operator=(const Counter& o) {
+      n = o.n.load();
+      return *this;
+    }
+  };
+  mutable Counter blob_reads_;
 };
 
 }  // namespace karvista::generator

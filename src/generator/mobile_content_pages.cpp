@@ -162,13 +162,10 @@ void WriteMobilePicture(GenerationContext& ctx, PageFile& f, const QString& tabl
   if (!HasPicture(row)) return;
   const QString ext = FileExtension(row.String(kBildPfad));
   const QString file = ctx.AreaFile(QStringLiteral("images/") + stem + ext);
-  QByteArray bytes;
-  if (!ctx.WasSaved(file)) {
-    bytes = ctx.source.Blob(table, row.key(), kBild);
-    if (bytes.isEmpty()) return;  // a picture that cannot be read is left out
-    ctx.SaveSiteFile(file, bytes);
-  }
-  const QString webp = SaveWebpCopy(ctx, file, table, row, bytes);
+  const PictureHandle picture = ctx.pictures().Open(table, row, kBild);
+  if (!picture) return;  // a picture that cannot be read is left out
+  SavePictureFile(ctx, file, picture);
+  const QString webp = SaveWebpCopy(ctx, file, picture);
   const QString h = Attr(heading);
   const int width = row.Int(QStringLiteral("Breite"));
   const int height = row.Int(QStringLiteral("Hoehe"));

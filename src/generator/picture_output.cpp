@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,13 +32,26 @@ class StoredPicture {
   qint64 key = 0;
   QString field;
   qint64 size = 0;
-  // Set on the run's thread before any job that reads it is queued, and never changed after.
-  QByteArray bytes;
+
+  // The bytes, read on whichever thread needs them first (the run's thread or a pool's);
+  // empty when they cannot be read. Read the member only after this returned.
+  const QByteArray& Load(const std::function<QByteArray()>& read) {
+    std::call_once(load_once_, [&] {
+      if (bytes_.isEmpty()) bytes_ = read();
+    });
+    return bytes_;
+  }
+  // Bytes the run has already; before any job sees the picture.
+  void SetBytes(const QByteArray& bytes) {
+    bytes_ = bytes;
+    std::call_once(load_once_, [] {});
+  }
+  const QByteArray& bytes() const { return bytes_; }
 
   // The content digest: from the index, or worked out once from the bytes (on a pool thread).
   QByteArray Digest() {
     std::call_once(once_, [this] {
-      if (digest_.isEmpty()) digest_ = ContentDigest(bytes);
+      if (digest_.isEmpty()) digest_ = ContentDigest(bytes_);
     });
     return digest_;
   }
@@ -48,6 +62,8 @@ class StoredPicture {
   }
 
  private:
+  QByteArray bytes_;
+  std::once_flag load_once_;
   QByteArray digest_;
   bool known_ = false;
   std::once_flag once_;
@@ -286,7 +302,7 @@ struct PictureOutput::Impl {
   QHash<QString, RecordEntry> new_record;
   std::optional<QString> failure;
   int kept = 0;
-  int read = 0;
+  std::atomic<int> read = 0;
 
   struct Retry {
     QString path;
@@ -298,11 +314,12 @@ struct PictureOutput::Impl {
 
   // From the first picture scaled on (a run that scales nothing never starts libvips).
   std::optional<imaging::PictureAtATimeScope> one_thread_per_picture;
-  // Scaling runs on every core. Files that are only written go to one thread of their own:
-  // the file system creates the files of one folder one at a time, and more writers only
-  // make them wait for each other.
+  // Scaling runs on every core. Files that are only written go to a few threads of their
+  // own, each reading the picture it writes: the file system creates the files of one folder
+  // one at a time, so more writers would only wait for each other, but while one creates a
+  // file the others read from the table or fill theirs.
   WorkerPool pool{std::thread::hardware_concurrency(), kScalingBudget};
-  WorkerPool writer{1, kWritingBudget};
+  WorkerPool writer{3, kWritingBudget};
 
   Impl(const SiteSource& s, PictureScaler* sc) : source(s), scaler(sc) {}
 
@@ -387,12 +404,14 @@ struct PictureOutput::Impl {
     });
   }
 
-  // Reads the bytes of a picture that so far was known by its digest only.
+  // Reads the bytes of a picture that so far was known by its digest only; on any thread.
   bool EnsureBytes(const PictureHandle& picture) {
-    if (!picture->bytes.isEmpty()) return true;
-    picture->bytes = source.Blob(picture->table, picture->key, picture->field);
-    ++read;
-    return !picture->bytes.isEmpty();
+    return !picture
+                ->Load([&] {
+                  ++read;
+                  return source.Blob(picture->table, picture->key, picture->field);
+                })
+                .isEmpty();
   }
 
   static QByteArray ScaledIdentity(const QByteArray& digest, int width, int height,
@@ -405,18 +424,18 @@ struct PictureOutput::Impl {
                   const QString& extension) {
     if (!one_thread_per_picture) one_thread_per_picture.emplace();
     Queue(
-        picture->bytes.size(),
+        picture->bytes().size(),
         [this, path, picture, width, height, extension] {
           const QByteArray digest = picture->Digest();
           NoteDigest(picture);
           const QByteArray identity = ScaledIdentity(digest, width, height, extension);
           if (InPlace(path, identity)) return;
-          QByteArray out = scaler->ScaleKnown(picture->bytes, digest, width, height, extension);
+          QByteArray out = scaler->ScaleKnown(picture->bytes(), digest, width, height, extension);
           // A WebP copy that cannot be made is left out (the page offers the JPEG beside it);
           // it never holds the stored bytes of another format.
           if (out.isEmpty() && extension.compare(QLatin1String(".webp"), Qt::CaseInsensitive) == 0)
             return;
-          if (out.isEmpty()) out = picture->bytes;
+          if (out.isEmpty()) out = picture->bytes();
           Write(path, out, identity);
         },
         true);
@@ -475,14 +494,19 @@ void PictureOutput::Save(const QString& path, const PictureHandle& picture) {
   if (picture->digest_known()) {
     const QByteArray identity = "b:" + picture->Digest();
     if (impl_->InPlace(path, identity)) return;
-    if (!impl_->EnsureBytes(picture)) return;
+    // Read where it is written: the run's thread goes on with the pages meanwhile.
+    impl_->Queue(picture->size, [this, path, picture, identity] {
+      Impl& d = *impl_;
+      if (d.EnsureBytes(picture)) d.Write(path, picture->bytes(), identity);
+    });
+    return;
   }
-  impl_->Queue(picture->bytes.size(), [this, path, picture] {
+  impl_->Queue(picture->bytes().size(), [this, path, picture] {
     Impl& d = *impl_;
     d.NoteDigest(picture);
     const QByteArray identity = "b:" + picture->Digest();
     if (d.InPlace(path, identity)) return;
-    d.Write(path, picture->bytes, identity);
+    d.Write(path, picture->bytes(), identity);
   });
 }
 
@@ -516,6 +540,17 @@ void PictureOutput::SaveScaled(const QString& path, const PictureHandle& picture
   impl_->QueueScale(path, picture, width, height, extension);
 }
 
+bool PictureOutput::HasScaled(const PictureHandle& picture, int width, int height,
+                              const QString& extension) const {
+  return picture && impl_->scaler && picture->digest_known() &&
+         impl_->scaler->HasScaled(picture->Digest(), width, height, extension);
+}
+
+QByteArray PictureOutput::Bytes(const PictureHandle& picture) {
+  if (!picture || !impl_->EnsureBytes(picture)) return {};
+  return picture->bytes();
+}
+
 void PictureOutput::SaveBytes(const QString& path, const QByteArray& bytes) {
   impl_->Queue(bytes.size(), [path, bytes] { PageFile::WriteWholeFile(path, bytes); });
 }
@@ -527,7 +562,7 @@ void PictureOutput::SaveScaledBytes(const QString& path, const QByteArray& bytes
     return;
   }
   auto picture = std::make_shared<StoredPicture>();
-  picture->bytes = bytes;
+  picture->SetBytes(bytes);
   picture->size = bytes.size();
   impl_->QueueScale(path, picture, width, height, extension);
 }

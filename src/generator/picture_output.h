@@ -19,8 +19,10 @@ class StoredPicture;
 using PictureHandle = std::shared_ptr<StoredPicture>;
 
 // The picture files of one run: written on a pool of threads over all cores (scaling is pure
-// pixel work; the tables are read only here, on the run's own thread), with a bound on the
-// bytes waiting, and without rewriting a file that is already what the run would write.
+// pixel work), with a bound on the bytes waiting, and without rewriting a file that is
+// already what the run would write. A picture known by its digest is read from the table on
+// the thread that writes it (SiteSource::Blob must allow calls from several threads); the
+// run's thread goes on with the pages meanwhile.
 //
 // Two small files in the scaler's state folder carry what a run learnt to the next:
 // - the picture index of the source: the content digest of each picture read, per table with
@@ -45,6 +47,13 @@ class PictureOutput {
   // extension; when it cannot be scaled, its bytes unchanged.
   void SaveScaled(const QString& path, const PictureHandle& picture, int width, int height,
                   const QString& extension);
+  // Whether the scaler keeps the picture scaled so already (then it need not be read to
+  // know that it can be); false without a scaler.
+  bool HasScaled(const PictureHandle& picture, int width, int height,
+                 const QString& extension) const;
+  // The picture's bytes, read now when only its digest was known; empty when unreadable.
+  QByteArray Bytes(const PictureHandle& picture);
+
   // Bytes the run made or read itself.
   void SaveBytes(const QString& path, const QByteArray& bytes);
   void SaveScaledBytes(const QString& path, const QByteArray& bytes, int width, int height,

@@ -117,16 +117,19 @@ bool FitsWebp(const QByteArray& bytes) {
 
 }  // namespace
 
-QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString& table,
-                     const SiteRow& row, QByteArray bytes) {
+QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const PictureHandle& picture) {
   const QString ext = FileExtension(file).toLower();
-  if (!ctx.scaler || (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg")))
+  if (!ctx.scaler || !picture || (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg")))
     return QString();
   const QString webp = file.left(file.size() - ext.size()) + QStringLiteral(".webp");
+  const QString kind = QStringLiteral(".webp");
   if (!ctx.WasSaved(webp)) {
-    if (bytes.isEmpty()) bytes = ctx.source.Blob(table, row.key(), kBild);
-    if (bytes.isEmpty() || !FitsWebp(bytes)) return QString();
-    SaveScaledPictureFile(ctx, webp, bytes, 0, 0, QStringLiteral(".webp"));
+    // A copy made before shows that the picture fits; else its header tells.
+    if (!ctx.pictures().HasScaled(picture, 0, 0, kind)) {
+      const QByteArray bytes = ctx.pictures().Bytes(picture);
+      if (bytes.isEmpty() || !FitsWebp(bytes)) return QString();
+    }
+    SaveScaledPictureFile(ctx, webp, picture, 0, 0, kind);
   }
   return webp;
 }

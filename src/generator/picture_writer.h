@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "generator/generation_context.h"
+#include "generator/picture_output.h"
 
 namespace karvista::generator {
 
@@ -34,11 +35,10 @@ QString SavePicture(GenerationContext& ctx, const QString& table, const SiteRow&
                     const QString& stem, int width = 0, int height = 0);
 
 // The WebP copy of a JPEG picture file of the site (same name, ".webp"), saved from the
-// picture's bytes (read from the record's Bild unless given) unless the run saved it already;
-// returns its relative name, or empty when the run writes no WebP copy for it (another
-// format, a picture that cannot be read, or a run without a scaler).
-QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const QString& table,
-                     const SiteRow& row, QByteArray bytes = QByteArray());
+// picture unless the run saved it already; returns its relative name, or empty when the run
+// writes no WebP copy for it (another format, a picture that cannot be read or is too large
+// for WebP, or a run without a scaler).
+QString SaveWebpCopy(GenerationContext& ctx, const QString& file, const PictureHandle& picture);
 
 // The lines of a picture offered as WebP where there is a copy (src is the WebP file's
 // address, empty for none), the img element as the browser's fallback.

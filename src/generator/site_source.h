@@ -85,7 +85,9 @@ class SiteSource {
   virtual SiteRows Rows(const QString& table) const = 0;
   // The rows of a detail table whose MID is mid, in stored order. Empty for a missing table.
   virtual SiteRows Details(const QString& table, qint64 mid) const = 0;
-  // The bytes of a blob field of the row with that key; empty when null.
+  // The bytes of a blob field of the row with that key; empty when null. May be called from
+  // several threads at once, also beside the other calls (the picture output reads on its
+  // writing threads).
   virtual QByteArray Blob(const QString& table, qint64 key, const QString& field) const = 0;
 
   // The one record of a single table (its first row); an invalid row when there is none.

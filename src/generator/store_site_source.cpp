@@ -11,7 +11,8 @@
 namespace karvista::generator {
 
 StoreSiteSource::StoreSiteSource(const QString& branch_directory)
-    : connection_(std::make_unique<store::Connection>(branch_directory)) {
+    : connection_(std::make_unique<store::Connection>(branch_directory)),
+      directory_(branch_directory) {
   connection_->Connect();
 }
 
@@ -19,8 +20,9 @@ StoreSiteSource::~StoreSiteSource() = default;
 
 const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) const {
   const QString name = store::NormalizeTableName(table);
+  std::lock_guard lock(info_mutex_);
   auto it = infos_.find(name);
-  if (it != infos_.end()) return it.value();
+  if (it != infos_.end()) return it->second;
   TableInfo info;
   const store::TableDef* def = store::FindTableDef(name);
   info.exists = def && connection_->TableExists(name);
@@ -39,12 +41,12 @@ const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) co
     // The engine's row number keys tables without an ID; it comes last in every row.
     select << QStringLiteral("rowid AS \"__key\"");
     info.key = has_id ? QStringLiteral("\"ID\"") : QStringLiteral("rowid");
+    info.key_column = has_id ? QStringLiteral("ID") : QStringLiteral("rowid");
     info.select = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM ") + store::QuoteIdentifier(name);
     info.columns = QSharedPointer<const SiteColumns>::create(info.names, name);
-    if (has_id) info.key = QStringLiteral("\"ID\"");
   }
-  return infos_.insert(name, info).value();
+  return infos_.emplace(name, std::move(info)).first->second;
 }
 
 SiteRows StoreSiteSource::Run(const TableInfo& info, const QString& sql,
@@ -94,13 +96,22 @@ SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
 QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {
   const TableInfo& info = Info(table);
   if (!info.exists || !info.names.contains(field, Qt::CaseInsensitive)) return {};
-  const QString name = store::NormalizeTableName(table);
-  const store::Rows result = connection_->Query(
-      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
-          .arg(store::QuoteIdentifier(field), store::QuoteIdentifier(name), info.key),
-      {{QStringLiteral("key"), key}});
-  if (result.empty()) return {};
-  return result.front().At(0).toByteArray();
+  std::unique_ptr<store::Connection> connection;
+  {
+    std::lock_guard lock(blob_mutex_);
+    if (!idle_blob_connections_.empty()) {
+      connection = std::move(idle_blob_connections_.back());
+      idle_blob_connections_.pop_back();
+    }
+  }
+  if (!connection) {
+    connection = std::make_unique<store::Connection>(directory_);
+    connection->Connect();
+  }
+  const QByteArray bytes = connection->ReadValue(table, field, info.key_column, key);
+  std::lock_guard lock(blob_mutex_);
+  idle_blob_connections_.push_back(std::move(connection));
+  return bytes;
 }
 
 QString StoreSiteSource::Identity() const { return QDir(connection_->directory()).canonicalPath(); }

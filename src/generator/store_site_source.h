@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "generator/site_source.h"
 
@@ -16,7 +19,9 @@ namespace karvista::generator {
 // their length; the bytes are read by Blob() one record at a time. The rows of a detail
 // table are read once, at the first Details() of the table, and kept for the run: a column
 // stored after a picture can only be reached through all of the picture's pages, so every
-// further query of the same rows would walk them again.
+// further query of the same rows would walk them again. Blob() may be called from several
+// threads at once, also beside the other calls: each call reads over a connection of its
+// own, kept for the next.
 class StoreSiteSource : public SiteSource {
  public:
   explicit StoreSiteSource(const QString& branch_directory);
@@ -34,8 +39,9 @@ class StoreSiteSource : public SiteSource {
  private:
   struct TableInfo {
     bool exists = false;
-    QString select;  // "SELECT ... FROM t" with blobs as lengths
-    QString key;     // "ID" or "rowid"
+    QString select;      // "SELECT ... FROM t" with blobs as lengths
+    QString key;         // "\"ID\"" or "rowid", for the statements
+    QString key_column;  // "ID" or "rowid"
     QStringList names;
     QSharedPointer<const SiteColumns> columns;
   };
@@ -43,7 +49,11 @@ class StoreSiteSource : public SiteSource {
   SiteRows Run(const TableInfo& info, const QString& sql, const QVariantMap& params) const;
 
   std::unique_ptr<store::Connection> connection_;
-  mutable QHash<QString, TableInfo> infos_;
+  const QString directory_;
+  mutable std::mutex blob_mutex_;  // guards idle_blob_connections_
+  mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
+  mutable std::mutex info_mutex_;
+  mutable std::map<QString, TableInfo> infos_;  // a map: its entries stay where they are
   mutable QHash<QString, QHash<qint64, SiteRows>> details_;  // table -> MID -> rows
 };
 

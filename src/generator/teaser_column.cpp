@@ -18,12 +18,16 @@ QString TeaserPicture(GenerationContext& ctx, const SiteRow& row, const QString&
                       const QString& side, int number, int column_width,
                       const QString& root_prefix) {
   if (!HasPicture(row)) return QString();
-  const QByteArray bytes = ctx.source.Blob(table, row.key(), QStringLiteral("Bild"));
-  if (bytes.isEmpty()) return QString();
   const QString ext = FileExtension(row.String(QStringLiteral("Bild-Pfad")));
   const QString name =
       QStringLiteral("teaser-") + side + QLatin1Char('-') + QString::number(number) + ext;
   const QString file = QStringLiteral("images/") + name;
+  // The column stands on every page: its picture is read for the first page only.
+  QByteArray bytes;
+  if (!ctx.WasSaved(file)) {
+    bytes = ctx.source.Blob(table, row.key(), QStringLiteral("Bild"));
+    if (bytes.isEmpty()) return QString();
+  }
   const int b = row.Int(QStringLiteral("Breite"));
   const int h = row.Int(QStringLiteral("Hoehe"));
   const bool fits = b <= column_width || column_width <= 0;

@@ -84,6 +84,7 @@ class ThumbnailCache {
   // first publication, a preview into a new folder) then takes the copies an earlier run
   // made instead of encoding every one again.
   QByteArray FindWebp(const QByteArray& digest, int width, int height);
+  bool ContainsWebp(const QByteArray& digest, int width, int height) const;
   QByteArray MakeWebp(const QByteArray& data, const QByteArray& digest, int width, int height);
   // Ends a run: trims what this run did not use to the bound and writes the index, so that
   // the next run (of this or another process) reads no folder.

@@ -191,6 +191,7 @@ struct ThumbnailCache::Impl {
 
   // The named entry's bytes; empty when there is none or it was damaged (then removed).
   QByteArray Read(const QString& name);
+  bool Contains(const QString& name);
   // Writes an entry that was just made and returns its bytes.
   QByteArray Store(const QString& name, const QByteArray& thumbnail, const ThumbnailCache* owner);
 
@@ -246,11 +247,18 @@ void ThumbnailCache::Flush() {
 
 bool ThumbnailCache::Contains(const QByteArray& digest, int width, int height,
                               ImageFormat out) const {
-  std::lock_guard lock(impl_->mutex);
+  return impl_->Contains(CacheFileName(digest, width, height, out));
+}
+
+bool ThumbnailCache::ContainsWebp(const QByteArray& digest, int width, int height) const {
+  return impl_->Contains(WebpFileName(digest, width, height));
+}
+
+bool ThumbnailCache::Impl::Contains(const QString& name) {
+  std::lock_guard lock(mutex);
   // Asked for by a run that reads it soon after: kept from then on.
-  const QString name = CacheFileName(digest, width, height, out);
-  if (impl_->entries.count(name) == 0) return false;
-  impl_->Touch(name);
+  if (entries.count(name) == 0) return false;
+  Touch(name);
   return true;
 }
 

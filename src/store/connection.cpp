@@ -65,6 +65,7 @@ void Connection::Connect() {
 void Connection::Disconnect() {
   if (!db_) return;
   if (in_transaction_) Rollback();
+  reads_.clear();
   db_.reset();
   attached_.clear();
 }
@@ -115,8 +116,7 @@ void Connection::Attach(const QStringList& tables) {
       ++i;
       continue;
     }
-    db_->Exec(QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(attached_[i])), QString());
-    attached_.removeAt(i);
+    Detach(i);
   }
   for (const QString& t : missing) {
     // Check the file first, so that a damaged or foreign file gives its own clear message.
@@ -154,6 +154,40 @@ Rows Connection::Query(const QString& sql, const Params& params) {
     rows.emplace_back(columns, std::move(values));
   }
   return rows;
+}
+
+QByteArray Connection::ReadValue(const QString& table, const QString& field,
+                                 const QString& key_column, qint64 key) {
+  RequireConnected();
+  const QString name = NormalizeTableName(table);
+  if (!TableExists(name))
+    throw Error(TableError(
+        name, QStringLiteral("Die Tabellendatei fehlt im Verzeichnis %1.").arg(directory_)));
+  const SharedUse use(*this, {name});
+  Attach({name});
+  const QString id = name + QLatin1Char('\n') + field + QLatin1Char('\n') + key_column;
+  auto it = reads_.find(id);
+  if (it == reads_.end()) {
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2.%2 WHERE %3 = ?1")
+            .arg(QuoteIdentifier(field), QuoteIdentifier(name), QuoteIdentifier(key_column));
+    it = reads_.emplace(id, std::make_unique<Statement>(db_->handle(), sql, TableError(name, {})))
+             .first;
+  }
+  Statement& st = *it->second;
+  st.Bind(1, key);
+  QByteArray value;
+  try {
+    if (st.Step()) {
+      const void* bytes = sqlite3_column_blob(st.handle(), 0);
+      value = QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st.handle(), 0));
+    }
+  } catch (...) {
+    st.Reset();
+    throw;
+  }
+  st.Reset();  // ends the read, so that nothing holds the file between two calls
+  return value;
 }
 
 int Connection::RunStatements(const QString& sql, const Params& params) {
@@ -212,12 +246,15 @@ int Connection::AlterTable(const QString& sql) {
                    QStringLiteral("Die Tabellendatei fehlt im Verzeichnis %1.").arg(directory_)));
   // The table changes its structure in its own file; the attached copy is dropped first.
   const int i = attached_.indexOf(command.table);
-  if (i >= 0) {
-    db_->Exec(QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(command.table)), QString());
-    attached_.removeAt(i);
-  }
+  if (i >= 0) Detach(i);
   ApplyAlter(TablePath(command.table), command);
   return 0;
+}
+
+void Connection::Detach(int index) {
+  reads_.clear();
+  db_->Exec(QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(attached_[index])), QString());
+  attached_.removeAt(index);
 }
 
 void Connection::Begin(const QStringList& tables) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 #include "store/row.h"
@@ -9,6 +10,7 @@
 namespace karvista::store {
 
 class Database;
+class Statement;
 
 // A local connection on one data directory. Local SQL runs here: every table the statement
 // names is attached from its file x.adt, and a statement (or a ';'-separated script) that
@@ -37,6 +39,12 @@ class Connection {
   int Execute(const QString& sql, const Params& params = {});
   // A read-only statement (SELECT). It reads the files and moves no record set's cursor.
   Rows Query(const QString& sql, const Params& params = {});
+  // The value of field (a picture, a text) in the record of table whose key_column holds
+  // key, as bytes; empty when there is no such record or the field is empty. For reading the
+  // records of a table one by one: the statement is prepared once per table and field, and
+  // the value is copied once.
+  QByteArray ReadValue(const QString& table, const QString& field, const QString& key_column,
+                       qint64 key);
 
   // An explicit transaction over the named tables; Execute calls inside it join it.
   void Begin(const QStringList& tables);
@@ -50,10 +58,13 @@ class Connection {
   void Attach(const QStringList& tables);
   int RunStatements(const QString& sql, const Params& params);
   int AlterTable(const QString& sql);
+  void Detach(int index);
 
   QString directory_;
   std::unique_ptr<Database> db_;
   QStringList attached_;
+  // The statements of ReadValue, by table, field and key column; they go before any detach.
+  std::map<QString, std::unique_ptr<Statement>> reads_;
   bool in_transaction_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <mutex>
 
 #include "base/progress.h"
 #include "generator/golden.h"
@@ -321,6 +322,61 @@ TEST(MobileSiteTest, PicturesCarryTheirSizeLoadLazilyBelowTheFirstAndOfferWebp) 
     // A PNG is offered as it is.
     EXPECT_FALSE(run->Exists(QStringLiteral("images/neu-3.webp")));
   }
+}
+
+// Tables in memory that say when they change, as the table files do, so that the picture
+// index vouches for the pictures of the last run; counts the reads of every picture.
+class CountingBranch : public MemorySiteSource {
+ public:
+  explicit CountingBranch(const MemorySiteSource& tables) : MemorySiteSource(tables) {}
+  QString Identity() const override { return QStringLiteral("/filiale/12345"); }
+  QByteArray TableStamp(const QString&) const override { return "1"; }
+  QByteArray Blob(const QString& table, qint64 key, const QString& field) const override {
+    {
+      std::lock_guard lock(mutex_);
+      ++reads[table + QLatin1Char('/') + QString::number(key) + QLatin1Char('/') + field];
+    }
+    return MemorySiteSource::Blob(table, key, field);
+  }
+  mutable QHash<QString, int> reads;
+
+ private:
+  mutable std::mutex mutex_;
+};
+
+// After a run that knows the pictures (a preview), the publishing form into an empty folder
+// reads each vehicle picture once, where it is written, and the column's picture once for all
+// pages, and takes the WebP copies from the cache without their pictures; a run into a
+// folder that holds everything reads none of the vehicles' pictures.
+TEST(MobileSiteTest, KnownPicturesAreReadOnceAndTheirWebpCopiesComeFromTheCache) {
+  CountingBranch source(MobileBranch(QStringLiteral("Modern Normal")));
+  karvista::testing::TempDir dir;
+  auto scaler = MakeImagingScaler(dir.File(QStringLiteral("cache")), 64 * 1024 * 1024);
+  const auto run = [&](const QString& folder) {
+    SiteRunSettings settings = Settings(dir.File(folder), false);
+    GenerationHost host;
+    base::RecordingProgress progress;
+    source.reads.clear();
+    GenerateSite(source, host, progress, scaler.get(), settings, "start");
+  };
+  run(QStringLiteral("erste/"));
+  ASSERT_TRUE(QFile::exists(dir.File(QStringLiteral("erste/images/neu-1.webp"))));
+  run(QStringLiteral("zweite/"));
+  EXPECT_FALSE(source.reads.isEmpty());
+  for (auto it = source.reads.cbegin(); it != source.reads.cend(); ++it) {
+    if (QRegularExpression(QStringLiteral("^(w?neu|w?geb|tl|tr)/")).match(it.key()).hasMatch()) {
+      EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+  }
+  EXPECT_EQ(source.reads.value(QStringLiteral("tl/1/Bild")), 1);
+  for (const char* name : {"images/neu-1.jpg", "images/neu-1.webp", "mobil/neu1.php"}) {
+    const QString rel = QString::fromLatin1(name);
+    EXPECT_EQ(dir.Read(QStringLiteral("zweite/") + rel), dir.Read(QStringLiteral("erste/") + rel))
+        << name;
+  }
+  run(QStringLiteral("zweite/"));
+  for (const char* picture : {"neu/1/Bild", "wneu/1/Bild", "geb/1/Bild"})
+    EXPECT_EQ(source.reads.value(QString::fromLatin1(picture)), 0) << picture;
 }
 
 // WebP holds at most 16383 pixels a side: a wider panorama is offered as its JPEG alone, with

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "base/error.h"
 #include "base/progress.h"
 #include "generator/memory_site_source.h"
@@ -76,6 +80,42 @@ TEST_F(StoreSiteSourceTest, DetailRowsComeByMasterInStoredOrder) {
   EXPECT_TRUE(source.Details(QStringLiteral("whome"), 0).empty());
   EXPECT_TRUE(source.Details(QStringLiteral("whome"), 12345).empty());
   EXPECT_TRUE(source.Details(QStringLiteral("gibtesnicht"), home_id_).empty());
+}
+
+// The picture files are written on a pool, and each job reads its picture: blobs come right
+// from several threads at once, also while the run's thread queries the tables.
+TEST_F(StoreSiteSourceTest, BlobsComeRightFromSeveralThreadsAtOnce) {
+  store::Connection c(branch_);
+  c.Connect();
+  std::vector<QByteArray> pictures;
+  for (int i = 0; i < 6; ++i) {
+    pictures.push_back(testing::TestPicture(40 + i, 30, "PNG", i));
+    c.Execute(QStringLiteral("INSERT INTO wneu (\"MID\", \"Bild\", \"Bild-Pfad\") "
+                             "VALUES (1, :b, 'p.png')"),
+              {{"b", pictures.back()}});
+  }
+  const StoreSiteSource source(branch_);
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&, t] {
+      for (int round = 0; round < 25; ++round) {
+        const int i = (t + round) % 6;
+        if (source.Blob(QStringLiteral("wneu"), i + 1, QStringLiteral("Bild")) != pictures[i])
+          ++wrong;
+        if (source.Blob(QStringLiteral("home"), home_id_, QStringLiteral("Bild")) != picture_)
+          ++wrong;
+      }
+    });
+  }
+  for (int round = 0; round < 25; ++round) {
+    EXPECT_EQ(source.Details(QStringLiteral("wneu"), 1).size(), 6u);
+    EXPECT_EQ(source.Rows(QStringLiteral("home")).size(), 1u);
+    EXPECT_TRUE(source.HasTable(QStringLiteral("top%1").arg(round % 10 + 1)));
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(source.Blob(QStringLiteral("wneu"), 99, QStringLiteral("Bild")).isEmpty());
 }
 
 // A writer that misspells a field fails at once, from the store and from a fixture alike,

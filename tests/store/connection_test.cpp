@@ -4,6 +4,7 @@
 #include "store/collation.h"
 #include "store/filter_expression.h"
 #include "store/record_set.h"
+#include "store/table_lock.h"
 #include "store_fixture.h"
 
 namespace karvista::store {
@@ -125,6 +126,49 @@ TEST_F(ConnectionTest, AlterTableAddDropAndAlterColumnKeepData) {
   for (const char* bad : {"ALTER TABLE lay ADD COLUMN x foo", "ALTER TABLE lay DROP nichtda",
                           "ALTER TABLE lay RENAME TO x", "ALTER TABLE fehlt ADD COLUMN x integer"})
     EXPECT_THROW(connection_.Execute(QString::fromLatin1(bad)), Error) << bad;
+}
+
+// Values read one record at a time: by ID and by the engine's row number, the current value
+// after a change, and still after the table was detached (more tables than the engine
+// attaches at once) or changed its structure; a table held exclusively is refused.
+TEST_F(ConnectionTest, ReadValueReadsOneRecordAtATime) {
+  const QByteArray picture("\xff\xd8 Bild \0 mit Null", 19);
+  connection_.Execute(QStringLiteral("UPDATE neu SET Bild = :b WHERE ID = 2"),
+                      {{QStringLiteral("b"), picture}});
+  const QString id = QStringLiteral("ID");
+  EXPECT_EQ(connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 2), picture);
+  EXPECT_TRUE(
+      connection_.ReadValue(QStringLiteral("NEU"), QStringLiteral("Bild"), id, 1).isEmpty());
+  EXPECT_TRUE(
+      connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 99).isEmpty());
+  EXPECT_EQ(connection_.ReadValue(QStringLiteral("wneu"), QStringLiteral("Bild-Pfad"),
+                                  QStringLiteral("rowid"), 1),
+            QByteArray("x.jpg"));
+  connection_.Execute(QStringLiteral("UPDATE neu SET Bild = x'0102' WHERE ID = 2"));
+  EXPECT_EQ(connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 2),
+            QByteArray("\x01\x02"));
+
+  QStringList others;
+  for (int i = 1; i <= 10; ++i) others << QStringLiteral("top%1").arg(i);
+  CreateTables(others);
+  for (const QString& t : others) connection_.Query(QStringLiteral("SELECT count(*) FROM ") + t);
+  EXPECT_EQ(connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 2),
+            QByteArray("\x01\x02"));
+  connection_.Execute(QStringLiteral("ALTER TABLE neu ADD COLUMN Neufeld CHAR(10)"));
+  EXPECT_EQ(connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 2),
+            QByteArray("\x01\x02"));
+
+  EXPECT_THROW(connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Fehlt"), id, 2), Error);
+  EXPECT_THROW(connection_.ReadValue(QStringLiteral("top14"), QStringLiteral("Bild"), id, 1),
+               Error);
+  TableLock exclusive;
+  ASSERT_TRUE(exclusive.TryLock(connection_.TablePath(QStringLiteral("neu")), true));
+  try {
+    connection_.ReadValue(QStringLiteral("neu"), QStringLiteral("Bild"), id, 2);
+    ADD_FAILURE() << "gelesen trotz exklusiver Sperre";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("exklusiv"))) << e.message().toStdString();
+  }
 }
 
 TEST_F(ConnectionTest, PathChangesOnlyWhileDisconnected) {
