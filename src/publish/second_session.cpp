@@ -49,7 +49,10 @@ void SecondSession::Run(FtpConfig config) {
     const UploadFile& file = files_[size_t(i)];
     try {
       session.GoTo(file.remote);
-      session.Put(file.local, file.name);
+      if (file.replacing)
+        session.PutReplacing(file.local, file.name);
+      else
+        session.Put(file.local, file.name);
     } catch (...) {
       // The caller sends it again; a failure that is the server's meets its session too,
       // and is reported there.
@@ -64,6 +67,39 @@ void SecondSession::Run(FtpConfig config) {
     session.Abort();
   } else {
     session.Close();
+  }
+}
+
+void SendShared(SecondSession* second, int count, const std::function<void(int)>& put,
+                const std::function<void(int)>& sent, const std::function<void()>& between) {
+  if (!second) {
+    for (int k = 0; k < count; ++k) {
+      put(k);
+      sent(k);
+      between();
+    }
+    return;
+  }
+  const auto take_sent = [&] {
+    for (int k : second->TakeSent()) sent(k);
+  };
+  take_sent();
+  try {
+    for (int k = second->Take(); k >= 0; k = second->Take()) {
+      put(k);
+      sent(k);
+      take_sent();
+      between();
+    }
+    for (int k : second->Finish()) {
+      put(k);
+      sent(k);
+    }
+    take_sent();
+  } catch (...) {
+    second->Stop();
+    take_sent();
+    throw;
   }
 }
 

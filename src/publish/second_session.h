@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +18,12 @@ struct UploadFile {
   QStringList remote;
   QString local;
   QString name;
+  bool replacing = false;  // under a temporary name first, then renamed (FtpSession::PutReplacing)
 };
+
+// Lists from this many files on go over two sessions; for fewer, the second log-in costs
+// about what it saves.
+inline constexpr size_t kSecondSessionFrom = 16;
 
 // A second session of the same account that sends files of a list beside the caller's own
 // session. Every file is taken once, by whichever session is free: on a link where each file
@@ -58,5 +64,12 @@ class SecondSession {
   std::vector<int> returned_;
   std::thread thread_;
 };
+
+// Sends the count files of a list over the caller's session, sharing them with second when
+// it runs (null: all over the caller's). put sends file k over the caller's session (with its
+// errors); sent(k) hears of every file sent by either session, on the caller's thread; between
+// runs after each file of the caller's. A failure stops the helper and is thrown on.
+void SendShared(SecondSession* second, int count, const std::function<void(int)>& put,
+                const std::function<void(int)>& sent, const std::function<void()>& between);
 
 }  // namespace karvista::publish

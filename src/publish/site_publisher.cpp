@@ -316,9 +316,6 @@ void SitePublisher::TransferAllPictures() {
 
 namespace {
 
-// Pictures and files from this many on go over two sessions.
-constexpr size_t kSecondSessionFrom = 16;
-
 // The manifest's name of a remote file: its path below the start directory.
 QString KeyOf(const QStringList& remote, const QString& name) {
   QStringList parts;
@@ -465,34 +462,9 @@ void SitePublisher::TransferChangedPictures() {
     const UploadFile& file = p.files[size_t(k)];
     GoTo(file.remote);
     session_.Put(file.local, file.name);
-    sent(k);
   };
-  if (!p.second) {
-    for (int k = 0; k < int(p.files.size()); ++k) {
-      put(k);
-      c_.progress.ProcessEvents();
-    }
-    GoTo({});
-    return;
-  }
-  SecondSession& second = *p.second;
-  const auto take_sent = [&] {
-    for (int k : second.TakeSent()) sent(k);
-  };
-  take_sent();
-  try {
-    for (int k = second.Take(); k >= 0; k = second.Take()) {
-      put(k);
-      take_sent();
-      c_.progress.ProcessEvents();
-    }
-    for (int k : second.Finish()) put(k);
-    take_sent();
-  } catch (...) {
-    second.Stop();
-    take_sent();
-    throw;
-  }
+  SendShared(p.second.get(), int(p.files.size()), put, sent,
+             [this] { c_.progress.ProcessEvents(); });
   c_.progress.ProcessEvents();
   GoTo({});
 }
@@ -692,9 +664,9 @@ bool SitePublisher::PublishSite() {
     // An empty web space, or one with an older kit, gets the program's server files first;
     // the pages that follow may replace a kit file of the same name.
     // A kit sent anew may have replaced a file the manifest counts as sent: send all again.
-    if (SendWebspaceKitIfNeeded(session_, c_.progress,
-                                base::ProgramDirectory() + QStringLiteral("temp"),
-                                generator::WebspaceKitDirectory()) > 0)
+    if (SendWebspaceKitIfNeeded(
+            session_, c_.progress, base::ProgramDirectory() + QStringLiteral("temp"),
+            generator::WebspaceKitDirectory(), safe_mode ? nullptr : &config_) > 0)
       manifest_->Reset();
     c_.progress.SetMaximum(0);
     SendMailConfig();

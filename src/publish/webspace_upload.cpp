@@ -8,6 +8,7 @@
 #include "base/progress.h"
 #include "generator/webspace_kit.h"
 #include "publish/ftp_session.h"
+#include "publish/second_session.h"
 
 namespace karvista::publish {
 namespace {
@@ -50,7 +51,7 @@ int KitVersionOf(const QByteArray& text) {
 }
 
 int SendWebspaceKitIfNeeded(FtpSession& session, base::Progress& progress, const QString& temp_dir,
-                            const QString& kit_directory) {
+                            const QString& kit_directory, const FtpConfig* second) {
   const QString kit = base::WithTrailingSeparator(kit_directory);
   const int local = LocalVersion(kit);
   if (local == 0) {
@@ -70,15 +71,33 @@ int SendWebspaceKitIfNeeded(FtpSession& session, base::Progress& progress, const
   progress.SetPosition(0);
   progress.SetStatus(QStringLiteral("Übertrage Serverdateien"));
   progress.ProcessEvents();
+  // Under a temporary name first: a visitor never runs half a script. The folders first,
+  // so that a second session can share the files (it makes none).
+  std::vector<UploadFile> uploads;
+  QStringList folders;
   for (const QString& relative : files) {
     QStringList path = relative.split(QLatin1Char('/'));
     const QString name = path.takeLast();
-    session.GoTo(path);
-    // Under a temporary name first: a visitor never runs half a script.
-    session.PutReplacing(kit + relative, name);
-    progress.Step(1);
-    progress.ProcessEvents();
+    const QString folder = path.join(QLatin1Char('/'));
+    if (!folders.contains(folder)) {
+      folders << folder;
+      session.GoTo(path);
+    }
+    uploads.push_back({path, kit + relative, name, true});
   }
+  session.GoTo({});
+  std::unique_ptr<SecondSession> helper;
+  if (second && uploads.size() >= kSecondSessionFrom)
+    helper = std::make_unique<SecondSession>(*second, uploads);
+  SendShared(
+      helper.get(), int(uploads.size()),
+      [&](int k) {
+        const UploadFile& file = uploads[size_t(k)];
+        session.GoTo(file.remote);
+        session.PutReplacing(file.local, file.name);
+      },
+      [&](int) { progress.Step(1); }, [&] { progress.ProcessEvents(); });
+  helper.reset();
   session.GoTo({});
   session.PutReplacing(kit + kVersionName, kVersionName);
   session.SetAscii(ascii);

@@ -462,14 +462,15 @@ TEST(DemoPublishTest, ExplicitTlsWithACertificateOfTheTest) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = log.readAll().split('\n');
   // The log-in went over TLS: AUTH was the first command of the first connection, and the
-  // second session of the pictures switched to TLS too (the server refuses a plain log-in).
+  // second sessions of the server files and of the pictures switched to TLS too (the server
+  // refuses a plain log-in).
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[1].left(5), "AUTH ") << lines.mid(0, 6).join(" | ").constData();
-  EXPECT_EQ(demo.LogCount(QStringLiteral("CONNECT")), 2);
+  EXPECT_EQ(demo.LogCount(QStringLiteral("CONNECT")), 3);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const QByteArray& line) { return line.startsWith("AUTH "); }),
-            2);
-  EXPECT_EQ(demo.LogCount(QStringLiteral("PASS ***")), 2);
+            3);
+  EXPECT_EQ(demo.LogCount(QStringLiteral("PASS ***")), 3);
   EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("mobil/index.php"))));
   EXPECT_TRUE(QFileInfo::exists(demo.Remote(QStringLiteral("images/restore.zip"))));
   EXPECT_EQ(demo.DirtyCount(), 0);

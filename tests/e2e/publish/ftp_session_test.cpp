@@ -126,7 +126,7 @@ TEST_F(FtpSessionTest, SecondSessionSendsBesideTheFirstOrLeavesEverythingToIt) {
       temp.Write(name, QByteArray(1000 + i * 97, char(i)));
       files.push_back({i % 3 ? QStringList{QStringLiteral("images")}
                              : QStringList{QStringLiteral("gesichert"), QStringLiteral("images")},
-                       temp.File(name), name});
+                       temp.File(name), name, i % 4 == 0});
     }
     FtpConfig config = ConfigFor(server);
     config.start_directory = QStringLiteral("www");
@@ -135,14 +135,16 @@ TEST_F(FtpSessionTest, SecondSessionSendsBesideTheFirstOrLeavesEverythingToIt) {
     std::vector<int> sent;
     {
       SecondSession second(config, files);
-      const auto put = [&](int k) {
-        first.GoTo(files[size_t(k)].remote);
-        first.Put(files[size_t(k)].local, files[size_t(k)].name);
-        sent.push_back(k);
-      };
-      for (int k = second.Take(); k >= 0; k = second.Take()) put(k);
-      for (int k : second.Finish()) put(k);
-      for (int k : second.TakeSent()) sent.push_back(k);
+      SendShared(
+          &second, int(files.size()),
+          [&](int k) {
+            first.GoTo(files[size_t(k)].remote);
+            if (files[size_t(k)].replacing)
+              first.PutReplacing(files[size_t(k)].local, files[size_t(k)].name);
+            else
+              first.Put(files[size_t(k)].local, files[size_t(k)].name);
+          },
+          [&](int k) { sent.push_back(k); }, [] {});
       EXPECT_EQ(second.logged_in(), limit == 0);
     }
     first.Quit();
@@ -157,6 +159,8 @@ TEST_F(FtpSessionTest, SecondSessionSendsBesideTheFirstOrLeavesEverythingToIt) {
       EXPECT_EQ(ReadAll(remote), ReadAll(files[k].local)) << remote.toStdString();
     }
     EXPECT_EQ(CountLines(log, QStringLiteral("STOR ")), int(files.size()));
+    // Every fourth under a temporary name, renamed over the old one by whichever session.
+    EXPECT_EQ(CountLines(log, QStringLiteral("RNTO ")), 15);
     EXPECT_EQ(CountLines(log, QStringLiteral("PASS")), limit == 0 ? 2 : 1);
     EXPECT_EQ(CountLines(log, QStringLiteral("MKD")), 0);  // the folders were there
   }

@@ -74,7 +74,9 @@ TEST(PublishSiteTest, PublishesPagesPicturesAndBackup) {
   EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-start.php")), 1);
   EXPECT_EQ(bench.LogCount(QStringLiteral("RNTO start.php")), 1);
   EXPECT_EQ(bench.StorCount(QStringLiteral("start.php")), 0);
-  EXPECT_EQ(bench.LogCount(QStringLiteral("CONNECT")), 1);
+  // The server files of the empty web space go over a second session beside the first; the
+  // few pictures over the first alone.
+  EXPECT_EQ(bench.LogCount(QStringLiteral("CONNECT")), 2);
 
   EXPECT_EQ(bench.tables->DirtyCount(), 0);
   EXPECT_TRUE(bench.tables->open());
