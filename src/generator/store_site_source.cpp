@@ -11,8 +11,7 @@
 namespace karvista::generator {
 
 StoreSiteSource::StoreSiteSource(const QString& branch_directory)
-    : connection_(std::make_unique<store::Connection>(branch_directory)),
-      directory_(branch_directory) {
+    : connection_(std::make_unique<store::Connection>(branch_directory)) {
   connection_->Connect();
 }
 
@@ -40,7 +39,6 @@ const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) co
     }
     // The engine's row number keys tables without an ID; it comes last in every row.
     select << QStringLiteral("rowid AS \"__key\"");
-    info.key = has_id ? QStringLiteral("\"ID\"") : QStringLiteral("rowid");
     info.key_column = has_id ? QStringLiteral("ID") : QStringLiteral("rowid");
     info.select = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM ") + store::QuoteIdentifier(name);
@@ -59,7 +57,7 @@ SiteRows StoreSiteSource::Run(const TableInfo& info, const QString& sql,
     std::vector<QVariant> values;
     values.reserve(n);
     for (int i = 0; i < n; ++i) values.push_back(row.At(i));
-    const qint64 key = info.key == QLatin1String("rowid")
+    const qint64 key = info.key_column == QLatin1String("rowid")
                            ? row.At(n).toLongLong()
                            : row.Value(QStringLiteral("ID")).toLongLong();
     rows.emplace_back(info.columns, std::move(values), key);
@@ -72,7 +70,9 @@ bool StoreSiteSource::HasTable(const QString& table) const { return Info(table).
 SiteRows StoreSiteSource::Rows(const QString& table) const {
   const TableInfo& info = Info(table);
   if (!info.exists) return {};
-  return Run(info, info.select + QStringLiteral(" ORDER BY ") + info.key, {});
+  return Run(info,
+             info.select + QStringLiteral(" ORDER BY ") + store::QuoteIdentifier(info.key_column),
+             {});
 }
 
 SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
@@ -105,7 +105,7 @@ QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString
     }
   }
   if (!connection) {
-    connection = std::make_unique<store::Connection>(directory_);
+    connection = std::make_unique<store::Connection>(connection_->directory());
     connection->Connect();
   }
   const QByteArray bytes = connection->ReadValue(table, field, info.key_column, key);

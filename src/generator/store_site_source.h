@@ -40,7 +40,6 @@ class StoreSiteSource : public SiteSource {
   struct TableInfo {
     bool exists = false;
     QString select;      // "SELECT ... FROM t" with blobs as lengths
-    QString key;         // "\"ID\"" or "rowid", for the statements
     QString key_column;  // "ID" or "rowid"
     QStringList names;
     QSharedPointer<const SiteColumns> columns;
@@ -49,7 +48,6 @@ class StoreSiteSource : public SiteSource {
   SiteRows Run(const TableInfo& info, const QString& sql, const QVariantMap& params) const;
 
   std::unique_ptr<store::Connection> connection_;
-  const QString directory_;
   mutable std::mutex blob_mutex_;  // guards idle_blob_connections_
   mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
   mutable std::mutex info_mutex_;

@@ -86,6 +86,12 @@ void Connection::RequireConnected() const {
         QStringLiteral("Es besteht keine Verbindung zum Datenverzeichnis %1.").arg(directory_));
 }
 
+void Connection::RequireTable(const QString& table) const {
+  if (!TableExists(table))
+    throw Error(TableError(
+        table, QStringLiteral("Die Tabellendatei fehlt im Verzeichnis %1.").arg(directory_)));
+}
+
 QStringList Connection::TablesNamedIn(const QString& sql) const {
   QStringList tables;
   for (const SqlToken& t : Tokenize(sql)) {
@@ -160,9 +166,7 @@ QByteArray Connection::ReadValue(const QString& table, const QString& field,
                                  const QString& key_column, qint64 key) {
   RequireConnected();
   const QString name = NormalizeTableName(table);
-  if (!TableExists(name))
-    throw Error(TableError(
-        name, QStringLiteral("Die Tabellendatei fehlt im Verzeichnis %1.").arg(directory_)));
+  RequireTable(name);
   const SharedUse use(*this, {name});
   Attach({name});
   const QString id = name + QLatin1Char('\n') + field + QLatin1Char('\n') + key_column;
@@ -177,14 +181,9 @@ QByteArray Connection::ReadValue(const QString& table, const QString& field,
   Statement& st = *it->second;
   st.Bind(1, key);
   QByteArray value;
-  try {
-    if (st.Step()) {
-      const void* bytes = sqlite3_column_blob(st.handle(), 0);
-      value = QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st.handle(), 0));
-    }
-  } catch (...) {
-    st.Reset();
-    throw;
+  if (st.Step()) {  // a failing step resets the statement itself
+    const void* bytes = sqlite3_column_blob(st.handle(), 0);
+    value = QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st.handle(), 0));
   }
   st.Reset();  // ends the read, so that nothing holds the file between two calls
   return value;
@@ -240,10 +239,7 @@ int Connection::Execute(const QString& sql, const Params& params) {
 
 int Connection::AlterTable(const QString& sql) {
   const AlterCommand command = ParseAlterTable(sql);
-  if (!TableExists(command.table))
-    throw Error(
-        TableError(command.table,
-                   QStringLiteral("Die Tabellendatei fehlt im Verzeichnis %1.").arg(directory_)));
+  RequireTable(command.table);
   // The table changes its structure in its own file; the attached copy is dropped first.
   const int i = attached_.indexOf(command.table);
   if (i >= 0) Detach(i);

@@ -54,6 +54,7 @@ class Connection {
 
  private:
   void RequireConnected() const;
+  void RequireTable(const QString& table) const;  // throws when the table's file is missing
   QStringList TablesNamedIn(const QString& sql) const;
   void Attach(const QStringList& tables);
   int RunStatements(const QString& sql, const Params& params);
