@@ -1,5 +1,6 @@
 #include "generator/picture_output.h"
 
+#include <dirent.h>
 #include <malloc.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -91,6 +93,19 @@ struct FileStamp {
   qint64 mtime = 0;
   bool operator==(const FileStamp& o) const { return size == o.size && mtime == o.mtime; }
 };
+
+// The names of the files in a folder; empty when it cannot be read.
+QSet<QString> FileNamesIn(const QString& directory) {
+  QSet<QString> names;
+  DIR* dir = ::opendir(QFile::encodeName(directory).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_type == DT_DIR) continue;
+    names.insert(QFile::decodeName(entry->d_name));
+  }
+  ::closedir(dir);
+  return names;
+}
 
 FileStamp StampOf(const QString& path) {
   struct stat st {};
@@ -299,6 +314,11 @@ struct PictureOutput::Impl {
   std::mutex mutex;  // guards tables' entries, new_record, failure, counters
   QHash<QString, TableState> tables;
   QHash<QString, RecordEntry> old_record;  // read-only during the run
+  // What each output folder held when the run first looked at it. A file of the record that
+  // is not there needs no look of its own: into an emptied folder, where nothing is in place,
+  // asking for each missing file waits for the writers creating the others in that folder.
+  std::mutex listing_mutex;
+  QHash<QString, QSet<QString>> listed;
   QHash<QString, RecordEntry> new_record;
   std::optional<QString> failure;
   int kept = 0;
@@ -358,11 +378,21 @@ struct PictureOutput::Impl {
   bool InPlace(const QString& path, const QByteArray& identity) {
     auto it = old_record.constFind(path);
     if (it == old_record.constEnd() || it->identity != identity) return false;
+    if (!Listed(path)) return false;
     if (!(StampOf(path) == it->stamp)) return false;
     std::lock_guard lock(mutex);
     new_record.insert(path, *it);
     ++kept;
     return true;
+  }
+
+  bool Listed(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString directory = slash < 0 ? QStringLiteral(".") : path.left(slash);
+    std::lock_guard lock(listing_mutex);
+    auto it = listed.find(directory);
+    if (it == listed.end()) it = listed.insert(directory, FileNamesIn(directory));
+    return it->contains(path.mid(slash + 1));
   }
 
   void Write(const QString& path, const QByteArray& bytes, const QByteArray& identity) {
