@@ -78,6 +78,10 @@ QString ThumbnailCacheDirectory(const QString& customer_number) {
          QLatin1Char('/');
 }
 
+QString TableRowCopyDirectory(const QString& customer_number) {
+  return ThumbnailCacheDirectory(customer_number) + QStringLiteral("zeilen/");
+}
+
 void PruneThumbnailCaches(const QStringList& customer_numbers) {
   const QString suffix = QLatin1Char('-') + DataDirectoryTag();
   const QDir root(ThumbnailCacheRoot());

@@ -27,6 +27,9 @@ QString BranchDirectory(const QString& customer_number);
 // number and a short hash of the data directory, so two data directories never share one.
 QString ThumbnailCacheRoot();
 QString ThumbnailCacheDirectory(const QString& customer_number);
+// Beside them, in the same branch's folder: the rows of its tables as the last site run read
+// them, for the next run (disposable like the thumbnails).
+QString TableRowCopyDirectory(const QString& customer_number);
 // Removes the cache folders of this data directory whose branch is not in `customer_numbers`.
 void PruneThumbnailCaches(const QStringList& customer_numbers);
 

@@ -103,7 +103,8 @@ int RunGenerate(CommandContext& context) {
   generator::ReadRunOptions(settings, run);
   run.link_templates_path = base::ProgramDirectory() + QStringLiteral("ablink.dat");
 
-  const generator::StoreSiteSource source(branch_dir);
+  const generator::StoreSiteSource source(branch_dir,
+                                          base::TableRowCopyDirectory(values.customer_number));
   // The command line has no editor: nothing is pending, and the tables are read as stored.
   generator::GenerationHost host;
   auto scaler = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(values.customer_number),

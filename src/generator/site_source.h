@@ -48,6 +48,8 @@ class SiteRow {
   bool IsValid() const { return !columns_.isNull(); }
   // The record's key for Blob(): its ID, or the engine's row number for tables without one.
   qint64 key() const { return key_; }
+  // Every value in the order of the table's fields (blobs as their length).
+  const std::vector<QVariant>& values() const { return values_; }
 
   bool Has(const QString& field) const;
   // For the writers that walk tables of different shapes (a picture slot, a title, the

@@ -2,16 +2,26 @@
 
 #include <sys/stat.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
+#include "base/paths.h"
 #include "store/connection.h"
 #include "store/schema.h"
 
 namespace karvista::generator {
+namespace {
 
-StoreSiteSource::StoreSiteSource(const QString& branch_directory)
-    : connection_(std::make_unique<store::Connection>(branch_directory)) {
+constexpr quint32 kCopyMagic = 0x4b565a4c;  // "KVZL"
+constexpr quint32 kCopyVersion = 1;
+
+}  // namespace
+
+StoreSiteSource::StoreSiteSource(const QString& branch_directory, const QString& rows_directory)
+    : connection_(std::make_unique<store::Connection>(branch_directory)),
+      rows_directory_(rows_directory) {
   connection_->Connect();
 }
 
@@ -70,9 +80,14 @@ bool StoreSiteSource::HasTable(const QString& table) const { return Info(table).
 SiteRows StoreSiteSource::Rows(const QString& table) const {
   const TableInfo& info = Info(table);
   if (!info.exists) return {};
-  return Run(info,
-             info.select + QStringLiteral(" ORDER BY ") + store::QuoteIdentifier(info.key_column),
-             {});
+  // The ID is the row number (an INTEGER PRIMARY KEY), so stored order is ID order; a table
+  // whose IDs run otherwise is put in their order, as "ORDER BY ID" would.
+  const SiteRows& rows = StoredRows(store::NormalizeTableName(table), info);
+  const auto by_key = [](const SiteRow& a, const SiteRow& b) { return a.key() < b.key(); };
+  if (std::is_sorted(rows.begin(), rows.end(), by_key)) return rows;
+  SiteRows sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(), by_key);
+  return sorted;
 }
 
 SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
@@ -83,14 +98,86 @@ SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
   if (it == details_.end()) {
     // Stored order, so that the rows of each master keep theirs.
     QHash<qint64, SiteRows> by_master;
-    for (SiteRow& row : Run(info, info.select + QStringLiteral(" ORDER BY rowid"), {})) {
+    for (const SiteRow& row : StoredRows(name, info)) {
       const QVariant master = row.Value(QStringLiteral("MID"));
       if (master.isNull()) continue;  // belongs to no master, as "MID = :mid" never matches it
-      by_master[master.toLongLong()].push_back(std::move(row));
+      by_master[master.toLongLong()].push_back(row);
     }
     it = details_.insert(name, std::move(by_master));
   }
   return it->value(mid);
+}
+
+const SiteRows& StoreSiteSource::StoredRows(const QString& name, const TableInfo& info) const {
+  auto it = stored_.find(name);
+  if (it != stored_.end()) return *it;
+  const QByteArray stamp = rows_directory_.isEmpty() ? QByteArray() : TableStamp(name);
+  SiteRows rows;
+  if (stamp.isEmpty() || !LoadCopy(name, info, stamp, &rows)) {
+    rows = Run(info, info.select + QStringLiteral(" ORDER BY rowid"), {});
+    // Kept only when the table did not change while it was read.
+    if (!stamp.isEmpty() && TableStamp(name) == stamp) SaveCopy(name, info, stamp, rows);
+  }
+  return *stored_.insert(name, std::move(rows));
+}
+
+QString StoreSiteSource::CopyPath(const QString& name) const {
+  return base::WithTrailingSeparator(rows_directory_) + name + QStringLiteral(".zeilen");
+}
+
+bool StoreSiteSource::LoadCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
+                               SiteRows* rows) const {
+  QFile file(CopyPath(name));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QDataStream in(&file);
+  in.setVersion(QDataStream::Qt_6_0);
+  quint32 magic = 0, version = 0, count = 0;
+  QByteArray kept_stamp;
+  QStringList names;
+  in >> magic >> version >> kept_stamp >> names >> count;
+  if (in.status() != QDataStream::Ok || magic != kCopyMagic || version != kCopyVersion ||
+      kept_stamp != stamp || names != info.names)
+    return false;
+  SiteRows loaded;
+  loaded.reserve(count);
+  for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    qint64 key = 0;
+    in >> key;
+    std::vector<QVariant> values(static_cast<size_t>(info.names.size()));
+    for (QVariant& value : values) in >> value;
+    loaded.emplace_back(info.columns, std::move(values), key);
+  }
+  // A copy cut short or with more behind it than it says is not trusted.
+  if (in.status() != QDataStream::Ok || !in.atEnd()) return false;
+  *rows = std::move(loaded);
+  return true;
+}
+
+// Written under a temporary name and renamed, without a sync: a copy lost with the machine
+// is read from the table again.
+void StoreSiteSource::SaveCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
+                               const SiteRows& rows) const {
+  if (!QDir().mkpath(rows_directory_)) return;
+  const QString path = CopyPath(name);
+  QFile file(path + QStringLiteral(".tmp"));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  {
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kCopyMagic << kCopyVersion << stamp << info.names << quint32(rows.size());
+    for (const SiteRow& row : rows) {
+      out << row.key();
+      for (const QVariant& value : row.values()) out << value;
+    }
+    if (out.status() != QDataStream::Ok || !file.flush()) {
+      file.close();
+      file.remove();
+      return;
+    }
+  }
+  file.close();
+  QFile::remove(path);
+  if (!file.rename(path)) file.remove();
 }
 
 QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {

@@ -22,9 +22,15 @@ namespace karvista::generator {
 // further query of the same rows would walk them again. Blob() may be called from several
 // threads at once, also beside the other calls: each call reads over a connection of its
 // own, kept for the next.
+//
+// With a rows_directory, the rows of each table read (without their blobs) are also kept
+// there, under the table's stamp: the next source over the same tables reads an unchanged
+// table from that copy instead of walking its pictures' pages again. A copy that does not
+// fit (another stamp, other fields, damaged) is read from the table and made anew.
 class StoreSiteSource : public SiteSource {
  public:
-  explicit StoreSiteSource(const QString& branch_directory);
+  explicit StoreSiteSource(const QString& branch_directory,
+                           const QString& rows_directory = QString());
   ~StoreSiteSource() override;
 
   bool HasTable(const QString& table) const override;
@@ -46,12 +52,21 @@ class StoreSiteSource : public SiteSource {
   };
   const TableInfo& Info(const QString& table) const;
   SiteRows Run(const TableInfo& info, const QString& sql, const QVariantMap& params) const;
+  // Every row of the table in stored order (the order of ID too, which is the row number).
+  const SiteRows& StoredRows(const QString& name, const TableInfo& info) const;
+  QString CopyPath(const QString& name) const;
+  bool LoadCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
+                SiteRows* rows) const;
+  void SaveCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
+                const SiteRows& rows) const;
 
   std::unique_ptr<store::Connection> connection_;
+  QString rows_directory_;
   mutable std::mutex blob_mutex_;  // guards idle_blob_connections_
   mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
   mutable std::mutex info_mutex_;
   mutable std::map<QString, TableInfo> infos_;  // a map: its entries stay where they are
+  mutable QHash<QString, SiteRows> stored_;     // table -> its rows
   mutable QHash<QString, QHash<qint64, SiteRows>> details_;  // table -> MID -> rows
 };
 

@@ -74,7 +74,7 @@ std::unique_ptr<generator::SiteSource> BranchPreviewHost::OpenSource() {
     throw Error(QStringLiteral("Das Verzeichnis der Filiale %1 fehlt (%2). Bitte prüfen Sie das "
                                "Datenverzeichnis.")
                     .arg(customer, QDir::toNativeSeparators(dir)));
-  return std::make_unique<generator::StoreSiteSource>(dir);
+  return std::make_unique<generator::StoreSiteSource>(dir, base::TableRowCopyDirectory(customer));
 }
 
 generator::PictureScaler* BranchPreviewHost::Scaler() {

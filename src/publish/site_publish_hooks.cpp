@@ -218,7 +218,8 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   written_.clear();
   // Its own read-only connection, closed again before the transfer closes the tables for
   // the backup.
-  const generator::StoreSiteSource source(data_.BranchDirectory());
+  const generator::StoreSiteSource source(data_.BranchDirectory(),
+                                          base::TableRowCopyDirectory(data_.CustomerNumber()));
   written_ =
       generator::GenerateSite(source, host_, progress_, scaler_, run, start_page).written_files;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "generator/site_builders.h"
 #include "generator/site_generator.h"
 #include "store/connection.h"
+#include "store/table_swap.h"
 #include "store/template_set.h"
 #include "support/temp_dir.h"
 
@@ -161,6 +165,85 @@ TEST_F(StoreSiteSourceTest, TableStampChangesWithEveryWriteAndOnlyThen) {
   EXPECT_NE(source.TableStamp(QStringLiteral("home")), home);
   EXPECT_EQ(source.TableStamp(QStringLiteral("whome")), whome);
   EXPECT_TRUE(source.TableStamp(QStringLiteral("gibtesnicht")).isEmpty());
+}
+
+// The rows kept beside the cache stand for the table only while its stamp does: a second
+// source takes them over unchanged (every value with its type, a null apart from an empty
+// text), a written table or a damaged copy is read from the table again.
+TEST_F(StoreSiteSourceTest, KeptRowsServeAnUnchangedTableOnly) {
+  const QString kept = dir_.path() + QStringLiteral("zeilen/");
+  const auto rows_of = [&](const StoreSiteSource& source, const QString& table) {
+    QList<QVariantList> out;
+    for (const SiteRow& row : source.Rows(table)) {
+      QVariantList values{row.key()};
+      for (const QVariant& v : row.values()) values << v;
+      out << values;
+    }
+    return out;
+  };
+  const auto same = [](const QList<QVariantList>& a, const QList<QVariantList>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+      if (a[r].size() != b[r].size()) return false;
+      for (qsizetype i = 0; i < a[r].size(); ++i)
+        if (a[r][i].typeId() != b[r][i].typeId() || a[r][i].isNull() != b[r][i].isNull() ||
+            a[r][i] != b[r][i])
+          return false;
+    }
+    return true;
+  };
+  QStringList tables;
+  for (const QString& file : store::TableFileNames(branch_)) tables << file.chopped(4);
+  ASSERT_TRUE(tables.contains(QStringLiteral("home")));
+  {
+    store::Connection c(branch_);
+    c.Connect();
+    c.Execute(QStringLiteral("UPDATE home SET \"Text\" = '' WHERE \"ID\" = :id"),
+              {{"id", home_id_}});
+  }
+  const StoreSiteSource plain(branch_);
+  {
+    const StoreSiteSource first(branch_, kept);
+    for (const QString& table : tables)
+      EXPECT_TRUE(same(rows_of(first, table), rows_of(plain, table)));
+  }
+  const QString copy = kept + QStringLiteral("home.zeilen");
+  ASSERT_TRUE(QFileInfo::exists(copy));
+  const QDateTime made = QFileInfo(copy).lastModified();
+  const StoreSiteSource second(branch_, kept);
+  for (const QString& table : tables) {
+    SCOPED_TRACE(table.toStdString());
+    EXPECT_TRUE(same(rows_of(second, table), rows_of(plain, table)));
+  }
+  EXPECT_EQ(QFileInfo(copy).lastModified(), made) << "taken over, not read and written again";
+  EXPECT_EQ(second.Details(QStringLiteral("whome"), home_id_).size(), 2u);
+
+  {
+    store::Connection c(branch_);
+    c.Connect();
+    c.Execute(QStringLiteral("UPDATE home SET \"Titel2\" = 'Neu'"));
+  }
+  EXPECT_EQ(StoreSiteSource(branch_, kept)
+                .Rows(QStringLiteral("home"))
+                .front()
+                .String(QStringLiteral("Titel2")),
+            QStringLiteral("Neu"));
+  // Cut short, or another file under the name: read from the table.
+  QFile whole(copy);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray good = whole.readAll();
+  whole.close();
+  for (const QByteArray& damaged : {good.chopped(3), QByteArray("kaputt")}) {
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const StoreSiteSource source(branch_, kept);
+    EXPECT_TRUE(same(rows_of(source, QStringLiteral("home")),
+                     rows_of(StoreSiteSource(branch_), QStringLiteral("home"))));
+    EXPECT_EQ(source.Rows(QStringLiteral("home")).front().String(QStringLiteral("Titel2")),
+              QStringLiteral("Neu"));
+  }
 }
 
 TEST_F(StoreSiteSourceTest, ARunOverTheStoreWritesTheSite) {
