@@ -10,6 +10,7 @@ namespace karvista::generator {
 SiteColumns::SiteColumns(const QStringList& names, const QString& table)
     : names_(names), def_(table.isEmpty() ? nullptr : store::FindTableDef(table)) {
   for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i].toLower(), i);
+  for (const QString& name : names_) spelt_.insert(name, index_.value(name.toLower()));
 }
 
 void SiteColumns::CheckKnown(const QString& name) const {
@@ -19,6 +20,9 @@ void SiteColumns::CheckKnown(const QString& name) const {
 }
 
 int SiteColumns::IndexOf(const QString& name) const {
+  // The writers mostly spell a field as the table does; only other spellings are lower-cased.
+  auto spelt = spelt_.constFind(name);
+  if (spelt != spelt_.constEnd()) return spelt.value();
   auto it = index_.constFind(name.toLower());
   return it == index_.constEnd() ? -1 : it.value();
 }

@@ -32,6 +32,7 @@ class SiteColumns {
  private:
   QStringList names_;
   QHash<QString, int> index_;  // lower-cased name -> position
+  QHash<QString, int> spelt_;  // name as the table spells it -> position
   const store::TableDef* def_ = nullptr;
 };
 
