@@ -1,5 +1,6 @@
 #include "publish/backup_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -10,8 +11,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "generator/server_files.h"
 #include "publish/parallel_deflate.h"
 #include "publish/restore_check.h"
+#include "publish/zip_writer.h"
 #include "store/table_lock.h"
 #include "store/table_swap.h"
 #include "store/user_table.h"
@@ -308,6 +313,123 @@ void ZipTablesPlain(const QString& directory, const QStringList& files, const QS
   if (zip_close(z) != 0) fail();
 }
 
+quint16 Get16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 Get32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint64 Get64(const char* p) { return qFromLittleEndian<quint64>(p); }
+
+bool ReadAt(int file, qint64 at, char* out, qint64 n) {
+  qint64 got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(file, out + got, size_t(n - got), at + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += r;
+  }
+  return true;
+}
+
+// The one entry of a cache archive and where its compressed bytes lie, read from the
+// archive's own records (libzip does not tell the offset): the end record, the Zip64 end
+// record where that points to one, the central directory's entry and the local header.
+struct StoredEntry {
+  ZipEntryHeader header;
+  qint64 data_offset = 0;
+};
+
+std::optional<StoredEntry> ReadStoredEntry(int file) {
+  constexpr quint32 k32 = 0xFFFFFFFFu;
+  constexpr qint64 kEndRecord = 22;
+  struct stat st {};
+  if (::fstat(file, &st) != 0) return std::nullopt;
+  const qint64 file_size = st.st_size;
+  const qint64 tail_size = std::min<qint64>(file_size, kEndRecord + 0xFFFF);
+  if (tail_size < kEndRecord) return std::nullopt;
+  QByteArray tail(tail_size, Qt::Uninitialized);
+  if (!ReadAt(file, file_size - tail_size, tail.data(), tail_size)) return std::nullopt;
+  // The end record is the one whose comment (the stamp) reaches exactly to the end.
+  qint64 end = -1;
+  for (qint64 i = tail_size - kEndRecord; i >= 0 && end < 0; --i) {
+    const char* p = tail.constData() + i;
+    if (Get32(p) == 0x06054b50 && i + kEndRecord + Get16(p + 20) == tail_size) end = i;
+  }
+  if (end < 0) return std::nullopt;
+  const char* e = tail.constData() + end;
+  quint64 count = Get16(e + 10);
+  quint64 directory_size = Get32(e + 12);
+  quint64 directory_offset = Get32(e + 16);
+  const qint64 end_offset = file_size - tail_size + end;
+  if (count == 0xFFFF || directory_size == k32 || directory_offset == k32) {
+    char locator[20];
+    if (end_offset < 20 || !ReadAt(file, end_offset - 20, locator, 20) ||
+        Get32(locator) != 0x07064b50)
+      return std::nullopt;
+    const quint64 record_offset = Get64(locator + 8);
+    char record[56];
+    if (record_offset + 56 > quint64(end_offset) ||
+        !ReadAt(file, qint64(record_offset), record, 56) || Get32(record) != 0x06064b50)
+      return std::nullopt;
+    count = Get64(record + 32);
+    directory_size = Get64(record + 40);
+    directory_offset = Get64(record + 48);
+  }
+  if (count != 1 || directory_size < 46 || directory_offset > quint64(end_offset) ||
+      directory_size > quint64(end_offset) - directory_offset)
+    return std::nullopt;
+  QByteArray directory(qint64(directory_size), Qt::Uninitialized);
+  if (!ReadAt(file, qint64(directory_offset), directory.data(), qint64(directory_size)))
+    return std::nullopt;
+  const char* c = directory.constData();
+  if (Get32(c) != 0x02014b50) return std::nullopt;
+  const quint16 flags = Get16(c + 8);
+  StoredEntry out;
+  ZipEntryHeader& h = out.header;
+  h.method = Get16(c + 10);
+  h.dos_time = Get16(c + 12);
+  h.dos_date = Get16(c + 14);
+  h.crc = Get32(c + 16);
+  h.compressed_size = Get32(c + 20);
+  h.size = Get32(c + 24);
+  const qint64 name_length = Get16(c + 28);
+  const qint64 extra_length = Get16(c + 30);
+  quint64 local = Get32(c + 42);
+  if (46 + name_length + extra_length > qint64(directory_size)) return std::nullopt;
+  h.name = QByteArray(c + 46, name_length);
+  if (h.size == k32 || h.compressed_size == k32 || local == k32) {
+    // The Zip64 field holds the values whose own field says 0xFFFFFFFF, in this order.
+    const char* x = c + 46 + name_length;
+    const char* const x_end = x + extra_length;
+    bool found = false;
+    while (!found && x + 4 <= x_end) {
+      const qint64 length = Get16(x + 2);
+      if (x + 4 + length > x_end) return std::nullopt;
+      if (Get16(x) == 0x0001) {
+        const char* v = x + 4;
+        const char* const v_end = v + length;
+        for (quint64* field : {&h.size, &h.compressed_size, &local}) {
+          if (*field != k32) continue;
+          if (v + 8 > v_end) return std::nullopt;
+          *field = Get64(v);
+          v += 8;
+        }
+        found = true;
+      }
+      x += 4 + length;
+    }
+    if (!found) return std::nullopt;
+  }
+  // Only a plain deflated entry can be copied over as it is: not encrypted, not patched.
+  if ((flags & 0x0001) || (flags & 0x0020) || (flags & 0x0040) || h.method != ZIP_CM_DEFLATE)
+    return std::nullopt;
+  char header[30];
+  if (local > directory_offset || !ReadAt(file, qint64(local), header, 30) ||
+      Get32(header) != 0x04034b50)
+    return std::nullopt;
+  const quint64 data = local + 30 + Get16(header + 26) + Get16(header + 28);
+  if (data > directory_offset || h.compressed_size > directory_offset - data) return std::nullopt;
+  out.data_offset = qint64(data);
+  return out;
+}
+
 }  // namespace
 
 QByteArray TableSetStamp(const QString& directory) {
@@ -322,20 +444,25 @@ QByteArray TableSetStamp(const QString& directory) {
   return hash.Result().toHex();
 }
 
-void ZipTableSet(const QString& directory, const QString& zip_path,
-                 const QString& cache_directory) {
+BackupArchiveStream::Files::~Files() {
+  for (const int handle : handles) ::close(handle);
+}
+
+BackupArchiveStream::BackupArchiveStream(const QString& directory, const QString& cache_directory,
+                                         const QString& spill_path, quint64 zip64_from) {
   const QStringList files = TableSetFiles(directory);
-  if (files.isEmpty()) BackupFailed(zip_path, QStringLiteral("keine Tabellen gefunden"));
-  // Without a cache folder of the caller's, the entries live for this backup only.
+  if (files.isEmpty()) BackupFailed(spill_path, QStringLiteral("keine Tabellen gefunden"));
+  // Without a cache folder of the caller's, the entries live for this stream only: it keeps
+  // them open, so the folder can go as soon as the stream is made.
   std::optional<QTemporaryDir> own;
   QString cache = cache_directory;
+  bool cache_made = true;
   if (cache.isEmpty()) {
-    own.emplace(QFileInfo(zip_path).absolutePath() + QStringLiteral("/sicherung-XXXXXX"));
-    if (!own->isValid()) BackupFailed(zip_path, own->errorString());
+    own.emplace(QFileInfo(spill_path).absolutePath() + QStringLiteral("/sicherung-XXXXXX"));
+    cache_made = own->isValid();
     cache = own->path();
-  } else if (!QDir().mkpath(cache)) {
-    BackupFailed(zip_path, QStringLiteral("der Ordner %1 konnte nicht angelegt werden")
-                               .arg(QDir::toNativeSeparators(cache)));
+  } else {
+    cache_made = QDir().mkpath(cache);
   }
   cache = base::WithTrailingSeparator(cache);
 
@@ -347,53 +474,134 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
         if (e.archive) zip_discard(e.archive);
     }
   } close_all{entries};
-  std::vector<CachedEntry*> stale;
   for (qsizetype i = 0; i < files.size(); ++i) {
     CachedEntry& e = entries[size_t(i)];
     e = EntryFor(directory, cache, files[i]);
     if (e.stamp.isEmpty())
-      BackupFailed(zip_path, QStringLiteral("die Tabelle %1 ist nicht lesbar").arg(e.name));
-    if (!OpenCached(e)) stale.push_back(&e);
+      BackupFailed(spill_path, QStringLiteral("die Tabelle %1 ist nicht lesbar").arg(e.name));
   }
-  MakeStale(stale, std::max(1, QThread::idealThreadCount()));
-  // Entries of tables that are gone are not kept.
-  for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
-    if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
 
   try {
+    if (!cache_made)
+      throw Error(QStringLiteral("der Ordner %1 konnte nicht angelegt werden")
+                      .arg(QDir::toNativeSeparators(cache)));
+    std::vector<CachedEntry*> stale;
+    for (CachedEntry& e : entries)
+      if (!OpenCached(e)) stale.push_back(&e);
+    MakeStale(stale, std::max(1, QThread::idealThreadCount()));
+    // Entries of tables that are gone are not kept.
+    for (const QString& name : QDir(cache).entryList({QStringLiteral("*.zip*")}, QDir::Files))
+      if (!files.contains(name.section(QStringLiteral(".zip"), 0, 0))) QFile::remove(cache + name);
     for (const CachedEntry& e : entries)
-      if (!e.error.isEmpty()) BackupFailed(zip_path, e.error);
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(zip_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) BackupFailed(zip_path, OpenError(error));
-    auto fail = [&] {
-      const QString why = ZipError(z);
-      zip_discard(z);
-      BackupFailed(zip_path, why);
-    };
+      if (!e.error.isEmpty()) throw Error(e.error);
+    ZipWriter writer(zip64_from);
     for (const CachedEntry& e : entries) {
-      // The deflated bytes as they are: copied, neither inflated nor deflated again.
-      zip_source_t* source = zip_source_zip(z, e.archive, 0, ZIP_FL_COMPRESSED, 0, -1);
-      if (!source) fail();
-      const zip_int64_t index =
-          zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-      if (index < 0) {
-        zip_source_free(source);
-        fail();
-      }
+      const int file = ::open(QFile::encodeName(e.cache_path).constData(), O_RDONLY | O_CLOEXEC);
+      if (file < 0) throw Error(QStringLiteral("%1 ist nicht lesbar").arg(e.cache_path));
+      files_.handles.push_back(file);
+      // The headers read here must say what libzip found in the same archive.
+      const std::optional<StoredEntry> stored = ReadStoredEntry(file);
+      zip_stat_t st;
+      zip_stat_init(&st);
+      const bool agree = stored && zip_stat_index(e.archive, 0, 0, &st) == 0 &&
+                         stored->header.name == e.name.toUtf8() && (st.valid & ZIP_STAT_CRC) &&
+                         st.crc == stored->header.crc && (st.valid & ZIP_STAT_COMP_SIZE) &&
+                         st.comp_size == stored->header.compressed_size &&
+                         st.size == stored->header.size;
+      if (!agree) throw Error(QStringLiteral("%1 ist beschädigt").arg(e.cache_path));
+      pieces_.push_back(Held(writer.LocalHeader(stored->header)));
+      pieces_.push_back({QByteArray(), file, stored->data_offset,
+                         qint64(stored->header.compressed_size), e.cache_path});
     }
-    // libzip writes into a temporary file beside the archive and renames it on success.
-    if (zip_close(z) != 0) fail();
+    pieces_.push_back(Held(writer.Finish()));
+    size_ = qint64(writer.size());
+    from_cache_ = true;
   } catch (const Error&) {
-    // The backup must not fail for the sake of speed: whatever went wrong with a cached entry
-    // or with copying them, the cache is dropped and the tables are deflated from their files.
+    // The backup must not fail for the sake of speed: whatever went wrong with a cached entry,
+    // the cache is dropped and the tables are deflated from their files.
+    pieces_.clear();
+    for (const int handle : files_.handles) ::close(handle);
+    files_.handles.clear();
     for (CachedEntry& e : entries) {
       if (e.archive) zip_discard(e.archive);
       e.archive = nullptr;
-      QFile::remove(e.cache_path);
+      if (cache_made) QFile::remove(e.cache_path);
     }
-    ZipTablesPlain(directory, files, zip_path);
+    ZipTablesPlain(directory, files, spill_path);
+    TakeSpillFile(spill_path);
   }
+}
+
+BackupArchiveStream::~BackupArchiveStream() = default;
+
+BackupArchiveStream::Piece BackupArchiveStream::Held(QByteArray bytes) {
+  Piece piece;
+  piece.length = bytes.size();
+  piece.bytes = std::move(bytes);
+  return piece;
+}
+
+void BackupArchiveStream::TakeSpillFile(const QString& spill_path) {
+  const int file = ::open(QFile::encodeName(spill_path).constData(), O_RDONLY | O_CLOEXEC);
+  // Once it is open, nothing of the archive stays on the disk, whatever becomes of the
+  // transfer.
+  QFile::remove(spill_path);
+  struct stat st {};
+  if (file < 0 || ::fstat(file, &st) != 0) {
+    if (file >= 0) ::close(file);
+    BackupFailed(
+        spill_path,
+        QStringLiteral("die Datei %1 ist nicht lesbar").arg(QDir::toNativeSeparators(spill_path)));
+  }
+  files_.handles.push_back(file);
+  pieces_.push_back({QByteArray(), file, 0, qint64(st.st_size), spill_path});
+  size_ = qint64(st.st_size);
+  from_cache_ = false;
+}
+
+qint64 BackupArchiveStream::Read(char* buffer, qint64 max) {
+  qint64 done = 0;
+  while (done < max && piece_ < pieces_.size()) {
+    const Piece& p = pieces_[piece_];
+    if (position_ == p.length) {
+      ++piece_;
+      position_ = 0;
+      continue;
+    }
+    qint64 n = std::min(max - done, p.length - position_);
+    if (p.file < 0) {
+      std::memcpy(buffer + done, p.bytes.constData() + position_, size_t(n));
+    } else {
+      n = ::pread(p.file, buffer + done, size_t(n), p.offset + position_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // A cache entry cut short under the running stream, or a failing disk.
+        error_ = QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                     .arg(QDir::toNativeSeparators(p.path),
+                          n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                : QStringLiteral("sie ist kürzer als erwartet"));
+        return -1;
+      }
+    }
+    done += n;
+    position_ += n;
+  }
+  return done;
+}
+
+void ZipTableSet(const QString& directory, const QString& zip_path,
+                 const QString& cache_directory) {
+  BackupArchiveStream stream(directory, cache_directory, zip_path + QStringLiteral(".plain"));
+  QSaveFile out(zip_path);
+  if (!out.open(QIODevice::WriteOnly)) BackupFailed(zip_path, out.errorString());
+  QByteArray buffer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = stream.Read(buffer.data(), buffer.size());
+    if (n < 0) BackupFailed(zip_path, stream.error());
+    if (n == 0) break;
+    if (out.write(buffer.constData(), n) != n) BackupFailed(zip_path, out.errorString());
+  }
+  if (!out.commit()) BackupFailed(zip_path, out.errorString());
 }
 
 void PrepareTableEntries(const QString& copy_directory, const QStringList& files,

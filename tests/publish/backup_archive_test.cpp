@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "base/error.h"
@@ -307,6 +308,235 @@ TEST_F(BackupArchiveTest, EntriesMadeAheadAreTakenOnlyForTheSameBytes) {
   // An ahead entry is taken on its bytes also by the next backups.
   ZipTableSet(Branch(), zip, cache);
   EXPECT_EQ(FileIdentity(neu_entry), neu_id);
+}
+
+// The whole stream read in pieces of `piece` bytes, so that reads end inside headers and
+// inside entries alike.
+QByteArray ReadWhole(BackupArchiveStream& stream, qint64 piece) {
+  QByteArray out;
+  QByteArray buffer(piece, 0);
+  for (qint64 n; (n = stream.Read(buffer.data(), piece)) > 0;) out.append(buffer.constData(), n);
+  return out;
+}
+
+// Info-ZIP's own check of every entry; "" when it passes.
+QString UnzipTestFails(const QString& zip) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tqq"), zip});
+  if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip hängt");
+  if (unzip.exitCode() == 0) return QString();
+  return QString::fromLocal8Bit(unzip.readAllStandardOutput() + unzip.readAllStandardError());
+}
+
+// Whether the tables that extracting zip gives are those of the branch, byte for byte.
+void ExpectTablesOf(const TempDir& temp, const QString& zip, const QString& branch,
+                    const QString& out) {
+  const QStringList names = ExtractBackupArchive(zip, temp.File(out));
+  EXPECT_EQ(names, TableSetFiles(branch));
+  for (const QString& name : names) {
+    QFile a(branch + name), b(temp.File(out + QLatin1Char('/') + name));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll()) << name.toStdString();
+  }
+}
+
+// The stream is the archive that ZipTableSet writes from the same cache, and the program's
+// restore, libzip's consistency check and Info-ZIP all take it.
+TEST_F(BackupArchiveTest, TheStreamIsTheArchiveOfTheCachedEntries) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  ZipTableSet(Branch(), zip, cache);
+  const QString spill = temp_.File(QStringLiteral("spill.zip"));
+  BackupArchiveStream stream(Branch(), cache, spill);
+  EXPECT_TRUE(stream.from_cache());
+  EXPECT_FALSE(QFileInfo::exists(spill));
+  const QByteArray bytes = ReadWhole(stream, 777);
+  EXPECT_EQ(bytes.size(), stream.size());
+  EXPECT_TRUE(bytes == temp_.Read(QStringLiteral("backup.zip")));
+  char rest[16];
+  EXPECT_EQ(stream.Read(rest, sizeof rest), 0);
+  // Names marked UTF-8, and no Zip64 record in an archive far below its limits.
+  EXPECT_TRUE(bytes.startsWith(QByteArray("PK\x03\x04\x14\x00\x00\x08", 8)));
+  EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x06", 4)));
+
+  temp_.Write(QStringLiteral("streamed.zip"), bytes);
+  const QString streamed = temp_.File(QStringLiteral("streamed.zip"));
+  EXPECT_EQ(ValidateBackupArchive(streamed), (QStringList{"home.adt", "neu.adt"}));
+  EXPECT_EQ(UnzipTestFails(streamed), QString());
+  temp_.Write(QStringLiteral("ziel/home.adt"), TableBytes("home", 7));
+  temp_.Write(QStringLiteral("ziel/neu.adt"), TableBytes("neu", 7));
+  RestoreTableSet(streamed, temp_.File(QStringLiteral("ziel/")), Temp(), {[] {}, [] {}});
+  for (const char* name : {"home.adt", "neu.adt"})
+    EXPECT_TRUE(temp_.Read(QStringLiteral("ziel/") + QString::fromLatin1(name)) ==
+                temp_.Read(QStringLiteral("branch/") + QString::fromLatin1(name)))
+        << name;
+}
+
+// The entries are opened when the stream is made: the tables may change and the next backup
+// (or the one made ahead) may replace the entries meanwhile, and the stream still gives the
+// tables as they were when it was made.
+TEST_F(BackupArchiveTest, AStreamGivesTheEntriesItOpenedWhateverComesAfter) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QByteArray home = temp_.Read(QStringLiteral("branch/home.adt"));
+  const QByteArray neu = temp_.Read(QStringLiteral("branch/neu.adt"));
+  BackupArchiveStream stream(Branch(), cache, temp_.File(QStringLiteral("spill.zip")));
+  char head[100];
+  ASSERT_EQ(stream.Read(head, sizeof head), qint64(sizeof head));
+  const QByteArray neu_entry = FileIdentity(cache + QStringLiteral("/neu.adt.zip"));
+  temp_.Write(QStringLiteral("branch/neu.adt"), TableBytes("neu", 9));
+  temp_.Write(QStringLiteral("branch/home.adt"), TableBytes("home", 9));
+  ZipTableSet(Branch(), temp_.File(QStringLiteral("next.zip")), cache);
+  ASSERT_NE(FileIdentity(cache + QStringLiteral("/neu.adt.zip")), neu_entry);
+  ASSERT_TRUE(QFile::remove(cache + QStringLiteral("/home.adt.zip")));
+
+  temp_.Write(QStringLiteral("first.zip"), QByteArray(head, sizeof head) + ReadWhole(stream, 4096));
+  const QString first = temp_.File(QStringLiteral("first.zip"));
+  EXPECT_EQ(QFileInfo(first).size(), stream.size());
+  EXPECT_EQ(ExtractBackupArchive(first, temp_.File(QStringLiteral("x"))),
+            (QStringList{"home.adt", "neu.adt"}));
+  EXPECT_TRUE(temp_.Read(QStringLiteral("x/home.adt")) == home);
+  EXPECT_TRUE(temp_.Read(QStringLiteral("x/neu.adt")) == neu);
+}
+
+// Zip64 records where a size, an offset or the count reaches the limit, and only there: with
+// the limit brought down, the same tables give archives with Zip64 fields in one entry, in
+// every entry from some offset on, or everywhere, and the restore's check, libzip and
+// Info-ZIP read every one of them.
+TEST_F(BackupArchiveTest, Zip64RecordsAppearWhereValuesReachTheLimit) {
+  temp_.Write(QStringLiteral("branch/team.adt"), TableBytes("team", 40));
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const qint64 classic =
+      BackupArchiveStream(Branch(), cache, temp_.File(QStringLiteral("spill.zip"))).size();
+  qint64 largest = 0;
+  for (const QString& name : TableSetFiles(Branch()))
+    largest = std::max(largest, QFileInfo(Branch() + name).size());
+  ASSERT_GT(largest, classic);  // the largest table's size is the largest value of the archive
+  struct Case {
+    const char* name;
+    quint64 zip64_from;
+    bool zip64_fields;  // in the entries
+    bool zip64_end;     // the Zip64 end record and its locator
+  };
+  const Case cases[] = {
+      {"klassisch", ZipWriter::kZip64From, false, false},
+      {"knapp unter der Grenze", quint64(largest + 1), false, false},
+      {"eine Tabelle an der Grenze", quint64(largest), true, false},
+      {"ab der Mitte", quint64(classic / 2), true, true},
+      {"alles", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackupArchiveStream stream(Branch(), cache, temp_.File(QStringLiteral("spill.zip")),
+                               c.zip64_from);
+    ASSERT_TRUE(stream.from_cache());
+    const QByteArray bytes = ReadWhole(stream, 1000);
+    EXPECT_EQ(bytes.size(), stream.size());
+    EXPECT_EQ(bytes.size() > classic, c.zip64_fields);
+    EXPECT_EQ(bytes.contains(QByteArray("PK\x06\x06", 4)), c.zip64_end);
+    EXPECT_EQ(bytes.contains(QByteArray("PK\x06\x07", 4)), c.zip64_end);
+    const QString zip = temp_.File(QString::fromUtf8(c.name) + QStringLiteral(".zip"));
+    temp_.Write(QFileInfo(zip).fileName(), bytes);
+    EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt", "neu.adt", "team.adt"}));
+    EXPECT_EQ(UnzipTestFails(zip), QString());
+    ExpectTablesOf(temp_, zip, Branch(), QString::fromUtf8(c.name));
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+    ASSERT_NE(z, nullptr);
+    for (const char* name : {"home.adt", "neu.adt", "team.adt"}) {
+      zip_stat_t st;
+      ASSERT_EQ(zip_stat(z, name, 0, &st), 0) << name;
+      EXPECT_EQ(qint64(st.size), QFileInfo(Branch() + QString::fromLatin1(name)).size()) << name;
+      EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << name;
+    }
+    zip_discard(z);
+  }
+}
+
+// Whatever keeps the cached entries from serving, the stream still gives the archive of the
+// tables: an entry that cannot be made, or no cache folder, falls back to deflating the
+// tables into the spill file, which is gone from the disk as soon as the stream is made; a
+// damaged entry is made again.
+TEST_F(BackupArchiveTest, ACacheThatCannotServeFallsBackToThePlainArchive) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& cache)> spoil;
+    bool from_cache;
+  };
+  const Case cases[] = {
+      {"Eintrag kann nicht angelegt werden",
+       [](const QString& cache) {
+         QFile::remove(cache + QStringLiteral("/neu.adt.zip"));
+         QDir().mkpath(cache + QStringLiteral("/neu.adt.zip.part"));
+       },
+       false},
+      {"Ordner an Stelle des Eintrags",
+       [](const QString& cache) {
+         QFile::remove(cache + QStringLiteral("/neu.adt.zip"));
+         QDir().mkpath(cache + QStringLiteral("/neu.adt.zip"));
+       },
+       false},
+      {"Datei an Stelle des Ordners",
+       [](const QString& cache) {
+         QDir(cache).removeRecursively();
+         QFile f(cache);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+       },
+       false},
+      {"Eintrag beschädigt",
+       [](const QString& cache) {
+         QFile f(cache + QStringLiteral("/neu.adt.zip"));
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         const qsizetype directory = f.readAll().indexOf(QByteArray("PK\x01\x02", 4));
+         ASSERT_GT(directory, 0);
+         f.seek(directory);
+         f.write("PX");
+       },
+       true},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString cache = temp_.File(QStringLiteral("cache%1").arg(i));
+    ZipTableSet(Branch(), temp_.File(QStringLiteral("vorher.zip")), cache);
+    c.spoil(cache);
+    const QString spill = temp_.File(QStringLiteral("spill%1.zip").arg(i));
+    BackupArchiveStream stream(Branch(), cache, spill);
+    EXPECT_EQ(stream.from_cache(), c.from_cache);
+    EXPECT_FALSE(QFileInfo::exists(spill));
+    const QByteArray bytes = ReadWhole(stream, 4096);
+    EXPECT_EQ(bytes.size(), stream.size());
+    const QString zip = temp_.File(QStringLiteral("fall%1.zip").arg(i));
+    temp_.Write(QFileInfo(zip).fileName(), bytes);
+    EXPECT_EQ(ValidateBackupArchive(zip), (QStringList{"home.adt", "neu.adt"}));
+    ExpectTablesOf(temp_, zip, Branch(), QStringLiteral("fall%1").arg(i));
+    ++i;
+  }
+  // Nothing of the spill files or of a cache for this stream alone is left beside them.
+  BackupArchiveStream own(Branch(), QString(), temp_.File(QStringLiteral("eigen.zip")));
+  EXPECT_TRUE(own.from_cache());
+  EXPECT_TRUE(QDir(temp_.path())
+                  .entryList({QStringLiteral("spill*"), QStringLiteral("eigen*"),
+                              QStringLiteral("sicherung-*")})
+                  .isEmpty());
+}
+
+// A cache entry cut short while the stream runs (a failing disk): the read fails with the
+// file's name instead of giving a short or wrong archive.
+TEST_F(BackupArchiveTest, AnEntryCutShortUnderTheStreamFailsTheRead) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  BackupArchiveStream stream(Branch(), cache, temp_.File(QStringLiteral("spill.zip")));
+  ASSERT_TRUE(stream.from_cache());
+  char head[10];
+  ASSERT_EQ(stream.Read(head, sizeof head), qint64(sizeof head));
+  ASSERT_TRUE(QFile::resize(cache + QStringLiteral("/neu.adt.zip"), 60));
+  QByteArray buffer(1 << 16, 0);
+  qint64 n;
+  qint64 total = sizeof head;
+  while ((n = stream.Read(buffer.data(), buffer.size())) > 0) total += n;
+  EXPECT_EQ(n, -1);
+  EXPECT_LT(total, stream.size());
+  EXPECT_TRUE(stream.error().contains(QStringLiteral("neu.adt.zip")))
+      << stream.error().toStdString();
+  EXPECT_TRUE(stream.error().contains(QStringLiteral("kürzer"))) << stream.error().toStdString();
 }
 
 TEST_F(BackupArchiveTest, DamagedOrForeignArchivesAreRefused) {
