@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -153,6 +154,34 @@ int WatchAuth(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   return 0;
 }
 
+// Back to a plain state, so the options of one command never leak into the next.
+void ResetCommandOptions(CURL* c) {
+  curl_easy_setopt(c, CURLOPT_PREQUOTE, nullptr);
+  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, nullptr);  // libcurl's own fread again
+  curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+}
+
+struct SourceRead {
+  const UploadSource* source;
+  bool failed = false;
+};
+
+size_t ReadFromSource(char* buffer, size_t size, size_t count, void* user) {
+  auto* read = static_cast<SourceRead*>(user);
+  const qint64 max = qint64(size * count);
+  const qint64 n = read->source->read(buffer, max);
+  if (n < 0 || n > max) {
+    read->failed = true;
+    return CURL_READFUNC_ABORT;
+  }
+  return size_t(n);
+}
+
 }  // namespace
 
 FtpSession::FtpSession() { EnsureCurlGlobal(); }
@@ -223,8 +252,8 @@ QString FtpSession::Scrub(QString text) const {
   return text;
 }
 
-QString FtpSession::ErrorText(int code) const {
-  QString text = QString::fromUtf8(h_ ? h_->error : "");
+QString FtpSession::ErrorText(int code, const QString& detail) const {
+  QString text = detail.isEmpty() ? QString::fromUtf8(h_ ? h_->error : "") : detail;
   if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(CURLcode(code)));
   // What happened in German; curl's words (with the server's reply code) only as a detail.
   QString german;
@@ -277,13 +306,7 @@ int FtpSession::PerformCode() {
   const bool create_missing = create_missing_;
   create_missing_ = false;
   if (cancel_ && cancel_()) {
-    curl_easy_setopt(c, CURLOPT_PREQUOTE, nullptr);
-    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    ResetCommandOptions(c);
     throw TransferCancelled();
   }
   XferWatch watch;
@@ -298,14 +321,7 @@ int FtpSession::PerformCode() {
   const CURLcode code = h_->Perform();
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
   curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
-  // Back to a plain state, so the options of one command never leak into the next.
-  curl_easy_setopt(c, CURLOPT_PREQUOTE, nullptr);
-  curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
-  curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+  ResetCommandOptions(c);
   if (watch.cancelled) throw TransferCancelled();
   return int(code);
 }
@@ -450,34 +466,64 @@ long FtpSession::LastReply() const {
   return reply;
 }
 
-void FtpSession::Put(const QString& local_path, const QString& remote_name) {
+void FtpSession::Put(const UploadSource& source, const QString& remote_name) {
   if (!h_) throw Error(QStringLiteral("Keine FTP-Verbindung."));
-  FILE* file = std::fopen(QFile::encodeName(local_path).constData(), "rb");
-  if (!file) {
-    throw Error(QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(local_path));
-  }
-  const qint64 size = QFileInfo(local_path).size();
+  SourceRead read{&source};
   curl_easy_setopt(h_->curl, CURLOPT_URL, FileUrl(remote_name).toUtf8().constData());
   curl_easy_setopt(h_->curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h_->curl, CURLOPT_READDATA, file);
-  curl_easy_setopt(h_->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-  int code = 0;
-  try {
-    code = PerformCode();
-  } catch (...) {
-    std::fclose(file);
-    throw;
+  curl_easy_setopt(h_->curl, CURLOPT_READFUNCTION, ReadFromSource);
+  curl_easy_setopt(h_->curl, CURLOPT_READDATA, &read);
+  curl_easy_setopt(h_->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.size));
+  int code = PerformCode();
+  QString detail;
+  if (read.failed) {
+    code = CURLE_READ_ERROR;
+    if (source.failure) detail = source.failure();
   }
-  std::fclose(file);
   if (code != CURLE_OK) {
     throw Error(QStringLiteral("Die Datei %1 konnte nicht übertragen werden: %2")
-                    .arg(remote_name, ErrorText(code)));
+                    .arg(remote_name, ErrorText(code, detail)));
   }
+}
+
+void FtpSession::Put(const QString& local_path, const QString& remote_name) {
+  if (!h_) throw Error(QStringLiteral("Keine FTP-Verbindung."));
+  struct File {
+    FILE* f;
+    int error = 0;
+    ~File() {
+      if (f) std::fclose(f);
+    }
+  } file{std::fopen(QFile::encodeName(local_path).constData(), "rb")};
+  if (!file.f) {
+    throw Error(QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(local_path));
+  }
+  UploadSource source;
+  source.size = QFileInfo(local_path).size();
+  source.read = [&file](char* buffer, qint64 max) -> qint64 {
+    const size_t n = std::fread(buffer, 1, size_t(max), file.f);
+    if (n == 0 && std::ferror(file.f)) {
+      file.error = errno;
+      return -1;
+    }
+    return qint64(n);
+  };
+  source.failure = [&] {
+    return QStringLiteral("%1: %2").arg(local_path,
+                                        QString::fromLocal8Bit(std::strerror(file.error)));
+  };
+  Put(source, remote_name);
 }
 
 void FtpSession::PutReplacing(const QString& local_path, const QString& remote_name) {
   const QString temporary = TemporaryName(remote_name);
   Put(local_path, temporary);
+  Rename(temporary, remote_name);
+}
+
+void FtpSession::PutReplacing(const UploadSource& source, const QString& remote_name) {
+  const QString temporary = TemporaryName(remote_name);
+  Put(source, temporary);
   Rename(temporary, remote_name);
 }
 

@@ -34,6 +34,16 @@ struct FtpConfig {
   int timeout_seconds = 60;
 };
 
+// What Put sends when it is not a file of its own: `size` bytes, handed over piece by piece.
+struct UploadSource {
+  qint64 size = 0;
+  // Copies the next bytes, up to max, into buffer and returns how many: 0 at the end, -1 when
+  // they cannot be read.
+  std::function<qint64(char* buffer, qint64 max)> read;
+  // Why the last read failed; may be empty.
+  std::function<QString()> failure;
+};
+
 // Called with bytes done and total bytes of the running transfer.
 using FtpProgressFn = std::function<void(qint64 done, qint64 total)>;
 
@@ -91,9 +101,13 @@ class FtpSession {
   void Rename(const QString& from, const QString& to);
   // Sends a local file under remote_name into the current directory.
   void Put(const QString& local_path, const QString& remote_name);
+  // Sends the bytes of source under remote_name; a failed read ends the transfer with "Die zu
+  // sendende Datei konnte nicht gelesen werden."
+  void Put(const UploadSource& source, const QString& remote_name);
   // Sends under a temporary name and renames it over remote_name, so that a visitor never
   // receives half a file.
   void PutReplacing(const QString& local_path, const QString& remote_name);
+  void PutReplacing(const UploadSource& source, const QString& remote_name);
   // Fetches a remote file of the current directory into local_path (overwritten).
   void Get(const QString& remote_name, const QString& local_path);
   // Size of a remote file; -1 when the server does not tell.
@@ -127,7 +141,8 @@ class FtpSession {
   int PerformCode();                  // throws TransferCancelled
   long LastReply() const;             // code of the server's last reply
   QString Scrub(QString text) const;
-  QString ErrorText(int code) const;
+  // detail: what to show as the message in place of libcurl's own text.
+  QString ErrorText(int code, const QString& detail = QString()) const;
 
   std::unique_ptr<Handle> h_;
   FtpConfig config_;

@@ -12,6 +12,7 @@
 #include "base/ini_file.h"
 #include "e2e/publish/test_servers.h"
 #include "publish/account.h"
+#include "publish/backup_archive.h"
 #include "publish/second_session.h"
 #include "publish/site_publisher.h"
 #include "support/temp_dir.h"
@@ -107,6 +108,83 @@ TEST_F(FtpSessionTest, RunsEveryCommandOverOneControlConnection) {
   EXPECT_EQ(CountLines(log, QStringLiteral("QUIT")), sessions);
   EXPECT_EQ(CountLines(log, QStringLiteral("PORT")) + CountLines(log, QStringLiteral("EPRT")) > 0,
             true);
+}
+
+// The backup archive sent straight from its stream, under the temporary name and then
+// renamed over restore.zip, with the stream's size as the transfer's total. A read that fails
+// half-way ends in the German message and leaves the server the archive it had, and the
+// session goes on with the next file.
+TEST_F(FtpSessionTest, SendsAStreamAndAFailedReadLeavesTheOldFile) {
+  const QString root = temp_.File(QStringLiteral("root"));
+  QDir().mkpath(root + QStringLiteral("/www/images"));
+  FtpTestServer server({.root = root});
+  // Text and noise, so that the compressed table takes many reads.
+  QByteArray big;
+  quint32 noise = 12345;
+  for (int i = 0; big.size() < (3 << 20); ++i) {
+    if (i % 3 == 2) {
+      for (int k = 0; k < 64; ++k) big.append(char((noise = noise * 1103515245u + 12345u) >> 24));
+    } else {
+      big.append("Fahrzeug " + QByteArray::number(i % 977) + ';');
+    }
+  }
+  temp_.Write(QStringLiteral("branch/home.adt"), "Startseite");
+  temp_.Write(QStringLiteral("branch/gross.adt"), big);
+  const QString branch = temp_.File(QStringLiteral("branch/"));
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QString spill = temp_.File(QStringLiteral("backup.zip"));
+  const QString remote = root + QStringLiteral("/www/images/");
+
+  FtpSession session;
+  FtpConfig config = ConfigFor(server);
+  config.start_directory = QStringLiteral("www");
+  session.Connect(config);
+  session.SetAscii(false);
+  session.ChangeDirectory(QStringLiteral("images"));
+  qint64 total_seen = 0;
+  session.SetProgress([&](qint64, qint64 total) { total_seen = total; });
+  auto send = [&](BackupArchiveStream& stream) {
+    UploadSource source;
+    source.size = stream.size();
+    source.read = [&](char* buffer, qint64 max) { return stream.Read(buffer, max); };
+    source.failure = [&] { return stream.error(); };
+    session.PutReplacing(source, QStringLiteral("restore.zip"));
+  };
+  {
+    BackupArchiveStream stream(branch, cache, spill);
+    ASSERT_TRUE(stream.from_cache());
+    send(stream);
+    EXPECT_EQ(total_seen, stream.size());
+  }
+  ZipTableSet(branch, temp_.File(QStringLiteral("lokal.zip")), cache);
+  const QByteArray sent = ReadAll(remote + QStringLiteral("restore.zip"));
+  EXPECT_TRUE(sent == temp_.Read(QStringLiteral("lokal.zip")));
+  EXPECT_FALSE(
+      QFileInfo::exists(remote + FtpSession::TemporaryName(QStringLiteral("restore.zip"))));
+
+  temp_.Write(QStringLiteral("branch/gross.adt"), big + "mehr");
+  {
+    BackupArchiveStream stream(branch, cache, spill);
+    const QString entry = cache + QStringLiteral("/gross.adt.zip");
+    ASSERT_TRUE(QFile::resize(entry, QFileInfo(entry).size() / 2));
+    try {
+      send(stream);
+      FAIL() << "sent in full";
+    } catch (const TransferCancelled&) {
+      FAIL() << "cancelled";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains(
+          QStringLiteral("Die zu sendende Datei konnte nicht gelesen werden.")))
+          << e.what();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("gross.adt.zip"))) << e.what();
+    }
+  }
+  EXPECT_TRUE(ReadAll(remote + QStringLiteral("restore.zip")) == sent);
+  EXPECT_FALSE(QFileInfo::exists(spill));
+
+  temp_.Write(QStringLiteral("res.txt"), "3090\r\n");
+  session.PutReplacing(temp_.File(QStringLiteral("res.txt")), QStringLiteral("res.txt"));
+  EXPECT_EQ(ReadAll(remote + QStringLiteral("res.txt")), "3090\r\n");
 }
 
 // The publisher's loop over a second session: each file goes once, by whichever session is
