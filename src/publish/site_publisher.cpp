@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "base/error.h"
@@ -474,40 +475,44 @@ void SitePublisher::StoreBackup() {
   const QString branch = base::WithTrailingSeparator(c_.tables.BranchDirectory());
   c_.progress.SetMaximum(0);
   Status(QStringLiteral("Erzeuge Datensicherung"));
-  const QString zip = branch + QStringLiteral("backup.zip");
   c_.tables.CloseAllTables();
   // A table set unchanged since the backup the server got last is neither zipped nor sent.
   const QString remote = RemotePath(QStringLiteral("restore.zip"));
   QByteArray stamp;
-  bool send = true;
+  std::unique_ptr<BackupArchiveStream> archive;
   try {
     if (backup_ahead_) backup_ahead_->Wait();
     stamp = TableSetStamp(branch);
-    send = !manifest_ || !manifest_->UnchangedKey(remote, stamp);
     // The compressed tables stay in temp/ for the next backup, which deflates only the
-    // tables changed since.
-    if (send)
-      ZipTableSet(
-          branch, zip,
-          base::ProgramDirectory() + QStringLiteral("temp/sicherung-") + c_.branch.customer_number);
+    // tables changed since; the archive goes to the server straight from them. Only when
+    // they fail is it written into backup.zip, which is gone again as soon as it is open.
+    if (!manifest_ || !manifest_->UnchangedKey(remote, stamp))
+      archive = std::make_unique<BackupArchiveStream>(
+          branch,
+          base::ProgramDirectory() + QStringLiteral("temp/sicherung-") + c_.branch.customer_number,
+          branch + QStringLiteral("backup.zip"));
   } catch (...) {
     c_.tables.OpenAllTables();
     throw;
   }
+  // The stream holds its entries open: the tables may be used again while it travels.
   c_.tables.OpenAllTables();
-  if (send) {
+  if (archive) {
     Status(QStringLiteral("Übertrage Datensicherung"));
     session_.SetAscii(false);
-    WithSizeProgress(QFileInfo(zip).size());
+    WithSizeProgress(archive->size());
+    UploadSource source;
+    source.size = archive->size();
+    source.read = [&](char* buffer, qint64 max) { return archive->Read(buffer, max); };
+    source.failure = [&] { return archive->error(); };
     try {
-      session_.PutReplacing(zip, QStringLiteral("restore.zip"));
+      session_.PutReplacing(source, QStringLiteral("restore.zip"));
     } catch (...) {
       session_.SetProgress(nullptr);
-      QFile::remove(zip);
       throw;
     }
     session_.SetProgress(nullptr);
-    QFile::remove(zip);
+    archive.reset();
     if (manifest_) manifest_->SentKey(remote, stamp);
   }
   const QString res = branch + QStringLiteral("res.txt");

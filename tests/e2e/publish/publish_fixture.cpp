@@ -254,8 +254,8 @@ int PublishBench::StorCount(const QString& name) const {
 }
 
 bool PublishBench::Publish() {
-  publish::PublishContext context{*settings, interaction, progress, site, *tables,
-                                  nullptr,   passwords,   branch,   {}};
+  publish::PublishContext context{*settings,  interaction, progress, site, *tables,
+                                  connection, passwords,   branch,   {}};
   context.environment.os_name = QStringLiteral("Debian GNU/Linux 12");
   context.environment.screen_width = 1920;
   context.environment.screen_height = 1080;

@@ -84,6 +84,7 @@ class PublishBench {
   std::unique_ptr<SmallTables> tables;
   publish::BranchIdentity branch;
   publish::PasswordStore* passwords = nullptr;
+  publish::ConnectionControl* connection = nullptr;  // the connection window's part, if any
   QString ftp_password = QStringLiteral("geheim-1234");
 
  private:

@@ -321,6 +321,74 @@ TEST(PublishSiteTest, FailedBackupAfterTheSiteIsAFehlerBeiDerUebertragung) {
   EXPECT_TRUE(
       bench.interaction.shown()[0].text.startsWith(QStringLiteral("Fehler bei der Übertragung")));
   EXPECT_EQ(bench.tables->DirtyCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(bench.tables->BranchDirectory() + QStringLiteral("backup.zip")));
+}
+
+// The connection window's "Abbrechen", from a script.
+class ScriptedConnection : public ConnectionControl {
+ public:
+  std::function<bool()> cancel;
+  bool CancelRequested() override { return cancel && cancel(); }
+};
+
+// "Abbrechen" while the backup travels: the run ends with the warning that the pages are up
+// and the backup is not, the server has no restore.zip, nothing of the archive stays on the
+// disk, and the backup goes with the next run. The tables were open again while it travelled.
+TEST(PublishSiteTest, CancellingWhileTheBackupTravelsLeavesNoArchiveBehind) {
+  PublishBench bench;
+  ScriptedConnection connection;
+  bool tables_open = false;
+  connection.cancel = [&] {
+    // The backup's bar has moved once by the transfer itself: after its status, the bar is
+    // set to nought and then to what libcurl reports.
+    const QStringList& calls = bench.progress.calls();
+    const qsizetype status = calls.lastIndexOf(QStringLiteral("status Übertrage Datensicherung"));
+    if (status < 0) return false;
+    int positions = 0;
+    for (qsizetype i = status + 1; i < calls.size(); ++i)
+      if (calls[i].startsWith(QStringLiteral("pos "))) ++positions;
+    if (positions < 2) return false;
+    tables_open = bench.tables->open();
+    return true;
+  };
+  bench.connection = &connection;
+  EXPECT_FALSE(bench.Publish());
+  EXPECT_EQ(bench.interaction.texts(),
+            QStringList{QStringLiteral("Die Übertragung wurde abgebrochen. Die Seiten sind "
+                                       "übertragen, die Datensicherung nicht.")});
+  EXPECT_TRUE(tables_open);
+  EXPECT_EQ(bench.StorCount(QStringLiteral(".htkv-restore.zip")), 1);
+  EXPECT_FALSE(QFileInfo::exists(bench.Remote(QStringLiteral("images/restore.zip"))));
+  EXPECT_TRUE(QDir(bench.tables->BranchDirectory())
+                  .entryList({QStringLiteral("backup.zip*"), QStringLiteral("res.txt")})
+                  .isEmpty());
+  EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 0);
+
+  bench.connection = nullptr;
+  bench.interaction.Clear();
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(ValidateBackupArchive(bench.Remote(QStringLiteral("images/restore.zip"))),
+            (QStringList{"home.adt", "lay.adt", "whome.adt"}));
+  EXPECT_EQ(bench.settings->ReadInteger("Verbindung", "sTransferCount", 0), 1);
+}
+
+// A cache folder that cannot be made must not cost the backup: the tables are zipped the plain
+// way into backup.zip, which is gone once the archive is on its way.
+TEST(PublishSiteTest, ABackupWhoseCacheCannotServeGoesThePlainWay) {
+  PublishBench bench;
+  const QString cache =
+      base::ProgramDirectory() + QStringLiteral("temp/sicherung-") + bench.branch.customer_number;
+  ASSERT_TRUE(QDir().mkpath(base::ProgramDirectory() + QStringLiteral("temp")));
+  {
+    QFile blocker(cache);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(bench.Publish()) << bench.interaction.texts().join(" | ").toStdString();
+  EXPECT_EQ(ValidateBackupArchive(bench.Remote(QStringLiteral("images/restore.zip"))),
+            (QStringList{"home.adt", "lay.adt", "whome.adt"}));
+  EXPECT_TRUE(QFileInfo(cache).isFile());
+  EXPECT_TRUE(
+      QDir(bench.tables->BranchDirectory()).entryList({QStringLiteral("backup.zip*")}).isEmpty());
 }
 
 TEST(PublishSiteTest, ServerLostAmongThePicturesKeepsDirtyFlagsUntilTheNextRun) {
