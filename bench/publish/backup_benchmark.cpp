@@ -1,10 +1,12 @@
-// The backup of a branch's table set as a publication makes it: one run zips the table
-// set of BRANCH_DIR into OUT.zip at level 9 and prints its size and seconds. With --cache DIR
-// the compressed tables are kept there for the next run (a second run with nothing changed
-// copies them); --old zips every table on one thread as earlier releases did, for comparison.
+// The backup of a branch's table set: one run zips the table set of BRANCH_DIR into OUT.zip
+// at level 9 and prints its size and seconds. With --cache DIR the compressed tables are kept
+// there for the next run (a second run with nothing changed copies them); --old zips every
+// table on one thread as earlier releases did, for comparison. --stream DIR makes the archive
+// as a publication sends it, from the entries cached in DIR, and reads it to nowhere; OUT.zip
+// is then only the file it falls back to.
 // Time whole runs from outside (/usr/bin/time -v), several of each, and quote medians.
 //
-//   bench_backup_archive BRANCH_DIR OUT.zip [--cache DIR | --old]
+//   bench_backup_archive BRANCH_DIR OUT.zip [--cache DIR | --old | --stream DIR]
 
 #include <zip.h>
 
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: %s BRANCH_DIR OUT.zip [--cache DIR | --old]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s BRANCH_DIR OUT.zip [--cache DIR | --old | --stream DIR]\n",
+                 argv[0]);
     return 2;
   }
   QElapsedTimer timer;
@@ -48,6 +51,16 @@ int main(int argc, char** argv) {
   try {
     if (args.size() >= 4 && args[3] == QStringLiteral("--old")) {
       OldZip(args[1], args[2]);
+    } else if (args.size() >= 5 && args[3] == QStringLiteral("--stream")) {
+      karvista::publish::BackupArchiveStream stream(args[1], args[4], args[2]);
+      QByteArray buffer(1 << 16, Qt::Uninitialized);  // what libcurl asks for at a time
+      qint64 total = 0;
+      for (qint64 n; (n = stream.Read(buffer.data(), buffer.size())) != 0; total += n)
+        if (n < 0) throw karvista::Error(stream.error());
+      std::printf("%lld bytes streamed (%s) in %.3f s\n", static_cast<long long>(total),
+                  stream.from_cache() ? "cached entries" : "plain archive",
+                  double(timer.nsecsElapsed()) / 1e9);
+      return 0;
     } else {
       karvista::publish::ZipTableSet(
           args[1], args[2],
