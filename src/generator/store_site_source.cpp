@@ -82,12 +82,11 @@ SiteRows StoreSiteSource::Rows(const QString& table) const {
   if (!info.exists) return {};
   // The ID is the row number (an INTEGER PRIMARY KEY), so stored order is ID order; a table
   // whose IDs run otherwise is put in their order, as "ORDER BY ID" would.
-  const SiteRows& rows = StoredRows(store::NormalizeTableName(table), info);
+  SiteRows rows = StoredRows(store::NormalizeTableName(table), info);
   const auto by_key = [](const SiteRow& a, const SiteRow& b) { return a.key() < b.key(); };
-  if (std::is_sorted(rows.begin(), rows.end(), by_key)) return rows;
-  SiteRows sorted = rows;
-  std::stable_sort(sorted.begin(), sorted.end(), by_key);
-  return sorted;
+  if (!std::is_sorted(rows.begin(), rows.end(), by_key))
+    std::stable_sort(rows.begin(), rows.end(), by_key);
+  return rows;
 }
 
 SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
@@ -98,19 +97,17 @@ SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
   if (it == details_.end()) {
     // Stored order, so that the rows of each master keep theirs.
     QHash<qint64, SiteRows> by_master;
-    for (const SiteRow& row : StoredRows(name, info)) {
+    for (SiteRow& row : StoredRows(name, info)) {
       const QVariant master = row.Value(QStringLiteral("MID"));
       if (master.isNull()) continue;  // belongs to no master, as "MID = :mid" never matches it
-      by_master[master.toLongLong()].push_back(row);
+      by_master[master.toLongLong()].push_back(std::move(row));
     }
     it = details_.insert(name, std::move(by_master));
   }
   return it->value(mid);
 }
 
-const SiteRows& StoreSiteSource::StoredRows(const QString& name, const TableInfo& info) const {
-  auto it = stored_.find(name);
-  if (it != stored_.end()) return *it;
+SiteRows StoreSiteSource::StoredRows(const QString& name, const TableInfo& info) const {
   const QByteArray stamp = rows_directory_.isEmpty() ? QByteArray() : TableStamp(name);
   SiteRows rows;
   if (stamp.isEmpty() || !LoadCopy(name, info, stamp, &rows)) {
@@ -118,7 +115,7 @@ const SiteRows& StoreSiteSource::StoredRows(const QString& name, const TableInfo
     // Kept only when the table did not change while it was read.
     if (!stamp.isEmpty() && TableStamp(name) == stamp) SaveCopy(name, info, stamp, rows);
   }
-  return *stored_.insert(name, std::move(rows));
+  return rows;
 }
 
 QString StoreSiteSource::CopyPath(const QString& name) const {

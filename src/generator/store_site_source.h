@@ -53,7 +53,7 @@ class StoreSiteSource : public SiteSource {
   const TableInfo& Info(const QString& table) const;
   SiteRows Run(const TableInfo& info, const QString& sql, const QVariantMap& params) const;
   // Every row of the table in stored order (the order of ID too, which is the row number).
-  const SiteRows& StoredRows(const QString& name, const TableInfo& info) const;
+  SiteRows StoredRows(const QString& name, const TableInfo& info) const;
   QString CopyPath(const QString& name) const;
   bool LoadCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
                 SiteRows* rows) const;
@@ -66,7 +66,6 @@ class StoreSiteSource : public SiteSource {
   mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
   mutable std::mutex info_mutex_;
   mutable std::map<QString, TableInfo> infos_;  // a map: its entries stay where they are
-  mutable QHash<QString, SiteRows> stored_;     // table -> its rows
   mutable QHash<QString, QHash<qint64, SiteRows>> details_;  // table -> MID -> rows
 };
 
