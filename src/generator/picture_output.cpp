@@ -82,8 +82,6 @@ constexpr quint32 kFormatVersion = 1;
 constexpr qint64 kScalingBudget = 16LL * 1024 * 1024;
 constexpr qint64 kWritingBudget = 8LL * 1024 * 1024;
 constexpr int kMallocArenas = 4;
-constexpr int kMallocKeep = 256 * 1024 * 1024;    // free memory a heap keeps during a run
-constexpr int kMallocMapFrom = 32 * 1024 * 1024;  // blocks mapped on their own from this size
 
 QString ShortHash(const QString& text) {
   return QString::fromLatin1(
@@ -164,7 +162,7 @@ class WorkerPool {
   };
 
   void Start() {
-    TuneMalloc();
+    LimitMallocArenas();
     for (unsigned i = 0; i < threads_wanted_; ++i) threads_.emplace_back([this] { Loop(); });
   }
 
@@ -172,19 +170,10 @@ class WorkerPool {
   // core. Pictures are decoded on one thread and their strips freed on libvips' threads, so
   // each of those heaps keeps its own free pieces: with a thread per core that is most of
   // a cold run's memory. A few shared heaps cost no measurable time, since the threads
-  // spend theirs in the codecs, not in malloc.
-  // Nor does a heap give freed pieces back to the system during a run: each return unmaps
-  // pages on every thread of the process (a pause of all of them), and the pictures that
-  // travel through the writers free their bytes thousands of times a run. The run's end
-  // gives the memory back at once (PictureOutput's destructor). Once per process, before
-  // the threads start.
-  static void TuneMalloc() {
+  // spend theirs in the codecs, not in malloc. Once per process, before the threads start.
+  static void LimitMallocArenas() {
     static std::once_flag once;
-    std::call_once(once, [] {
-      mallopt(M_ARENA_MAX, kMallocArenas);
-      mallopt(M_TRIM_THRESHOLD, kMallocKeep);
-      mallopt(M_MMAP_THRESHOLD, kMallocMapFrom);
-    });
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, kMallocArenas); });
   }
 
   void Loop() {
@@ -499,7 +488,6 @@ PictureOutput::PictureOutput(const SiteSource& source, const QString& site_direc
 PictureOutput::~PictureOutput() {
   impl_->pool.Wait();
   impl_->writer.Wait();
-  malloc_trim(0);
 }
 
 PictureHandle PictureOutput::Open(const QString& table, const SiteRow& row, const QString& field) {
