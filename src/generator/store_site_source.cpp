@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 #include "base/paths.h"
 #include "store/connection.h"
@@ -150,13 +153,17 @@ bool StoreSiteSource::LoadCopy(const QString& name, const TableInfo& info, const
   return true;
 }
 
-// Written under a temporary name and renamed, without a sync: a copy lost with the machine
-// is read from the table again.
+// Written under a temporary name of this process and renamed, without a sync: a copy lost
+// with the machine is read from the table again, and two runs at once (the program and the
+// command line) never write into the same file.
 void StoreSiteSource::SaveCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
                                const SiteRows& rows) const {
   if (!QDir().mkpath(rows_directory_)) return;
+  static std::atomic<quint64> counter{0};
   const QString path = CopyPath(name);
-  QFile file(path + QStringLiteral(".tmp"));
+  QFile file(path + QStringLiteral(".tmp-%1-%2")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(counter.fetch_add(1)));
   if (!file.open(QIODevice::WriteOnly)) return;
   {
     QDataStream out(&file);
@@ -173,8 +180,10 @@ void StoreSiteSource::SaveCopy(const QString& name, const TableInfo& info, const
     }
   }
   file.close();
-  QFile::remove(path);
-  if (!file.rename(path)) file.remove();
+  // Over the old copy in one step, so that a run beside this one finds the old or the new.
+  if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                  QFile::encodeName(path).constData()) != 0)
+    file.remove();
 }
 
 QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {
