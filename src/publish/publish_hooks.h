@@ -20,6 +20,10 @@ class SiteGeneration {
   // Writes the whole site in its publishing form (PreviewMode cleared) into SiteDirectory.
   // Throws karvista::Error.
   virtual void GenerateSite(const QString& start_page) = 0;
+  // True when the settings now name another site address than the one the last GenerateSite
+  // wrote into the pages (the account data of the publication brought it); false when they
+  // name none.
+  virtual bool AddressChangedSinceGenerated() const { return false; }
   // Runs change, a change of the tables that leaves every picture as it is (the clearing of
   // the upload marks), so that the next run still knows the pictures it read.
   virtual void KeepPicturesAcross(const std::function<void()>& change) { change(); }

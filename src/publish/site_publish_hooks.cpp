@@ -202,7 +202,8 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   generator::SiteRunSettings run;
   run.preview_mode = false;
   run.site_directory = base::SiteDirectory();
-  run.current_site_url = SiteAddressOf(settings, data_.CurrentSiteUrl());
+  run.current_site_url = StoredAddress();
+  generated_address_ = run.current_site_url;
   // A published site names its address in its redirects, canonical links and sitemap.
   if (run.current_site_url.isEmpty())
     throw Error(QStringLiteral(
@@ -222,6 +223,19 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
                                           base::TableRowCopyDirectory(data_.CustomerNumber()));
   written_ =
       generator::GenerateSite(source, host_, progress_, scaler_, run, start_page).written_files;
+}
+
+// As the settings have it now: the account data of a publication stores the branch's
+// address there, after the branch was opened.
+QString GeneratorSiteGeneration::StoredAddress() const {
+  const base::IniFile& settings = data_.settings();
+  return SiteAddressOf(settings, store::ReadBranch(settings, data_.current_branch().number).url);
+}
+
+bool GeneratorSiteGeneration::AddressChangedSinceGenerated() const {
+  // An account without an address leaves the pages with the one they have.
+  const QString now = StoredAddress();
+  return !now.isEmpty() && now != generated_address_;
 }
 
 void GeneratorSiteGeneration::KeepPicturesAcross(const std::function<void()>& change) {

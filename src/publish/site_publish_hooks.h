@@ -49,6 +49,7 @@ class GeneratorSiteGeneration : public SiteGeneration {
   void PutSiteAside() override;
   void TakeSiteBack() override;
   void GenerateSite(const QString& start_page) override;
+  bool AddressChangedSinceGenerated() const override;
   void KeepPicturesAcross(const std::function<void()>& change) override;
   // The files the last run wrote, relative to SiteDirectory.
   const QStringList& written_files() const { return written_; }
@@ -59,6 +60,8 @@ class GeneratorSiteGeneration : public SiteGeneration {
   base::Progress& progress_;
   generator::PictureScaler* scaler_;
   QStringList written_;
+  QString StoredAddress() const;
+  QString generated_address_;  // the site's address in the pages of the last run
 };
 
 // The tables of the data module's current branch as publishing and restoring see them.

@@ -651,6 +651,20 @@ bool SitePublisher::PublishSite() {
     c_.generation.PutSiteAside();
     return false;
   }
+  // The account data may bring the site another address, which the pages name in their
+  // redirects, canonical links and sitemap: they are made again with it, rather than going to
+  // the server with the old one.
+  if (c_.generation.AddressChangedSinceGenerated()) {
+    c_.progress.SetCaption(QStringLiteral("Erzeuge Internetauftritt"));
+    try {
+      c_.generation.GenerateSite(QStringLiteral("start"));
+    } catch (const Error& e) {
+      c_.interaction.ShowError(kCaption, e.message());
+      if (c_.connection) c_.connection->HangUp();
+      c_.generation.PutSiteAside();
+      return false;
+    }
+  }
   bool frozen = false;
   bool site_sent = false;  // pages, pictures and files are up (step 10 reached)
   const bool safe_mode =

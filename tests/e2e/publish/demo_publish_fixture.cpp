@@ -57,14 +57,15 @@ DemoDealership::~DemoDealership() {
   base::SetSiteDirectory(QString());
 }
 
-void DemoDealership::WriteServiceConfig() {
+void DemoDealership::WriteServiceConfig(const QString& address) {
   temp.Write(QStringLiteral("dienst.ini"),
              QStringLiteral("[Dienst]\nablink=ablink-quelle.dat\nberichte=berichte.log\n"
-                            "pings=pings.log\n\n[Kunde %1]\nURL=www.autohaus-sonnental.example\n"
+                            "pings=pings.log\n\n[Kunde %1]\nURL=%4\n"
                             "FTPServer=%2\nFTPVz=www\nFTPUser=web\nFTPPW=%3\nMG-Karte=1\n"
                             "AFKopfname=So finden Sie uns\nGenerator=1\nPing=0\n")
-                 .arg(sample::kDemoBranchIdentifier, ftp->host(), ftp_password)
+                 .arg(sample::kDemoBranchIdentifier, ftp->host(), ftp_password, address)
                  .toUtf8());
+  service.reset();
   service = std::make_unique<AccountTestService>(temp.File(QStringLiteral("dienst.ini")));
   const QString dienst = QStringLiteral("Dienst");
   settings->WriteString(dienst, QStringLiteral("KontoURL"), service->Url(QStringLiteral("/konto")));
@@ -85,6 +86,8 @@ void DemoDealership::RestartFtp(FtpTestServer::Options extra) {
   ftp = std::make_unique<FtpTestServer>(std::move(extra));
   WriteServiceConfig();
 }
+
+void DemoDealership::ServeSiteAddress(const QString& address) { WriteServiceConfig(address); }
 
 bool DemoDealership::Publish() {
   publish::BranchPublication publication(*data, {interaction, progress});

@@ -35,6 +35,8 @@ class DemoDealership {
   int StorCount(const QString& pattern) const;
   int LogCount(const QString& line) const;
   QStringList Statuses() const;
+  // The account service anew, with another address for the site in its account data.
+  void ServeSiteAddress(const QString& address);
 
   // Rows whose dirty flag is set, over every table that has one.
   int DirtyCount();
@@ -55,7 +57,8 @@ class DemoDealership {
   base::RecordingProgress progress;
 
  private:
-  void WriteServiceConfig();
+  void WriteServiceConfig(
+      const QString& address = QStringLiteral("www.autohaus-sonnental.example"));
 };
 
 // The expected remote tree of a generated site (relative paths below the web space): every

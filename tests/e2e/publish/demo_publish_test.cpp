@@ -93,6 +93,33 @@ TEST(DemoPublishTest, RemoteTreeOfTheSampleDealershipAndWhatTheNextRunsSend) {
   EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), 2 * index_pages);
 }
 
+// The account data name the site's address, and a publication stores it: when it brings
+// another one, the pages of that same publication name it (sitemap, canonical links), and the
+// next publication has nothing of the site to send again.
+TEST(DemoPublishTest, AnAddressTheAccountBringsIsOnThePagesOfThatPublication) {
+  DemoDealership demo;
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  const QString old_address = QStringLiteral("www.autohaus-sonnental.example");
+  const QString new_address = QStringLiteral("www.neues-autohaus.example");
+  QFile sitemap(demo.Remote(QStringLiteral("10001.xml")));
+  ASSERT_TRUE(sitemap.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(sitemap.readAll().contains(old_address.toUtf8()));
+  sitemap.close();
+
+  demo.ServeSiteAddress(new_address);
+  ASSERT_TRUE(demo.Publish()) << demo.interaction.texts().join(" | ").toStdString();
+  for (const char* name : {"10001.xml", "index.php", "mobil/index.php"}) {
+    QFile page(demo.Remote(QString::fromLatin1(name)));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = page.readAll();
+    EXPECT_TRUE(bytes.contains(new_address.toUtf8())) << name;
+    EXPECT_FALSE(bytes.contains(old_address.toUtf8())) << name;
+  }
+  const int sent = demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)"));
+  ASSERT_TRUE(demo.Publish());
+  EXPECT_EQ(demo.StorCount(QStringLiteral(R"(\.htkv-index\.php)")), sent);
+}
+
 // A parked vehicle and a switched-off page have changed pictures but no files on the site:
 // they send nothing and stop nothing, and the later vehicles keep their numbers.
 // Every file below dir with its bytes.
