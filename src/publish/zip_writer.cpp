@@ -37,6 +37,16 @@ void Put64(QByteArray& out, quint64 v) {
   out.append(b, 8);
 }
 
+// The fields a local header and its directory entry share: from the version needed to the CRC.
+void PutShared(QByteArray& out, const ZipEntryHeader& entry, bool wide) {
+  Put16(out, wide ? kNeeds45 : kNeeds20);
+  Put16(out, kUtf8Names);
+  Put16(out, entry.method);
+  Put16(out, entry.dos_time);
+  Put16(out, entry.dos_date);
+  Put32(out, entry.crc);
+}
+
 }  // namespace
 
 ZipWriter::ZipWriter(quint64 zip64_from) : zip64_from_(zip64_from) {}
@@ -53,12 +63,7 @@ QByteArray ZipWriter::LocalHeader(const ZipEntryHeader& entry) {
   QByteArray out;
   out.reserve(30 + entry.name.size() + 20);
   Put32(out, 0x04034b50);
-  Put16(out, WideEntry(w) ? kNeeds45 : kNeeds20);
-  Put16(out, kUtf8Names);
-  Put16(out, entry.method);
-  Put16(out, entry.dos_time);
-  Put16(out, entry.dos_date);
-  Put32(out, entry.crc);
+  PutShared(out, entry, WideEntry(w));
   Put32(out, wide_sizes ? k32 : quint32(entry.compressed_size));
   Put32(out, wide_sizes ? k32 : quint32(entry.size));
   Put16(out, quint16(entry.name.size()));
@@ -87,12 +92,7 @@ QByteArray ZipWriter::Finish() {
     if (Wide(w.offset)) Put64(wide, w.offset);
     Put32(out, 0x02014b50);
     Put16(out, kMadeBy);
-    Put16(out, WideEntry(w) ? kNeeds45 : kNeeds20);
-    Put16(out, kUtf8Names);
-    Put16(out, e.method);
-    Put16(out, e.dos_time);
-    Put16(out, e.dos_date);
-    Put32(out, e.crc);
+    PutShared(out, e, WideEntry(w));
     Put32(out, Wide(e.compressed_size) ? k32 : quint32(e.compressed_size));
     Put32(out, Wide(e.size) ? k32 : quint32(e.size));
     Put16(out, quint16(e.name.size()));
