@@ -23,6 +23,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/sha256.h"
+#include "base/system_text.h"
 #include "generator/server_files.h"
 #include "publish/parallel_deflate.h"
 #include "publish/restore_check.h"
@@ -578,7 +579,7 @@ qint64 BackupArchiveStream::Read(char* buffer, qint64 max) {
         // A cache entry cut short under the running stream, or a failing disk.
         error_ = QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
                      .arg(QDir::toNativeSeparators(p.path),
-                          n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                          n < 0 ? base::ErrnoText(errno)
                                 : QStringLiteral("sie ist kürzer als erwartet"));
         return -1;
       }
@@ -593,15 +594,15 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
                  const QString& cache_directory) {
   BackupArchiveStream stream(directory, cache_directory, zip_path + QStringLiteral(".plain"));
   QSaveFile out(zip_path);
-  if (!out.open(QIODevice::WriteOnly)) BackupFailed(zip_path, out.errorString());
+  if (!out.open(QIODevice::WriteOnly)) BackupFailed(zip_path, base::FileErrorText(out));
   QByteArray buffer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = stream.Read(buffer.data(), buffer.size());
     if (n < 0) BackupFailed(zip_path, stream.error());
     if (n == 0) break;
-    if (out.write(buffer.constData(), n) != n) BackupFailed(zip_path, out.errorString());
+    if (out.write(buffer.constData(), n) != n) BackupFailed(zip_path, base::FileErrorText(out));
   }
-  if (!out.commit()) BackupFailed(zip_path, out.errorString());
+  if (!out.commit()) BackupFailed(zip_path, base::FileErrorText(out));
 }
 
 void PrepareTableEntries(const QString& copy_directory, const QStringList& files,

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/system_text.h"
 
 namespace karvista::publish {
 namespace {
@@ -509,8 +510,7 @@ void FtpSession::Put(const QString& local_path, const QString& remote_name) {
     return qint64(n);
   };
   source.failure = [&] {
-    return QStringLiteral("%1: %2").arg(local_path,
-                                        QString::fromLocal8Bit(std::strerror(file.error)));
+    return QStringLiteral("%1: %2").arg(local_path, base::ErrnoText(file.error));
   };
   Put(source, remote_name);
 }
