@@ -10,7 +10,6 @@
 #include "generator/store_site_source.h"
 #include "publish/account.h"
 #include "publish/kept_site.h"
-#include "store/branch_registry.h"
 #include "store/schema.h"
 #include "store/site_catalogue.h"
 #include "store/site_data_module.h"
@@ -202,7 +201,7 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
   generator::SiteRunSettings run;
   run.preview_mode = false;
   run.site_directory = base::SiteDirectory();
-  run.current_site_url = StoredAddress();
+  run.current_site_url = SiteAddressOf(settings, data_.CurrentSiteUrl());
   generated_address_ = run.current_site_url;
   // A published site names its address in its redirects, canonical links and sitemap.
   if (run.current_site_url.isEmpty())
@@ -225,16 +224,9 @@ void GeneratorSiteGeneration::GenerateSite(const QString& start_page) {
       generator::GenerateSite(source, host_, progress_, scaler_, run, start_page).written_files;
 }
 
-// As the settings have it now: the account data of a publication stores the branch's
-// address there, after the branch was opened.
-QString GeneratorSiteGeneration::StoredAddress() const {
-  const base::IniFile& settings = data_.settings();
-  return SiteAddressOf(settings, store::ReadBranch(settings, data_.current_branch().number).url);
-}
-
 bool GeneratorSiteGeneration::AddressChangedSinceGenerated() const {
   // An account without an address leaves the pages with the one they have.
-  const QString now = StoredAddress();
+  const QString now = SiteAddressOf(data_.settings(), data_.CurrentSiteUrl());
   return !now.isEmpty() && now != generated_address_;
 }
 

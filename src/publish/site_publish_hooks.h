@@ -60,7 +60,6 @@ class GeneratorSiteGeneration : public SiteGeneration {
   base::Progress& progress_;
   generator::PictureScaler* scaler_;
   QStringList written_;
-  QString StoredAddress() const;
   QString generated_address_;  // the site's address in the pages of the last run
 };
 

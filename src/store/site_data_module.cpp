@@ -535,6 +535,8 @@ void MarkRowDirty(Connection& connection, const QString& table, qint64 rowid) {
       {{QStringLiteral("r"), rowid}});
 }
 
+QString SiteDataModule::CurrentSiteUrl() const { return ReadBranch(settings_, branch_.number).url; }
+
 void SiteDataModule::ClearAllDirty() {
   PostPendingEditsResult();
   ClearDirtyFlags(connection_);

@@ -149,7 +149,9 @@ class SiteDataModule {
   void SetBranch(int number);
   const BranchInfo& current_branch() const { return branch_; }
   QString CurrentBranchIdentifier() const { return branch_.identifier; }
-  QString CurrentSiteUrl() const { return branch_.url; }
+  // As the settings have it now: a publication's account data store the address there after
+  // the branch was opened.
+  QString CurrentSiteUrl() const;
   QString CustomerNumber() const;  // "00000" when none
   QString BranchDirectory() const;
   QString window_caption() const { return caption_; }
