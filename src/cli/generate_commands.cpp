@@ -84,6 +84,9 @@ int RunGenerate(CommandContext& context) {
   store::RunSchemaUpgrade(base::ProgramDirectory(), settings, context.progress,
                           {&richtext::ConvertRichTextFontsInText, &generator::BcryptHash});
   const BranchValues values = ReadBranch(settings, branch);
+  // Made first: the imaging library starts beside the checks and the reading of the tables.
+  auto scaler = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(values.customer_number),
+                                             kThumbnailCacheBytes);
   const QString branch_dir = values.directory;
   if (!QFileInfo(branch_dir).isDir())
     throw Error(QStringLiteral("Das Verzeichnis der Filiale %1 fehlt (%2). Bitte prüfen Sie das "
@@ -107,8 +110,6 @@ int RunGenerate(CommandContext& context) {
                                           base::TableRowCopyDirectory(values.customer_number));
   // The command line has no editor: nothing is pending, and the tables are read as stored.
   generator::GenerationHost host;
-  auto scaler = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(values.customer_number),
-                                             kThumbnailCacheBytes);
   const generator::GenerationResult result = generator::GenerateSite(
       source, host, context.progress, scaler.get(), run, QStringLiteral("index"));
   context.out << result.written_files.size() << " Dateien der Webseite in "

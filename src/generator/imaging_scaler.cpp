@@ -1,4 +1,6 @@
 #include <QtGlobal>
+#include <system_error>
+#include <thread>
 
 #include "base/error.h"
 #include "generator/picture_scaler.h"
@@ -41,9 +43,27 @@ QByteArray MakeWebp(const QByteArray& data, int width, int height) {
 class ImagingScaler : public PictureScaler {
  public:
   ImagingScaler(const QString& cache_dir, qint64 max_bytes) {
+    // The library starts beside whatever the caller does next (reading the tables, the first
+    // pages), not when the first picture waits for it.
+    try {
+      start_ = std::thread([] {
+        try {
+          imaging::StartImaging();
+        } catch (const Error&) {
+          // The first picture meets the same failure and reports it.
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the library starts at its first use.
+    }
     if (!cache_dir.isEmpty())
       cache_ = std::make_unique<imaging::ThumbnailCache>(cache_dir, max_bytes);
   }
+  ~ImagingScaler() override {
+    if (start_.joinable()) start_.join();
+  }
+  ImagingScaler(const ImagingScaler&) = delete;
+  ImagingScaler& operator=(const ImagingScaler&) = delete;
 
   QByteArray Scale(const QByteArray& data, int width, int height,
                    const QString& extension) override {
@@ -112,6 +132,7 @@ class ImagingScaler : public PictureScaler {
   }
 
  private:
+  std::thread start_;
   std::unique_ptr<imaging::ThumbnailCache> cache_;
 };
 

@@ -31,6 +31,8 @@ int cache_before = 0;
 
 }  // namespace
 
+void StartImaging() { internal::EnsureVips(); }
+
 void SetPipelineThreads(int threads) {
   internal::EnsureVips();
   vips_concurrency_set(threads);

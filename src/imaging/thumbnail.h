@@ -34,6 +34,11 @@ QByteArray MakeWebp(const QByteArray& data, int width, int height);
 // time, so the cores are not shared out many times over and memory stays bounded.
 void SetPipelineThreads(int threads);
 
+// Starts the imaging library now (that takes some tens of milliseconds), so that the first
+// picture processed later need not wait for it. Throws karvista::Error as that first use
+// would.
+void StartImaging();
+
 // While one lives, libvips runs the pipeline of each picture on the thread that asked for
 // it: a pool that scales one picture per core gains nothing from further threads per
 // picture, which only cost memory and switching. Nor does it keep libvips' operation
