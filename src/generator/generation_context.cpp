@@ -1,11 +1,34 @@
 #include "generator/generation_context.h"
 
 #include <QDir>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "generator/picture_output.h"
 #include "generator/picture_scaler.h"
 
 namespace karvista::generator {
+
+struct GenerationContext::Output {
+  mutable std::mutex mutex;
+  QSet<QString> noted;                // by the run or one of its workers
+  QStringList written_files;          // in the order of a run one item after the other
+  QSet<QString> listed;               // in written_files
+  std::atomic<int> worker_heads = 0;  // page heads written on workers, not yet stepped
+  std::unique_ptr<PictureOutput> pictures;
+};
+
+namespace {
+
+// Pages are made on at most this many threads at once: more would only wait for the file
+// system and the picture writers.
+constexpr int kPageThreads = 4;
+
+}  // namespace
 
 void ReadRunOptions(const base::IniFile& settings, SiteRunSettings& run) {
   const QString section = QStringLiteral("Optionen");
@@ -85,7 +108,11 @@ int LayoutNumber(const QString& layout) {
 GenerationContext::GenerationContext(const SiteSource& source_in,
                                      const SiteRunSettings& settings_in,
                                      base::Progress& progress_in, PictureScaler* scaler_in)
-    : source(source_in), settings(settings_in), progress(progress_in), scaler(scaler_in) {
+    : source(source_in),
+      settings(settings_in),
+      progress(progress_in),
+      scaler(scaler_in),
+      output_(std::make_shared<Output>()) {
   site_directory = settings.site_directory;
   if (!site_directory.isEmpty() && !site_directory.endsWith(QLatin1Char('/')))
     site_directory += QLatin1Char('/');
@@ -181,33 +208,126 @@ QString GenerationContext::AreaRef(const QString& root_prefix, const QString& re
   return root_prefix + relative;
 }
 
-QString GenerationContext::OutputPath(const QString& relative) {
-  if (!saved_.contains(relative)) {
-    saved_.insert(relative);
-    written_files_ << relative;
+bool GenerationContext::Note(const QString& relative) {
+  Output& out = *output_;
+  std::lock_guard lock(out.mutex);
+  if (item_files_) item_files_->append(relative);
+  if (out.noted.contains(relative)) return false;
+  out.noted.insert(relative);
+  if (!item_files_) {
+    out.written_files << relative;
+    out.listed.insert(relative);
   }
+  return true;
+}
+
+QString GenerationContext::OutputPath(const QString& relative) {
+  Note(relative);
   return site_directory + relative;
 }
+
+QString GenerationContext::ClaimOutputPath(const QString& relative) {
+  return Note(relative) ? site_directory + relative : QString();
+}
+
+bool GenerationContext::WasSaved(const QString& relative) const {
+  std::lock_guard lock(output_->mutex);
+  return output_->noted.contains(relative);
+}
+
+const QStringList& GenerationContext::written_files() const { return output_->written_files; }
 
 void GenerationContext::SaveSiteFile(const QString& relative, const QByteArray& bytes) {
   // Teaser and logo pictures appear on every page; within one run a file name always
   // stands for the same bytes, so the first save is enough.
-  if (saved_.contains(relative)) return;
-  pictures().SaveBytes(OutputPath(relative), bytes);
+  const QString path = ClaimOutputPath(relative);
+  if (!path.isEmpty()) pictures().SaveBytes(path, bytes);
 }
 
 PictureOutput& GenerationContext::pictures() {
-  if (!pictures_) pictures_ = std::make_unique<PictureOutput>(source, site_directory, scaler);
-  return *pictures_;
+  std::lock_guard lock(output_->mutex);
+  if (!output_->pictures)
+    output_->pictures = std::make_unique<PictureOutput>(source, site_directory, scaler);
+  return *output_->pictures;
 }
 
 void GenerationContext::FinishPictures() {
-  if (pictures_) pictures_->Finish();
+  if (output_->pictures) output_->pictures->Finish();
 }
 
 void GenerationContext::PageHeadWritten() {
+  if (worker_) {
+    ++output_->worker_heads;  // stepped on the run's thread when the workers are done
+    return;
+  }
   progress.Step(1);
   progress.ProcessEvents();
+}
+
+void GenerationContext::LetEventsRun() {
+  if (!worker_) progress.ProcessEvents();
+}
+
+void GenerationContext::ForEachInParallel(
+    int count, const std::function<void(GenerationContext&, int)>& item) {
+  const int threads =
+      std::min({kPageThreads, int(std::max(1u, std::thread::hardware_concurrency())), count});
+  if (threads <= 1 || worker_) {
+    for (int i = 0; i < count; ++i) item(*this, i);
+    return;
+  }
+  std::vector<QStringList> files(static_cast<size_t>(count));
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+  std::atomic<int> next = 0;
+  // Items after the first that failed are not begun; every item before it runs, so the
+  // failure reported is the one a run one item after the other would meet.
+  std::atomic<int> first_failure = count;
+  std::vector<std::unique_ptr<GenerationContext>> copies;
+  for (int t = 0; t < threads; ++t) {
+    copies.push_back(std::unique_ptr<GenerationContext>(new GenerationContext(*this)));
+    copies.back()->worker_ = true;
+  }
+  const auto work = [&](GenerationContext& worker, bool run_thread) {
+    for (;;) {
+      const int i = next.fetch_add(1);
+      if (i >= count || i > first_failure) return;
+      worker.item_files_ = &files[size_t(i)];
+      try {
+        item(worker, i);
+      } catch (...) {
+        failures[size_t(i)] = std::current_exception();
+        int seen = first_failure;
+        while (i < seen && !first_failure.compare_exchange_weak(seen, i)) {
+        }
+      }
+      worker.item_files_ = nullptr;
+      if (run_thread) LetEventsRun();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work, std::ref(*copies[size_t(t)]), false);
+    } catch (const std::system_error&) {
+      break;  // no further thread: the ones there are do the items
+    }
+  }
+  work(*copies[0], true);
+  for (std::thread& helper : helpers) helper.join();
+  {
+    Output& out = *output_;
+    std::lock_guard lock(out.mutex);
+    for (const QStringList& list : files) {
+      for (const QString& relative : list) {
+        if (out.listed.contains(relative)) continue;
+        out.listed.insert(relative);
+        out.written_files << relative;
+      }
+    }
+  }
+  for (int heads = output_->worker_heads.exchange(0); heads > 0; --heads) PageHeadWritten();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 int GenerationContext::CentreWidth() const { return lay.Int(QStringLiteral("BreiteMitteInnen")); }

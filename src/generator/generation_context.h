@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,12 +175,17 @@ class GenerationContext {
   // Saves bytes as a file of the site (on the picture output's pool: a failure ends the run
   // at the next file or at FinishPictures).
   void SaveSiteFile(const QString& relative, const QByteArray& bytes);
+  // Notes relative as a file of the run like OutputPath and gives its absolute path, or an
+  // empty text when the run has it already: of two pages that want the same file at once,
+  // one writes it.
+  QString ClaimOutputPath(const QString& relative);
   // The picture files of the run (picture_output.h).
   PictureOutput& pictures();
   // Waits until every picture file is written; throws the first failure.
   void FinishPictures();
-  const QStringList& written_files() const { return written_files_; }
-  bool WasSaved(const QString& relative) const { return saved_.contains(relative); }
+  // The files of the run in the order they were first noted.
+  const QStringList& written_files() const;
+  bool WasSaved(const QString& relative) const;
   // The published file of each document of the run (document_files.h), by area, table and
   // key.
   QHash<QString, QString> document_files;
@@ -202,14 +208,33 @@ class GenerationContext {
   // Step of the WaitWindow for each page head.
   void PageHeadWritten();
 
+  // Lets pending events of the program run between two pages (not on a worker's copy,
+  // which runs beside the program's thread).
+  void LetEventsRun();
+
   int CentreWidth() const;  // lay.adt BreiteMitteInnen
   int Year() const;
   QDateTime Now() const;
 
+  // Runs item(worker, i) for i in [0, count) on a few threads at once, each on a copy of
+  // this context that shares its output (the files noted, the picture output) and nothing
+  // else: what a worker changes in its copy (the page's share, the area, the logo worked out)
+  // stays in it. For parts of a run whose items depend on nothing an earlier item changes.
+  // The files the items note are noted here in the order of the items, as a run one item
+  // after the other would note them. Throws the failure of the first failing item, once
+  // every item under way has ended.
+  void ForEachInParallel(int count, const std::function<void(GenerationContext&, int)>& item);
+
  private:
-  QStringList written_files_;
-  QSet<QString> saved_;
-  std::unique_ptr<PictureOutput> pictures_;
+  struct Output;
+  GenerationContext(const GenerationContext&) = default;  // a worker's copy
+  // Notes relative as a file of the run; false when it was noted already.
+  bool Note(const QString& relative);
+
+  std::shared_ptr<Output> output_;
+  bool worker_ = false;
+  // On a worker's copy: the files the current item asked for, in its order.
+  QStringList* item_files_ = nullptr;
   QHash<int, int> menu_index_;  // nr -> position in menu
 };
 

@@ -1,6 +1,7 @@
 #include "generator/memory_site_source.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace karvista::generator {
 
@@ -73,8 +74,13 @@ void MemorySiteSource::Update(const QString& table, qint64 key, const QVariantMa
 bool MemorySiteSource::HasTable(const QString& table) const { return Find(table) != nullptr; }
 
 SiteRow MemorySiteSource::MakeRow(const Table& t, const Record& r) {
-  if (!t.shared_columns)
-    t.shared_columns = QSharedPointer<const SiteColumns>::create(t.columns, t.name);
+  {
+    // The pages of a run read the source from several threads at once.
+    static std::mutex columns_mutex;
+    std::lock_guard lock(columns_mutex);
+    if (!t.shared_columns)
+      t.shared_columns = QSharedPointer<const SiteColumns>::create(t.columns, t.name);
+  }
   std::vector<QVariant> values;
   values.reserve(t.columns.size());
   for (const QString& c : t.columns) values.push_back(r.values.value(c.toLower()));

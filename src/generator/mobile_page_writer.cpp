@@ -262,7 +262,7 @@ QString MobilePageFile(const GenerationContext& ctx, int nr) {
 void MobilePageHead(GenerationContext& ctx, PageFile& f, const QString& description,
                     const QString& root_prefix, const QString& page_file, bool with_forms) {
   // The WaitWindow's bar counts the desktop pages; a mobile page only lets the window breathe.
-  ctx.progress.ProcessEvents();
+  ctx.LetEventsRun();
   // A ".htm" page of a classic run is sent as it is: PHP there would reach the browser.
   if (ctx.WritesPhp()) {
     Line(f, QStringLiteral("<?php"));

@@ -1,6 +1,7 @@
 #include "generator/mobile_vehicle_pages.h"
 
 #include <cmath>
+#include <vector>
 
 #include "generator/html_text.h"
 #include "generator/mobile_content_pages.h"
@@ -238,11 +239,14 @@ void WriteMobileVehiclePages(GenerationContext& ctx, const store::VehicleGroup& 
   MobilePageTail(ctx, f, QString(), desktop_file, false, false);
   f.Close();
 
-  n = 0;
-  for (const SiteRow& row : rows) {
-    ++n;
-    if (!row.IsParked()) WriteDetailPage(ctx, g, row, n);
-  }
+  // Each vehicle's page stands on its own: they are made side by side.
+  std::vector<int> shown;  // positions in rows; the page number is the position + 1
+  for (int i = 0; i < int(rows.size()); ++i)
+    if (!rows[size_t(i)].IsParked()) shown.push_back(i);
+  ctx.ForEachInParallel(int(shown.size()), [&](GenerationContext& worker, int k) {
+    const int i = shown[size_t(k)];
+    WriteDetailPage(worker, g, rows[size_t(i)], i + 1);
+  });
 }
 
 }  // namespace karvista::generator

@@ -1,8 +1,14 @@
 #include "generator/page_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <utility>
 
 #include "base/encoding.h"
 #include "base/error.h"
@@ -19,11 +25,23 @@ QString WriteFailure(const QString& path, const QString& reason) {
       .arg(QDir::toNativeSeparators(path), base::SystemErrorText(reason));
 }
 
+// The first pictures of a page load at once: the logo and the first picture, which the
+// visitor sees first.
+constexpr int kPicturesAtOnce = 2;
+
 }  // namespace
 
 PageFile::PageFile(QString path, PageEncoding encoding)
     : path_(std::move(path)), encoding_(encoding) {
   buffer_.reserve(16 * 1024);
+}
+
+PageFile::PageFile(Part, PageEncoding encoding)
+    : encoding_(encoding), part_(true), pictures_(kPicturesAtOnce) {}
+
+QByteArray PageFile::TakePart() {
+  closed_ = true;
+  return std::exchange(buffer_, QByteArray());
 }
 
 PageFile::~PageFile() {
@@ -57,7 +75,6 @@ void PageFile::WriteMemoLines(const QString& text) {
 }
 
 QString PageFile::NextPictureLoading() {
-  constexpr int kPicturesAtOnce = 2;
   return ++pictures_ <= kPicturesAtOnce ? QString()
                                         : QStringLiteral(" loading=\"lazy\" decoding=\"async\"");
 }
@@ -65,32 +82,70 @@ QString PageFile::NextPictureLoading() {
 void PageFile::Close() {
   if (closed_) return;
   closed_ = true;
+  if (part_) return;
   WriteWholeFile(path_, buffer_);
   buffer_.clear();
 }
 
-void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes) {
-  const QFileInfo info(path);
-  if (info.exists()) {
-    // A run that finds a file as it would write it leaves it: rewriting costs more than
-    // reading, and the page cache holds it from the last run.
-    if (info.isFile() && info.size() == bytes.size()) {
-      QFile existing(path);
-      if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return;
+namespace {
+
+int CreateNew(const QByteArray& native) {
+  int fd;
+  do {
+    fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Whether the regular file at native holds exactly bytes.
+bool Holds(const QByteArray& native, const struct stat& st, const QByteArray& bytes) {
+  if (!S_ISREG(st.st_mode) || st.st_size != bytes.size()) return false;
+  QFile existing(QFile::decodeName(native));
+  return existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes;
+}
+
+}  // namespace
+
+void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes, qint64* mtime) {
+  // A new file is created in one call; its folder is made only when it is missing.
+  const QByteArray native = QFile::encodeName(path);
+  int fd = CreateNew(native);
+  if (fd < 0 && errno == ENOENT) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+      throw Error(WriteFailure(path, QStringLiteral("der Ordner lässt sich nicht anlegen")));
+    fd = CreateNew(native);
+  }
+  if (fd < 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && Holds(native, st, bytes)) {
+      // A run that finds a file as it would write it leaves it: rewriting costs more than
+      // reading, and the page cache holds it from the last run.
+      if (mtime) *mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      return;
     }
     // Truncating a file the file system holds makes it flush the old blocks on close; a new
     // file does not.
-    QFile::remove(path);
-  } else if (!QDir().mkpath(info.absolutePath())) {
-    throw Error(WriteFailure(path, QStringLiteral("der Ordner lässt sich nicht anlegen")));
+    ::unlink(native.constData());
+    fd = CreateNew(native);
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    throw Error(WriteFailure(path, file.errorString()));
-  // One write of the whole file.
-  if (file.write(bytes) != bytes.size()) throw Error(WriteFailure(path, file.errorString()));
-  file.close();
-  if (file.error() != QFileDevice::NoError) throw Error(WriteFailure(path, file.errorString()));
+  if (fd < 0) throw Error(WriteFailure(path, qt_error_string(errno)));
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const QString reason = qt_error_string(n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      throw Error(WriteFailure(path, reason));
+    }
+    data += n;
+    left -= n;
+  }
+  struct stat st {};
+  if (mtime && ::fstat(fd, &st) == 0)
+    *mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (::close(fd) != 0 && errno != EINTR) throw Error(WriteFailure(path, qt_error_string(errno)));
 }
 
 }  // namespace karvista::generator

@@ -81,6 +81,11 @@ constexpr quint32 kFormatVersion = 1;
 // run's thread reads a picture far faster than a core scales it); more only hold memory.
 constexpr qint64 kScalingBudget = 16LL * 1024 * 1024;
 constexpr qint64 kWritingBudget = 8LL * 1024 * 1024;
+// The file system creates the files of one folder one at a time, but a writer spends most
+// of its time reading its picture from the table and filling the file: while one creates a
+// file, the others do that. Since the pages are made on several threads, the writers are
+// what a publishing run waits for; beyond six they only wait for each other.
+constexpr unsigned kWriters = 6;
 constexpr int kMallocArenas = 4;
 
 QString ShortHash(const QString& text) {
@@ -144,7 +149,9 @@ class WorkerPool {
   void Submit(qint64 weight, std::function<void()> job) {
     std::unique_lock lock(mutex_);
     if (threads_.empty()) Start();
+    ++waiting_;
     space_.wait(lock, [&] { return pending_ == 0 || pending_ + weight <= budget_; });
+    --waiting_;
     pending_ += weight;
     queue_.push_back({weight, std::move(job)});
     work_.notify_one();
@@ -190,7 +197,9 @@ class WorkerPool {
       lock.lock();
       --active_;
       pending_ -= job.weight;
-      space_.notify_all();
+      // Those waiting to submit are woken when half the budget is free, not after every job:
+      // a wake-up costs more than the job of a small file.
+      if (waiting_ > 0 && pending_ <= budget_ / 2) space_.notify_all();
       if (queue_.empty() && active_ == 0) idle_.notify_all();
     }
   }
@@ -202,6 +211,7 @@ class WorkerPool {
   const unsigned threads_wanted_;
   const qint64 budget_;
   qint64 pending_ = 0;
+  int waiting_ = 0;  // threads waiting in Submit
   int active_ = 0;
   bool stop_ = false;
 };
@@ -333,13 +343,12 @@ struct PictureOutput::Impl {
   std::vector<Retry> retries;
 
   // From the first picture scaled on (a run that scales nothing never starts libvips).
+  std::once_flag scaling_started;
   std::optional<imaging::PictureAtATimeScope> one_thread_per_picture;
-  // Scaling runs on every core. Files that are only written go to a few threads of their
-  // own, each reading the picture it writes: the file system creates the files of one folder
-  // one at a time, so more writers would only wait for each other, but while one creates a
-  // file the others read from the table or fill theirs.
+  // Scaling runs on every core. Files that are only written go to threads of their own
+  // (kWriters), each reading the picture it writes.
   WorkerPool pool{std::thread::hardware_concurrency(), kScalingBudget};
-  WorkerPool writer{3, kWritingBudget};
+  WorkerPool writer{kWriters, kWritingBudget};
 
   Impl(const SiteSource& s, PictureScaler* sc) : source(s), scaler(sc) {}
 
@@ -396,11 +405,11 @@ struct PictureOutput::Impl {
   }
 
   void Write(const QString& path, const QByteArray& bytes, const QByteArray& identity) {
-    PageFile::WriteWholeFile(path, bytes);
+    qint64 mtime = 0;
+    PageFile::WriteWholeFile(path, bytes, &mtime);
     if (identity.isEmpty()) return;
-    const FileStamp stamp = StampOf(path);
     std::lock_guard lock(mutex);
-    new_record.insert(path, {identity, stamp});
+    new_record.insert(path, {identity, {bytes.size(), mtime}});
   }
 
   void NoteDigest(const PictureHandle& picture) {
@@ -452,7 +461,7 @@ struct PictureOutput::Impl {
 
   void QueueScale(const QString& path, const PictureHandle& picture, int width, int height,
                   const QString& extension) {
-    if (!one_thread_per_picture) one_thread_per_picture.emplace();
+    std::call_once(scaling_started, [this] { one_thread_per_picture.emplace(); });
     Queue(
         picture->bytes().size(),
         [this, path, picture, width, height, extension] {
@@ -638,21 +647,23 @@ int PictureOutput::pictures_read() const { return impl_->read; }
 
 void SavePictureFile(GenerationContext& ctx, const QString& relative,
                      const PictureHandle& picture) {
-  if (!picture || ctx.WasSaved(relative)) return;
-  ctx.pictures().Save(ctx.OutputPath(relative), picture);
+  if (!picture) return;
+  const QString path = ctx.ClaimOutputPath(relative);
+  if (!path.isEmpty()) ctx.pictures().Save(path, picture);
 }
 
 void SaveScaledPictureFile(GenerationContext& ctx, const QString& relative,
                            const PictureHandle& picture, int width, int height,
                            const QString& extension) {
-  if (!picture || ctx.WasSaved(relative)) return;
-  ctx.pictures().SaveScaled(ctx.OutputPath(relative), picture, width, height, extension);
+  if (!picture) return;
+  const QString path = ctx.ClaimOutputPath(relative);
+  if (!path.isEmpty()) ctx.pictures().SaveScaled(path, picture, width, height, extension);
 }
 
 void SaveScaledPictureFile(GenerationContext& ctx, const QString& relative, const QByteArray& bytes,
                            int width, int height, const QString& extension) {
-  if (ctx.WasSaved(relative)) return;
-  ctx.pictures().SaveScaledBytes(ctx.OutputPath(relative), bytes, width, height, extension);
+  const QString path = ctx.ClaimOutputPath(relative);
+  if (!path.isEmpty()) ctx.pictures().SaveScaledBytes(path, bytes, width, height, extension);
 }
 
 }  // namespace karvista::generator

@@ -32,7 +32,7 @@ StoreSiteSource::~StoreSiteSource() = default;
 
 const StoreSiteSource::TableInfo& StoreSiteSource::Info(const QString& table) const {
   const QString name = store::NormalizeTableName(table);
-  std::lock_guard lock(info_mutex_);
+  std::lock_guard lock(mutex_);
   auto it = infos_.find(name);
   if (it != infos_.end()) return it->second;
   TableInfo info;
@@ -81,6 +81,7 @@ SiteRows StoreSiteSource::Run(const TableInfo& info, const QString& sql,
 bool StoreSiteSource::HasTable(const QString& table) const { return Info(table).exists; }
 
 SiteRows StoreSiteSource::Rows(const QString& table) const {
+  std::lock_guard lock(mutex_);
   const TableInfo& info = Info(table);
   if (!info.exists) return {};
   // The ID is the row number (an INTEGER PRIMARY KEY), so stored order is ID order; a table
@@ -93,6 +94,7 @@ SiteRows StoreSiteSource::Rows(const QString& table) const {
 }
 
 SiteRows StoreSiteSource::Details(const QString& table, qint64 mid) const {
+  std::lock_guard lock(mutex_);
   const TableInfo& info = Info(table);
   if (!info.exists) return {};
   const QString name = store::NormalizeTableName(table);

@@ -19,9 +19,9 @@ namespace karvista::generator {
 // their length; the bytes are read by Blob() one record at a time. The rows of a detail
 // table are read once, at the first Details() of the table, and kept for the run: a column
 // stored after a picture can only be reached through all of the picture's pages, so every
-// further query of the same rows would walk them again. Blob() may be called from several
-// threads at once, also beside the other calls: each call reads over a connection of its
-// own, kept for the next.
+// further query of the same rows would walk them again. Every call may come from several
+// threads at once; Blob() reads over a connection of its own for each call under way, kept
+// for the next, so that the pictures are read side by side.
 //
 // With a rows_directory, the rows of each table read (without their blobs) are also kept
 // there, under the table's stamp: the next source over the same tables reads an unchanged
@@ -64,7 +64,8 @@ class StoreSiteSource : public SiteSource {
   QString rows_directory_;
   mutable std::mutex blob_mutex_;  // guards idle_blob_connections_
   mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
-  mutable std::mutex info_mutex_;
+  // Guards connection_, infos_ and details_: the pages of a run are made on several threads.
+  mutable std::recursive_mutex mutex_;
   mutable std::map<QString, TableInfo> infos_;  // a map: its entries stay where they are
   mutable QHash<QString, QHash<qint64, SiteRows>> details_;  // table -> MID -> rows
 };

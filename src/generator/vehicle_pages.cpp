@@ -1,6 +1,8 @@
 #include "generator/vehicle_pages.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/text_helpers.h"
 #include "generator/html_text.h"
@@ -260,26 +262,31 @@ void WriteVehiclePage(GenerationContext& ctx, const store::VehicleGroup& g) {
   if (!header.isEmpty())
     file.WriteLine(QStringLiteral("<h1 class=\"u1\">") + Html(header) + QStringLiteral("</h1>"));
 
-  int n = 0;
-  bool first = true;
-  for (const SiteRow& car : cars) {
-    ++n;  // parked vehicles keep their number, so picture names stay stable
-    if (car.IsParked()) continue;
-    if (!first) file.WriteLine(QStringLiteral("<hr />"));
-    first = false;
-    const QString name = g.table + QLatin1Char('-') + Num(n);
-    file.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.Html(f::kHersteller) +
+  // Parked vehicles keep their number, so picture names stay stable. Each vehicle's
+  // section stands on its own: they are made side by side and joined in their order.
+  std::vector<int> shown;  // positions in cars; the vehicle's number is the position + 1
+  for (int i = 0; i < int(cars.size()); ++i)
+    if (!cars[size_t(i)].IsParked()) shown.push_back(i);
+  std::vector<QByteArray> sections(shown.size());
+  ctx.ForEachInParallel(int(shown.size()), [&](GenerationContext& worker, int k) {
+    const SiteRow& car = cars[size_t(shown[size_t(k)])];
+    PageFile part(PageFile::Part{}, file.encoding());
+    if (k > 0) part.WriteLine(QStringLiteral("<hr />"));
+    const QString name = g.table + QLatin1Char('-') + Num(shown[size_t(k)] + 1);
+    part.WriteLine(QStringLiteral("<h2 class=\"u2\">") + car.Html(f::kHersteller) +
                    QLatin1Char(' ') + car.Html(f::kBezeichnung) + QStringLiteral("</h2>"));
-    WriteMainPicture(ctx, file, g, car, name);
-    WriteDataRows(file, car);
-    WriteEquipment(file, car);
-    WritePrices(file, car);
+    WriteMainPicture(worker, part, g, car, name);
+    WriteDataRows(part, car);
+    WriteEquipment(part, car);
+    WritePrices(part, car);
     WriteFurtherPictures(
-        ctx, file, g.picture_table, car.key(), name, name, QString(), true,
+        worker, part, g.picture_table, car.key(), name, name, QString(), true,
         car.String(f::kHersteller) + QLatin1Char(' ') + car.String(f::kBezeichnung));
-    WriteCo2Label(ctx, file, car, name);
-    if (car.Bool(f::kCo2Zusatz)) WriteConsumptionNote(file);
-  }
+    WriteCo2Label(worker, part, car, name);
+    if (car.Bool(f::kCo2Zusatz)) WriteConsumptionNote(part);
+    sections[size_t(k)] = part.TakePart();
+  });
+  for (QByteArray& section : sections) file.AppendPart(std::exchange(section, QByteArray()));
   file.WriteLine(QStringLiteral("</div>"));
   PageTailWriter(ctx, file, QString(), page_file);
   file.Close();
