@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <utility>
+#include <vector>
 
 #include "generator/html_text.h"
 #include "generator/picture_writer.h"
@@ -314,20 +316,28 @@ QJsonObject CarData(const GenerationContext& ctx, const store::VehicleGroup& gro
   return car;
 }
 
-PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGroup& group,
+PageShare VehiclePageShare(GenerationContext& ctx, const store::VehicleGroup& group,
                            const std::vector<PublishedVehicle>& vehicles,
                            const QString& page_file) {
   PageShare share;
   const QString page_url = ctx.AbsoluteUrl(page_file);
   for (const PublishedVehicle& v : vehicles) {
-    if (share.image.isEmpty() && !v.pictures.isEmpty()) {
+    if (!v.pictures.isEmpty()) {
       share.image = v.pictures.first();
       share.image_alt = VehicleName(*v.row);
+      break;
     }
-    QStringList urls;
-    for (const QString& picture : v.pictures) urls << ctx.StandaloneUrl(QString(), picture);
-    share.structured_data << JsonLdElement(CarData(ctx, group, *v.row, urls, page_url));
   }
+  // Each vehicle's element stands on its own: they are made side by side.
+  std::vector<QString> elements(vehicles.size());
+  ctx.ForEachInParallel(int(vehicles.size()), [&](GenerationContext& worker, int k) {
+    const PublishedVehicle& v = vehicles[size_t(k)];
+    QStringList urls;
+    for (const QString& picture : v.pictures) urls << worker.StandaloneUrl(QString(), picture);
+    elements[size_t(k)] = JsonLdElement(CarData(worker, group, *v.row, urls, page_url));
+  });
+  share.structured_data.reserve(int(elements.size()));
+  for (QString& element : elements) share.structured_data << std::move(element);
   return share;
 }
 

@@ -47,7 +47,7 @@ QJsonObject CarData(const GenerationContext& ctx, const store::VehicleGroup& gro
 
 // The share of a desktop vehicle page: the first vehicle's picture for a shared link, one
 // Car with its Offer per vehicle.
-PageShare VehiclePageShare(const GenerationContext& ctx, const store::VehicleGroup& group,
+PageShare VehiclePageShare(GenerationContext& ctx, const store::VehicleGroup& group,
                            const std::vector<PublishedVehicle>& vehicles, const QString& page_file);
 
 // "VW Golf": make and model as the offer pages name a vehicle.
