@@ -294,6 +294,7 @@ void GenerationContext::ForEachInParallel(
       worker.item_files_ = &files[size_t(i)];
       try {
         item(worker, i);
+        if (run_thread) LetEventsRun();
       } catch (...) {
         failures[size_t(i)] = std::current_exception();
         int seen = first_failure;
@@ -301,7 +302,6 @@ void GenerationContext::ForEachInParallel(
         }
       }
       worker.item_files_ = nullptr;
-      if (run_thread) LetEventsRun();
     }
   };
   std::vector<std::thread> helpers;
