@@ -1,6 +1,7 @@
 #include "generator/generation_context.h"
 
 #include <QDir>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <exception>

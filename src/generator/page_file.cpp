@@ -97,6 +97,10 @@ int CreateNew(const QByteArray& native) {
   return fd;
 }
 
+qint64 ModifiedNs(const struct stat& st) {
+  return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 // Whether the regular file at native holds exactly bytes.
 bool Holds(const QByteArray& native, const struct stat& st, const QByteArray& bytes) {
   if (!S_ISREG(st.st_mode) || st.st_size != bytes.size()) return false;
@@ -120,7 +124,7 @@ void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes, qint
     if (::stat(native.constData(), &st) == 0 && Holds(native, st, bytes)) {
       // A run that finds a file as it would write it leaves it: rewriting costs more than
       // reading, and the page cache holds it from the last run.
-      if (mtime) *mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      if (mtime) *mtime = ModifiedNs(st);
       return;
     }
     // Truncating a file the file system holds makes it flush the old blocks on close; a new
@@ -136,15 +140,16 @@ void PageFile::WriteWholeFile(const QString& path, const QByteArray& bytes, qint
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const QString reason = qt_error_string(n < 0 ? errno : ENOSPC);
+      // What was written of it goes again: a page is there whole or not at all.
       ::close(fd);
+      ::unlink(native.constData());
       throw Error(WriteFailure(path, reason));
     }
     data += n;
     left -= n;
   }
   struct stat st {};
-  if (mtime && ::fstat(fd, &st) == 0)
-    *mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (mtime && ::fstat(fd, &st) == 0) *mtime = ModifiedNs(st);
   if (::close(fd) != 0 && errno != EINTR) throw Error(WriteFailure(path, qt_error_string(errno)));
 }
 
