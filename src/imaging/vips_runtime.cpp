@@ -44,6 +44,12 @@ void EnsureVips() {
     // longer needed (an undo step, a command's intermediate) goes back to the system at
     // once instead of staying in the heap of whichever worker thread freed it.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    // Fixing that threshold also fixes the one above which free memory at the top of a heap
+    // goes back to the system, at 128 KB: then nearly every freed photo of a run was given
+    // back and faulted in anew, and with several threads each give-back interrupts the
+    // other cores (a third of the picture writers' time). Smaller pieces are kept up to the
+    // size of one mapped buffer.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     g_log_set_handler("VIPS",
                       static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
                       SilentLog, nullptr);
