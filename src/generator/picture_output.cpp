@@ -533,8 +533,9 @@ void PictureOutput::Save(const QString& path, const PictureHandle& picture) {
   if (picture->digest_known()) {
     const QByteArray identity = "b:" + picture->Digest();
     if (impl_->InPlace(path, identity)) return;
-    // Read where it is written: the run's thread goes on with the pages meanwhile.
-    impl_->Queue(picture->size, [this, path, picture, identity] {
+    // Read where it is written: the run's thread goes on with the pages meanwhile. Waiting,
+    // the job holds no bytes, so it does not count against the budget.
+    impl_->Queue(0, [this, path, picture, identity] {
       Impl& d = *impl_;
       if (d.EnsureBytes(picture)) d.Write(path, picture->bytes(), identity);
     });
