@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 #include "base/error.h"
 #include "store/collation.h"
@@ -21,6 +22,15 @@ QString WithContext(const QString& context, const QString& message) {
   if (context.isEmpty()) return message;
   if (context.endsWith(QStringLiteral(": "))) return context + message;
   return context + QStringLiteral(": ") + message;
+}
+
+// Before the engine's first connection. Its memory statistics take one lock for the whole
+// process at every allocation, which the threads reading pictures beside each other then
+// wait for; nothing here reads those statistics.
+int OpenEngine(const char* path, sqlite3** db, int flags) {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  return sqlite3_open_v2(path, db, flags, nullptr);
 }
 
 }  // namespace
@@ -204,8 +214,7 @@ void Database::Close() {
 
 void Database::OpenMemory() {
   Close();
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (OpenEngine(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
     Close();
     throw Error(QStringLiteral("Die Datenbank konnte nicht gestartet werden."));
   }
@@ -215,8 +224,8 @@ void Database::OpenMemory() {
 
 bool Database::OpenEngineFile(const QString& path) {
   Close();
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                      nullptr) != SQLITE_OK) {
+  if (OpenEngine(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) !=
+      SQLITE_OK) {
     Close();
     return false;
   }
@@ -235,8 +244,7 @@ void Database::OpenTable(const QString& path, const QString& table) {
   if (!info.isFile())
     throw Error(TableError(table, QStringLiteral("%1 ist keine Datei.").arg(path)));
   // Never create: a missing file must stay missing.
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
-      SQLITE_OK) {
+  if (OpenEngine(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
     const QString message = db_ ? EngineText(db_) : QString();
     Close();
     throw Error(TableError(table, message));
@@ -278,8 +286,8 @@ void Database::CreateTable(const QString& path, const TableDef& def) {
   Close();
   if (QFileInfo::exists(path))
     throw Error(TableError(def.name, QStringLiteral("Die Tabellendatei ist bereits vorhanden.")));
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                      nullptr) != SQLITE_OK) {
+  if (OpenEngine(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) !=
+      SQLITE_OK) {
     const QString message = db_ ? EngineText(db_) : QString();
     Close();
     throw Error(TableError(def.name, message));
