@@ -55,17 +55,33 @@ QStringList WebspaceKitFiles(const QString& kit_directory, bool preview) {
   const QDir root(kit_directory);
   QStringList files;
   if (!root.exists()) return files;
-  // Hidden entries (.gitignore and the like) stay out, but for the server rules of a site.
-  QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString relative = root.relativeFilePath(it.next());
+  const auto take = [&](const QString& path) {
+    const QString relative = root.relativeFilePath(path);
+    // Hidden entries (.gitignore and the like) stay out, but for the server rules of a site.
     if ((relative.startsWith(QLatin1Char('.')) || relative.contains(QStringLiteral("/."))) &&
         !IsSiteServerRule(relative))
-      continue;
-    if (IsKitTooling(relative)) continue;
-    if (preview && !NeededByPreview(relative)) continue;
+      return;
+    if (IsKitTooling(relative)) return;
+    if (preview && !NeededByPreview(relative)) return;
     files << relative;
+  };
+  // Folder by folder of the top level, so that the kit's tooling (its node_modules alone
+  // holds more files than a site) is not walked at every run.
+  const QFileInfoList top =
+      root.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : top) {
+    if (!entry.isDir()) {
+      take(entry.absoluteFilePath());
+      continue;
+    }
+    if (entry.isSymLink()) continue;  // a linked folder is not walked, as below
+    const QString folder = entry.fileName() + QLatin1Char('/');
+    if (folder.startsWith(QLatin1Char('.')) || IsKitTooling(folder) ||
+        (preview && !NeededByPreview(folder)))
+      continue;
+    QDirIterator it(entry.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) take(it.next());
   }
   files.sort();
   return files;
