@@ -44,10 +44,13 @@ trap cleanup EXIT
 results=$work/results.tsv
 : >"$results"
 
-# timed NAME SIZE COMMAND...: one run; appends NAME SIZE wall peak_MB.
+# timed NAME SIZE COMMAND...: one run; appends NAME SIZE wall peak_MB. Each run starts with
+# the disk settled: what the run before it (another tool's) left to write back is not timed
+# as this one's.
 timed() {
   local name=$1 size=$2
   shift 2
+  sync
   /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1 || {
     echo "$name ($size) schlug fehl:" >&2
     tail -5 "$work/out.txt" >&2
