@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -161,6 +163,7 @@ bool StoreSiteSource::LoadCopy(const QString& name, const TableInfo& info, const
 void StoreSiteSource::SaveCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
                                const SiteRows& rows) const {
   if (!QDir().mkpath(rows_directory_)) return;
+  std::call_once(swept_, [this] { RemoveStaleTemporaries(); });
   static std::atomic<quint64> counter{0};
   const QString path = CopyPath(name);
   QFile file(path + QStringLiteral(".tmp-%1-%2")
@@ -186,6 +189,16 @@ void StoreSiteSource::SaveCopy(const QString& name, const TableInfo& info, const
   if (std::rename(QFile::encodeName(file.fileName()).constData(),
                   QFile::encodeName(path).constData()) != 0)
     file.remove();
+}
+
+// A copy is written in milliseconds; a temporary file older than a few minutes was left by a
+// run that was killed while it wrote, and nobody renames it any more.
+void StoreSiteSource::RemoveStaleTemporaries() const {
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-10 * 60);
+  QDir directory(rows_directory_);
+  for (const QFileInfo& file :
+       directory.entryInfoList({QStringLiteral("*.zeilen.tmp-*")}, QDir::Files | QDir::Hidden))
+    if (file.lastModified() < before) QFile::remove(file.absoluteFilePath());
 }
 
 QByteArray StoreSiteSource::Blob(const QString& table, qint64 key, const QString& field) const {

@@ -59,9 +59,11 @@ class StoreSiteSource : public SiteSource {
                 SiteRows* rows) const;
   void SaveCopy(const QString& name, const TableInfo& info, const QByteArray& stamp,
                 const SiteRows& rows) const;
+  void RemoveStaleTemporaries() const;
 
   std::unique_ptr<store::Connection> connection_;
   QString rows_directory_;
+  mutable std::once_flag swept_;   // the stale temporary files of the copies removed
   mutable std::mutex blob_mutex_;  // guards idle_blob_connections_
   mutable std::vector<std::unique_ptr<store::Connection>> idle_blob_connections_;
   // Guards connection_, infos_ and details_: the pages of a run are made on several threads.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -244,6 +245,29 @@ TEST_F(StoreSiteSourceTest, KeptRowsServeAnUnchangedTableOnly) {
     EXPECT_EQ(source.Rows(QStringLiteral("home")).front().String(QStringLiteral("Titel2")),
               QStringLiteral("Neu"));
   }
+}
+
+TEST_F(StoreSiteSourceTest, TemporaryCopiesLeftByAKilledRunGoOnceTheyAreOld) {
+  const QString kept = dir_.path() + QStringLiteral("zeilen/");
+  ASSERT_TRUE(QDir().mkpath(kept));
+  const QString stale = kept + QStringLiteral("home.zeilen.tmp-4242-0");
+  const QString writing = kept + QStringLiteral("geb.zeilen.tmp-4243-7");
+  for (const QString& path : {stale, writing}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("halb");
+  }
+  {
+    QFile file(stale);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+  }
+  const StoreSiteSource source(branch_, kept);
+  EXPECT_EQ(source.Rows(QStringLiteral("home")).size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("home.zeilen")));
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_TRUE(QFileInfo::exists(writing)) << "may be another run's, still being written";
 }
 
 TEST_F(StoreSiteSourceTest, ARunOverTheStoreWritesTheSite) {
