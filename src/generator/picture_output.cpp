@@ -534,7 +534,8 @@ void PictureOutput::Save(const QString& path, const PictureHandle& picture) {
     const QByteArray identity = "b:" + picture->Digest();
     if (impl_->InPlace(path, identity)) return;
     // Read where it is written: the run's thread goes on with the pages meanwhile. Waiting,
-    // the job holds no bytes, so it does not count against the budget.
+    // the job holds no bytes of its own (they are read when it runs), so it does not count
+    // against the budget.
     impl_->Queue(0, [this, path, picture, identity] {
       Impl& d = *impl_;
       if (d.EnsureBytes(picture)) d.Write(path, picture->bytes(), identity);
