@@ -16,13 +16,14 @@ namespace {
 
 void Prepare(const QString& branch_directory, const QStringList& tables,
              const std::vector<RowRef>& keep, const QString& work_directory,
-             const QString& cache_directory) {
+             const QString& cache_directory, const std::atomic<bool>& cancel) {
   const QString branch = base::WithTrailingSeparator(branch_directory);
   const QString work = base::WithTrailingSeparator(work_directory);
   QDir(work).removeRecursively();
   if (!QDir().mkpath(work)) return;
   QStringList copied;
   for (const QString& table : tables) {
+    if (cancel) return;
     const QString file = table + QStringLiteral(".adt");
     const QString real = branch + file;
     // A table in the middle of a transaction is not settled; the backup takes it as it is then.
@@ -37,7 +38,7 @@ void Prepare(const QString& branch_directory, const QStringList& tables,
     }
     copied << file;
   }
-  if (copied.isEmpty()) return;
+  if (copied.isEmpty() || cancel) return;
   {
     store::Connection copy(work);
     copy.Connect();
@@ -46,9 +47,10 @@ void Prepare(const QString& branch_directory, const QStringList& tables,
       if (copied.contains(row.table + QStringLiteral(".adt"), Qt::CaseInsensitive))
         store::MarkRowDirty(copy, row.table, row.rowid);
   }
-  // Half the cores: the transfer beside it needs its share of the machine, and the pictures
-  // take longer than the tables take on half the cores.
-  PrepareTableEntries(work, copied, cache_directory, std::max(1, QThread::idealThreadCount() / 2));
+  // All cores but the two that the transfer's sessions beside it keep busy: with half of
+  // them the backup was still being deflated when a small branch's pictures were up.
+  PrepareTableEntries(work, copied, cache_directory, std::max(1, QThread::idealThreadCount() - 2),
+                      &cancel);
 }
 
 }  // namespace
@@ -56,9 +58,9 @@ void Prepare(const QString& branch_directory, const QStringList& tables,
 BackupAhead::BackupAhead(const QString& branch_directory, const QStringList& tables,
                          const std::vector<RowRef>& keep, const QString& work_directory,
                          const QString& cache_directory) {
-  thread_ = std::thread([=] {
+  thread_ = std::thread([=, cancel = &cancel_] {
     try {
-      Prepare(branch_directory, tables, keep, work_directory, cache_directory);
+      Prepare(branch_directory, tables, keep, work_directory, cache_directory, *cancel);
     } catch (...) {
       // Only speed is lost: the backup deflates what is missing.
     }
@@ -66,7 +68,10 @@ BackupAhead::BackupAhead(const QString& branch_directory, const QStringList& tab
   });
 }
 
-BackupAhead::~BackupAhead() { Wait(); }
+BackupAhead::~BackupAhead() {
+  cancel_ = true;
+  Wait();
+}
 
 void BackupAhead::Wait() {
   if (thread_.joinable()) thread_.join();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,7 @@ class BackupAhead {
   BackupAhead(const QString& branch_directory, const QStringList& tables,
               const std::vector<RowRef>& keep, const QString& work_directory,
               const QString& cache_directory);
-  ~BackupAhead();  // waits
+  ~BackupAhead();  // gives up what is not made yet and waits for the thread
   BackupAhead(const BackupAhead&) = delete;
   BackupAhead& operator=(const BackupAhead&) = delete;
 
@@ -31,6 +32,7 @@ class BackupAhead {
   void Wait();
 
  private:
+  std::atomic<bool> cancel_ = false;
   std::thread thread_;
 };
 

@@ -230,7 +230,7 @@ bool OpenCached(CachedEntry& entry) {
 
 // Deflates the table at level 9 into a new cache archive, written by temporary name and
 // renamed, so that a cut-off run never leaves a half entry under the table's name.
-void MakeCached(CachedEntry& entry, int threads) {
+void MakeCached(CachedEntry& entry, int threads, const std::atomic<bool>* cancel) {
   const QString part = entry.cache_path + QStringLiteral(".part");
   QFile::remove(part);
   int error = 0;
@@ -245,7 +245,7 @@ void MakeCached(CachedEntry& entry, int threads) {
     QFile::remove(part);
   };
   // Deflated at level 9 on `threads` threads and taken by libzip as compressed data.
-  zip_source_t* source = ParallelDeflateSource(z, entry.table_path, threads);
+  zip_source_t* source = ParallelDeflateSource(z, entry.table_path, threads, cancel);
   if (!source) return fail();
   const zip_int64_t index =
       zip_file_add(z, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -268,18 +268,23 @@ void MakeCached(CachedEntry& entry, int threads) {
 }
 
 // Deflates the stale entries: a table of several chunks on all cores, one after the other,
-// the small ones each on a thread of its own.
-void MakeStale(std::vector<CachedEntry*> stale, int cores) {
+// the small ones each on a thread of its own. Once *cancel is true, no further one is begun
+// and the one being deflated is given up.
+void MakeStale(std::vector<CachedEntry*> stale, int cores,
+               const std::atomic<bool>* cancel = nullptr) {
+  const auto cancelled = [&] { return cancel && cancel->load(); };
   std::vector<CachedEntry*> small;
   for (CachedEntry* e : stale) {
-    if (e->size > 2 * kDeflateChunk)
-      MakeCached(*e, cores);
-    else
+    if (e->size > 2 * kDeflateChunk) {
+      if (!cancelled()) MakeCached(*e, cores, cancel);
+    } else {
       small.push_back(e);
+    }
   }
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < small.size();) MakeCached(*small[i], 1);
+    for (size_t i; !cancelled() && (i = next.fetch_add(1)) < small.size();)
+      MakeCached(*small[i], 1, cancel);
   };
   const size_t threads = std::min(small.size(), size_t(cores));
   std::vector<std::thread> pool;
@@ -606,7 +611,8 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
 }
 
 void PrepareTableEntries(const QString& copy_directory, const QStringList& files,
-                         const QString& cache_directory, int threads) {
+                         const QString& cache_directory, int threads,
+                         const std::atomic<bool>* cancel) {
   if (!QDir().mkpath(cache_directory)) return;
   const QString cache = base::WithTrailingSeparator(cache_directory);
   std::vector<CachedEntry> entries(size_t(files.size()));
@@ -620,7 +626,7 @@ void PrepareTableEntries(const QString& copy_directory, const QStringList& files
     if (OpenCached(e)) continue;
     stale.push_back(&e);
   }
-  MakeStale(stale, std::max(1, threads));
+  MakeStale(stale, std::max(1, threads), cancel);
   for (CachedEntry& e : entries)
     if (e.archive) zip_discard(e.archive);
 }

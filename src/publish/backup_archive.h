@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -91,9 +92,11 @@ void ZipTableSet(const QString& directory, const QString& zip_path,
 // of copy_directory (copies of tables as they will be when the backup is taken), deflated on
 // `threads` threads and keyed by their bytes as well, so that the backup takes over the entry
 // of each table whose file then holds the same bytes instead of deflating it. A table whose
-// entry cannot be made is left to the backup.
+// entry cannot be made is left to the backup, as is every one not made yet once *cancel
+// (when given) is true.
 void PrepareTableEntries(const QString& copy_directory, const QStringList& files,
-                         const QString& cache_directory, int threads);
+                         const QString& cache_directory, int threads,
+                         const std::atomic<bool>* cancel = nullptr);
 
 // A key of the table set's content as a backup would hold it now: the same key means the
 // same tables, without reading them. Empty when a table cannot be read.

@@ -187,6 +187,7 @@ class Deflater {
 struct SourceState {
   QByteArray path;
   int threads = 1;
+  const std::atomic<bool>* cancel = nullptr;
   int fd = -1;
   qint64 size = 0;
   time_t mtime = 0;
@@ -212,6 +213,10 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
     case ZIP_SOURCE_READ: {
       if (!s->deflater) {
         zip_error_set(&s->error, ZIP_ER_INTERNAL, 0);
+        return -1;
+      }
+      if (s->cancel && s->cancel->load()) {
+        zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
         return -1;
       }
       const zip_int64_t n = s->deflater->Read(static_cast<unsigned char*>(data), length);
@@ -263,11 +268,13 @@ zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source
 
 }  // namespace
 
-zip_source_t* ParallelDeflateSource(zip_t* archive, const QString& path, int threads) {
+zip_source_t* ParallelDeflateSource(zip_t* archive, const QString& path, int threads,
+                                    const std::atomic<bool>* cancel) {
   auto state = std::make_unique<SourceState>();
   zip_error_init(&state->error);
   state->path = QFile::encodeName(path);
   state->threads = std::max(1, threads);
+  state->cancel = cancel;
   state->fd = ::open(state->path.constData(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (state->fd < 0 || ::fstat(state->fd, &st) != 0) {

@@ -419,6 +419,10 @@ void SitePublisher::PlanChangedPictures() {
   }
   // The rows whose marks the end of the run keeps are known now: the backup can begin.
   StartBackupAhead(tables, file_rows);
+}
+
+void SitePublisher::BeginChangedPictures() {
+  const std::vector<PlannedFile>& plan = picture_plan_->plan;
   // What the server has from the last publication is not sent again.
   for (size_t i = 0; i < plan.size(); ++i) {
     const PlannedFile& file = plan[i];
@@ -678,6 +682,14 @@ bool SitePublisher::PublishSite() {
   // SafeMode sends everything, as if the server held nothing.
   if (safe_mode) manifest_->Reset();
   try {
+    // The changed pictures are planned before the log-in, so that the backup is deflated
+    // while the session starts and sends the kit, and a second session can send them while
+    // this one sends the pages. Nothing may change the tables meanwhile.
+    if (!safe_mode) {
+      if (c_.connection) c_.connection->FreezeControls(true);
+      frozen = true;
+      PlanChangedPictures();
+    }
     // 3., 4. Log-in and start directory.
     Connect(account);
     // An empty web space, or one with an older kit, gets the program's server files first;
@@ -689,13 +701,7 @@ bool SitePublisher::PublishSite() {
       manifest_->Reset();
     c_.progress.SetMaximum(0);
     SendMailConfig();
-    // The changed pictures are planned before the pages, so that a second session can send
-    // them while this one sends the pages.
-    if (!safe_mode) {
-      if (c_.connection) c_.connection->FreezeControls(true);
-      frozen = true;
-      PlanChangedPictures();
-    }
+    if (!safe_mode) BeginChangedPictures();
     // 5.
     session_.SetAscii(true);
     DeleteStartPages(base::SiteDirectory());

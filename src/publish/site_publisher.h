@@ -69,10 +69,12 @@ class SitePublisher {
   void UploadPageSet(const QString& local_prefix, const QString& caption_suffix);
   void TransferAllPictures();
   struct PicturePlan;
-  // Plans the changed pictures and files, begins the backup ahead and, for more than a few,
-  // a second session that starts sending them.
+  // Plans the changed pictures and files and begins the backup ahead; needs no session.
   void PlanChangedPictures();
-  void TransferChangedPictures();  // sends what PlanChangedPictures planned
+  // Of the planned files, those the server does not have yet; for more than a few, a second
+  // session starts sending them.
+  void BeginChangedPictures();
+  void TransferChangedPictures();  // sends what BeginChangedPictures left to send
   void StoreBackup();
   // Whether this publication ends with a backup ("schneller Transfer" makes one every third).
   bool BackupDue() const;

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "base/error.h"
@@ -308,6 +309,38 @@ TEST_F(BackupArchiveTest, EntriesMadeAheadAreTakenOnlyForTheSameBytes) {
   // An ahead entry is taken on its bytes also by the next backups.
   ZipTableSet(Branch(), zip, cache);
   EXPECT_EQ(FileIdentity(neu_entry), neu_id);
+}
+
+// A publication that ends early gives up the backup being made ahead: nothing further is
+// begun, the entry being deflated fails as cancelled, and the backup deflates the table itself.
+TEST_F(BackupArchiveTest, EntriesMadeAheadAreGivenUpWhenCancelled) {
+  const QString cache = temp_.File(QStringLiteral("cache"));
+  const QString ahead = temp_.File(QStringLiteral("ahead/"));
+  temp_.Write(QStringLiteral("ahead/neu.adt"), TableBytes("neu", 5));
+  QByteArray large(3 * kDeflateChunk + 100, Qt::Uninitialized);
+  quint32 noise = 7;
+  for (char& c : large) c = char((noise = noise * 1103515245u + 12345u) >> 24);
+  temp_.Write(QStringLiteral("ahead/gross.adt"), large);
+  const std::atomic<bool> cancelled = true;
+  PrepareTableEntries(ahead, {QStringLiteral("neu.adt"), QStringLiteral("gross.adt")}, cache, 2,
+                      &cancelled);
+  EXPECT_TRUE(QDir(cache).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+  const QString part = temp_.File(QStringLiteral("abgebrochen.zip"));
+  zip_t* z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  ASSERT_NE(z, nullptr);
+  zip_source_t* source =
+      ParallelDeflateSource(z, ahead + QStringLiteral("gross.adt"), 2, &cancelled);
+  ASSERT_NE(source, nullptr);
+  ASSERT_GE(zip_file_add(z, "gross.adt", source, ZIP_FL_ENC_UTF_8), 0);
+  EXPECT_NE(zip_close(z), 0);
+  EXPECT_EQ(zip_error_code_zip(zip_get_error(z)), ZIP_ER_CANCELLED);
+  zip_discard(z);
+
+  temp_.Write(QStringLiteral("branch/neu.adt"), TableBytes("neu", 5));
+  const QString zip = temp_.File(QStringLiteral("backup.zip"));
+  ZipTableSet(Branch(), zip, cache);
+  EXPECT_TRUE(ValidateBackupArchive(zip).contains(QStringLiteral("neu.adt")));
 }
 
 // The whole stream read in pieces of `piece` bytes, so that reads end inside headers and
