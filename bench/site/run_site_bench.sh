@@ -136,16 +136,20 @@ for n in $sizes; do
     echo "== $n Fahrzeuge, Runde $round/$runs" >&2
     rm -rf "$cache" "$cache.index" "$out"
     sync
+    # Each tool's warm run right after its own cold one, as a second press of "Vorschau":
+    # with other tools' runs of minutes in between, a machine that pages out what lay idle
+    # for a minute (DAMON's reclaim on some virtual machines) makes the warm run a half-cold
+    # one, the more so the larger the branch.
     timed "Vorschau kalt" "$n" "$cli" --data-dir "$data" generate --preview --out "$out"
+    timed "Vorschau warm" "$n" "$cli" --data-dir "$data" generate --preview --out "$out"
     rm -rf "$work/hugo-$n/resources" "$work/hugo-$n/public"
     sync
     timed "Hugo kalt" "$n" hugo --quiet -s "$work/hugo-$n"
+    timed "Hugo warm" "$n" hugo --quiet -s "$work/hugo-$n"
     rm -rf "$work/floor-out"
     mkdir -p "$work/floor-out"
     sync
     timed "vipsthumbnail x$(nproc)" "$n" sh -c "xargs -P $(nproc) -n 2 sh -c 'vipsthumbnail \"\$0\" -s \"\$1\"x -o \"$work/floor-out/%s_\$1.jpg[Q=75]\"' <'$work/floor-$n.txt'"
-    timed "Vorschau warm" "$n" "$cli" --data-dir "$data" generate --preview --out "$out"
-    timed "Hugo warm" "$n" hugo --quiet -s "$work/hugo-$n"
     rm -rf "$pub"
     timed "Veröffentlichungsform" "$n" "$cli" --data-dir "$data" generate --publish --out "$pub"
     rm -rf "$work/cp-out"
