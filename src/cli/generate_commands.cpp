@@ -19,8 +19,6 @@
 namespace karvista::cli {
 namespace {
 
-constexpr qint64 kThumbnailCacheBytes = 256LL * 1024 * 1024;
-
 // The values of branch i from the settings file (section Allgemein), as SetBranch reads them.
 struct BranchValues {
   QString customer_number;
@@ -86,7 +84,7 @@ int RunGenerate(CommandContext& context) {
   const BranchValues values = ReadBranch(settings, branch);
   // Made first: the imaging library starts beside the checks and the reading of the tables.
   auto scaler = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(values.customer_number),
-                                             kThumbnailCacheBytes);
+                                             generator::kThumbnailCacheBytes);
   const QString branch_dir = values.directory;
   if (!QFileInfo(branch_dir).isDir())
     throw Error(QStringLiteral("Das Verzeichnis der Filiale %1 fehlt (%2). Bitte prüfen Sie das "

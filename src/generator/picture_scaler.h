@@ -49,4 +49,8 @@ QByteArray ContentDigest(const QByteArray& data);
 // The scaler over the imaging library; cache_dir empty means no cache.
 std::unique_ptr<PictureScaler> MakeImagingScaler(const QString& cache_dir, qint64 max_bytes);
 
+// The bound of the scaled pictures kept for a branch. The preview of 3,000 cars keeps about
+// 300 MB; below what a branch needs, every run drops what the next one needs again.
+inline constexpr qint64 kThumbnailCacheBytes = 1024LL * 1024 * 1024;
+
 }  // namespace karvista::generator

@@ -5,19 +5,13 @@
 #include "store/site_data_module.h"
 
 namespace karvista::publish {
-namespace {
-
-constexpr qint64 kScaledPictureCacheBytes = 256LL * 1024 * 1024;
-
-}  // namespace
-
 BranchPublication::BranchPublication(store::SiteDataModule& data, Parts parts)
     : data_(data),
       parts_(parts),
       own_host_(data),
       // The logo is scaled to its height in a publishing run too; the cache is the preview's.
       scaler_(generator::MakeImagingScaler(base::ThumbnailCacheDirectory(data.CustomerNumber()),
-                                           kScaledPictureCacheBytes)),
+                                           generator::kThumbnailCacheBytes)),
       generation_(data, parts.generation_host ? *parts.generation_host : own_host_, parts.progress,
                   scaler_.get()),
       tables_(data) {

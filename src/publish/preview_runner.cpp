@@ -17,7 +17,6 @@
 namespace karvista::publish {
 namespace {
 
-constexpr qint64 kThumbnailCacheBytes = 256LL * 1024 * 1024;
 const QString kSection = QStringLiteral("Allgemein");
 
 // Sets and clears the running flag however the run ends.
@@ -81,8 +80,8 @@ generator::PictureScaler* BranchPreviewHost::Scaler() {
   // Each branch keeps its own cache; after a branch switch the next run uses the new one.
   const QString customer = RunSettings().customer_number;
   if (!scaler_ || customer != scaler_customer_) {
-    scaler_ =
-        generator::MakeImagingScaler(base::ThumbnailCacheDirectory(customer), kThumbnailCacheBytes);
+    scaler_ = generator::MakeImagingScaler(base::ThumbnailCacheDirectory(customer),
+                                           generator::kThumbnailCacheBytes);
     scaler_customer_ = customer;
   }
   return scaler_.get();
